@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/fs/Volume.h"
+
+#include <QComboBox>
+
+// The drive list: one entry per volume, its value the volume's mount point.
+class DriveList : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit DriveList(QWidget *parent = nullptr);
+
+    // Replaces the volumes shown (tests feed their own); keeps the drive if still listed.
+    void setVolumes(const QList<Volume> &volumes);
+    QList<Volume> volumes() const;
+
+    QByteArray drive() const;
+    // Selects the volume holding path ("C:" means the root volume). Throws FsError
+    // (68) when that volume is no longer mounted or cannot be read.
+    void setDrive(const QByteArray &path);
+
+signals:
+    // Emitted synchronously, before setDrive returns, whenever the drive changes.
+    void driveChanged();
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QListWidget>
+
+// The folder list: the open folder's ancestors from "/" down, then its subfolders.
+class FolderList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit FolderList(QWidget *parent = nullptr);
+
+    QByteArray path() const;
+    // Opens path (a volume's mount point opens that volume; "\\" opens "/"). Throws
+    // FsError when the folder cannot be opened; the list then stays as it was.
+    void setPath(const QByteArray &path);
+    void refresh();
+
+signals:
+    // Emitted synchronously, before setPath returns, whenever the path changes.
+    void pathChanged();
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+
+// Identity of a file on this machine: two paths with equal ids name the same file.
+struct FileId
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const FileId &) const = default;
+};
+
+template <> struct std::hash<FileId>
+{
+    std::size_t operator()(const FileId &id) const noexcept
+    {
+        return std::hash<unsigned long long>()(static_cast<unsigned long long>(id.inode) * 31u +
+                                               static_cast<unsigned long long>(id.device));
+    }
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/fs/FilePattern.h"
+
+#include <QByteArray>
+#include <QList>
+
+// The regular files of folder (and links to regular files), hidden ones included,
+// whose names match pattern, sorted ignoring case with ties broken by bytes.
+// Throws FsError when the folder cannot be read.
+QList<QByteArray> listFolderFiles(const QByteArray &folder, const FilePattern &pattern);

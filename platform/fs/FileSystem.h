@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/fs/FileId.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+// The file-system service of a sift run. Paths are native byte strings; every
+// failure throws FsError with its number.
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+
+    // True when a folder (or a link to one) of that path exists.
+    virtual bool folderExists(const QByteArray &path) = 0;
+    // True when anything but a folder stands at that path, dangling links included.
+    virtual bool fileExists(const QByteArray &path) = 0;
+    // Creates that one folder; its parent exists.
+    virtual void createFolder(const QByteArray &path) = 0;
+    // Moves source into folder (which ends in '/') under its own name and returns the
+    // id of the placed file. With replace, a file of that name is replaced in one step;
+    // without, nothing that stands there is ever touched (the move fails instead).
+    virtual FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
+    // As moveFile, but the source stays; a link's target content is copied.
+    virtual FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
+    virtual void deleteFile(const QByteArray &path) = 0;
+    // The file a path names, following links (the link itself when dangling);
+    // nullopt when nothing stands there.
+    virtual std::optional<FileId> fileId(const QByteArray &path) = 0;
+};

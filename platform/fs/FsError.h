@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+// Numbers of the classic run time, so that a failure keeps its familiar meaning.
+enum ErrorNumber : int
+{
+    ErrFileNotFound = 53,
+    ErrDeviceIoError = 57,
+    ErrFileAlreadyExists = 58,
+    ErrDiskFull = 61,
+    ErrDeviceUnavailable = 68,
+    ErrPermissionDenied = 70,
+    ErrPathFileAccess = 75,
+    ErrPathNotFound = 76,
+    ErrServiceUnavailable = 429,
+};
+
+// A failed file-system operation: its number, the path it concerns and why.
+class FsError : public std::runtime_error
+{
+public:
+    FsError(int number, const QByteArray &path, const QString &reason);
+
+    int number() const { return m_number; }
+    QByteArray path() const { return m_path; }
+    QString reason() const { return m_reason; }
+    // "<path>: <reason>", the path shown as text.
+    QString message() const;
+
+private:
+    int m_number;
+    QByteArray m_path;
+    QString m_reason;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// A mounted volume a person would pick, standing in for a drive.
+struct Volume
+{
+    QByteArray mountPoint;
+    QString label; // empty when unknown
+
+    // "mount point [label]", or the mount point alone.
+    QString displayText() const;
+    bool operator==(const Volume &) const = default;
+};
+
+// The volumes of /proc/self/mountinfo text: "/" first, then the file systems on block
+// devices and removable media, never pseudo file systems.
+QList<Volume> parseMountInfo(const QByteArray &mountInfo);
+// The volumes mounted now.
+QList<Volume> mountedVolumes();
+// The volume holding path: the deepest mount point that contains it, or -1.
+qsizetype volumeIndexForPath(const QList<Volume> &volumes, const QByteArray &path);

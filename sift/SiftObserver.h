@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// What a run tells the one who started it.
+class SiftObserver
+{
+public:
+    virtual ~SiftObserver() = default;
+
+    // A message the user must acknowledge before the run goes on (or ends).
+    virtual void showMessage(const QString &text) = 0;
+    virtual void runStarted(qsizetype fileCount) { Q_UNUSED(fileCount); }
+    virtual void fileStarting(qsizetype index) { Q_UNUSED(index); }
+    // The run reached its summary: lists showing source and destination are refreshed.
+    virtual void runFinished() {}
+};

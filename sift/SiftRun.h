@@ -1,0 +1,35 @@
+#pragma once
+
+#include "sift/SiftRequest.h"
+#include "sift/SiftTally.h"
+
+class FileSystem;
+class LogTarget;
+class SiftObserver;
+
+enum class SiftOutcome
+{
+    NoFiles,
+    Completed,
+    Failed
+};
+
+struct SiftResult
+{
+    SiftOutcome outcome = SiftOutcome::NoFiles;
+    SiftTally tally;
+};
+
+// Routes every listed file into the letter folder of its first character.
+class SiftRun
+{
+public:
+    SiftRun(FileSystem &fileSystem, LogTarget &log, SiftObserver &observer);
+
+    SiftResult SiftFiles(const SiftRequest &request);
+
+private:
+    FileSystem &m_fileSystem;
+    LogTarget &m_log;
+    SiftObserver &m_observer;
+};
