@@ -1,0 +1,5 @@
+#include "ui/SecondaryWindows.h"
+
+// Placeholders until the About and Help windows exist.
+void showAboutWindow() {}
+void showHelpWindow() {}
