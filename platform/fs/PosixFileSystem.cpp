@@ -176,7 +176,9 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
             return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0) == 0 ? 0 : errno;
         },
         name);
-    if (error == EPERM || isNotSupported(error))
+    // Without a second name the replaced file cannot be put back; the source still
+    // holds the new content then.
+    if (error == EPERM || error == EMLINK || isNotSupported(error))
         return TemporaryName();
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
@@ -239,14 +241,14 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
     if (error != 0) {
         if (backup.isEmpty()) {
             ::unlink(target.constData());
-        } else if (::rename(backup.path().constData(), target.constData()) == 0) {
-            backup.release();
         } else {
-            backup.release(); // the old file lives on under the backup name rather than not at all
+            // Should putting it back fail, the old file lives on under the backup name.
+            ::rename(backup.path().constData(), target.constData());
+            backup.release();
         }
         throw errnoError(error, source, PathKind::File, action);
     }
-    return id;
+    return id; // the backup of a replaced file goes with it
 }
 
 } // namespace
@@ -281,8 +283,10 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
 {
     const QByteArray target = targetPath(source, folder);
     struct stat status;
-    if (::lstat(source.constData(), &status) != 0)
-        throw errnoError(errno, source, PathKind::File, movingTo(folder));
+    if (::lstat(source.constData(), &status) != 0) {
+        const int error = errno; // before building the text, which may change it
+        throw errnoError(error, source, PathKind::File, movingTo(folder));
+    }
     requirePlaceable(status, source);
     if (replace)
         refuseSameFile(status, target);
