@@ -370,8 +370,13 @@ void Sorter::fileStarting(qsizetype index)
 
 void Sorter::runFinished()
 {
-    File1->refresh();
-    Dir2->refresh();
+    // Moved files leave the source list, new letter folders appear in the destination.
+    try {
+        File1->refresh();
+        Dir2->refresh();
+    } catch (const FsError &error) {
+        reportUntrapped(error);
+    }
 }
 
 void Sorter::keepPainting()
