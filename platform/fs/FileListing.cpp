@@ -17,6 +17,8 @@ namespace {
 
 // Names and their sort keys live in two flat buffers, so that a folder of
 // 100,000 entries costs a handful of allocations until the result is built.
+// A key is the case-folded decoded name in UTF-8, whose byte order is code point
+// order; its first eight bytes, packed into an integer, settle most comparisons.
 class NameCollector
 {
 public:
@@ -28,41 +30,45 @@ public:
         entry.keyOffset = m_keys.size();
         m_names.append(name, qsizetype(length));
         appendKey(name, length);
-        entry.keyLength = m_keys.size() - entry.keyOffset;
+        entry.keyLength = size_t(m_keys.size()) - entry.keyOffset;
+        entry.prefix = 0;
+        for (size_t i = 0; i < 8; ++i) {
+            const unsigned char c =
+                i < entry.keyLength ? static_cast<unsigned char>(m_keys[entry.keyOffset + i]) : 0;
+            entry.prefix = (entry.prefix << 8) | c;
+        }
         m_entries.push_back(entry);
     }
 
-    QList<QByteArray> sorted() const
+    QList<QByteArray> sorted()
     {
-        std::vector<size_t> order(m_entries.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-            const int byKey = key(m_entries[a]).compare(key(m_entries[b]));
+        std::sort(m_entries.begin(), m_entries.end(), [this](const Entry &a, const Entry &b) {
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            const int byKey = key(a).compare(key(b));
             if (byKey != 0)
                 return byKey < 0;
-            return name(m_entries[a]) < name(m_entries[b]);
+            return name(a) < name(b);
         });
         QList<QByteArray> result;
-        result.reserve(qsizetype(order.size()));
-        for (size_t index : order) {
-            const Entry &entry = m_entries[index];
+        result.reserve(qsizetype(m_entries.size()));
+        for (const Entry &entry : m_entries)
             result.append(
                 QByteArray(m_names.constData() + entry.nameOffset, qsizetype(entry.nameLength)));
-        }
         return result;
     }
 
 private:
     struct Entry
     {
+        quint64 prefix;
         qsizetype nameOffset;
         size_t nameLength;
         size_t keyOffset;
         size_t keyLength;
     };
 
-    // The case-folded decoded name; ASCII names fold without decoding.
+    // ASCII names fold without decoding.
     void appendKey(const char *name, size_t length)
     {
         bool ascii = true;
@@ -75,17 +81,16 @@ private:
         if (ascii) {
             for (size_t i = 0; i < length; ++i) {
                 const char c = name[i];
-                m_keys.push_back(char16_t((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c));
+                m_keys.push_back((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c);
             }
             return;
         }
-        const QString folded = QString::fromUtf8(name, qsizetype(length)).toCaseFolded();
-        m_keys.append(reinterpret_cast<const char16_t *>(folded.utf16()), size_t(folded.size()));
+        m_keys.append(QString::fromUtf8(name, qsizetype(length)).toCaseFolded().toStdString());
     }
 
-    std::u16string_view key(const Entry &entry) const
+    std::string_view key(const Entry &entry) const
     {
-        return std::u16string_view(m_keys.data() + entry.keyOffset, entry.keyLength);
+        return std::string_view(m_keys.data() + entry.keyOffset, entry.keyLength);
     }
     std::string_view name(const Entry &entry) const
     {
@@ -93,7 +98,7 @@ private:
     }
 
     QByteArray m_names;
-    std::u16string m_keys;
+    std::string m_keys;
     std::vector<Entry> m_entries;
 };
 
