@@ -155,7 +155,11 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
     QByteArray name;
     const int error = createUniqueName(
         folder,
-        [&](const char *path) { return ::symlink(content.constData(), path) == 0 ? 0 : errno; },
+        [&](const char *path) {
+            return retryOnInterrupt([&] { return ::symlink(content.constData(), path); }) == 0
+                       ? 0
+                       : errno;
+        },
         name);
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
@@ -176,7 +180,11 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
     const int error = createUniqueName(
         folder,
         [&](const char *path) {
-            return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0) == 0 ? 0 : errno;
+            return retryOnInterrupt([&] {
+                       return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0);
+                   }) == 0
+                       ? 0
+                       : errno;
         },
         name);
     // Without a second name the replaced file cannot be put back; the source still
