@@ -99,6 +99,18 @@ int failureNumber(const std::function<void()> &call)
     return 0;
 }
 
+// Removes files by their bytes when a test ends: QTemporaryDir cannot remove names
+// that are not UTF-8.
+struct RemoveOnExit
+{
+    QList<QByteArray> paths;
+    ~RemoveOnExit()
+    {
+        for (const QByteArray &path : paths)
+            ::unlink(path.constData());
+    }
+};
+
 // A tmpfs mounted for one test and detached again when the test ends, however it ends.
 class TmpfsMount
 {
@@ -156,6 +168,7 @@ private slots:
         const QByteArray source = pathIn(dir, name);
         const QByteArray folder = pathIn(dir, "A/");
         const QByteArray target = folder + name;
+        const RemoveOnExit removeOnExit{{source, target}};
         const QByteArray bytes = randomBytes(300000);
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
         writeFile(source, bytes, 0754);

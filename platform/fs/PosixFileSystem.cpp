@@ -3,6 +3,7 @@
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/NativeName.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
@@ -40,12 +41,12 @@ QByteArray targetPath(const QByteArray &source, const QByteArray &folder)
 
 QString movingTo(const QByteArray &folder)
 {
-    return QStringLiteral("cannot move to %1").arg(QString::fromUtf8(folder));
+    return QStringLiteral("cannot move to %1").arg(displayName(folder));
 }
 
 QString copyingTo(const QByteArray &folder)
 {
-    return QStringLiteral("cannot copy to %1").arg(QString::fromUtf8(folder));
+    return QStringLiteral("cannot copy to %1").arg(displayName(folder));
 }
 
 // A failed rename or link of source to target, blamed on what it concerns.
@@ -119,7 +120,9 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
     struct stat written;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     error = copyBytes(in, out.get());
-    if (error == 0 && ::fchmod(out.get(), source.st_mode & 07777) != 0)
+    // FAT and exFAT refuse modes they cannot show (EPERM); the bytes matter, not the bits.
+    if (error == 0 && ::fchmod(out.get(), source.st_mode & 07777) != 0 && errno != EPERM &&
+        !isNotSupported(errno))
         error = errno;
     if (error == 0 && ::futimens(out.get(), times) != 0)
         error = errno;
@@ -152,7 +155,11 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
     QByteArray name;
     const int error = createUniqueName(
         folder,
-        [&](const char *path) { return ::symlink(content.constData(), path) == 0 ? 0 : errno; },
+        [&](const char *path) {
+            return retryOnInterrupt([&] { return ::symlink(content.constData(), path); }) == 0
+                       ? 0
+                       : errno;
+        },
         name);
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
@@ -173,7 +180,11 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
     const int error = createUniqueName(
         folder,
         [&](const char *path) {
-            return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0) == 0 ? 0 : errno;
+            return retryOnInterrupt([&] {
+                       return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0);
+                   }) == 0
+                       ? 0
+                       : errno;
         },
         name);
     // Without a second name the replaced file cannot be put back; the source still
