@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -524,11 +523,13 @@ private slots:
 
     void exitClosesTheWindow()
     {
-        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        // The program ends with its last window: nothing but the closing keeps it going.
+        QVERIFY(m_sorter->testAttribute(Qt::WA_QuitOnClose));
         action("mnuSiftExit")->trigger();
         QVERIFY(!m_sorter->isVisible());
         QTRY_VERIFY(m_sorter.isNull());
-        QCOMPARE(lastClosed.count(), 1);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
     }
 
     void aCloseRequestDoesWhatExitDoes()

@@ -84,10 +84,6 @@ Sorter::Sorter(QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
 
-    // Before the load handler runs, the file list shows the folder the folder list opened
-    // on, through the starting mask.
-    File1->setFileName(Dir1->path());
-
     connectHandlers();
     Form_Load();
 }
