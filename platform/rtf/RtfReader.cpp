@@ -81,6 +81,9 @@ void RtfReader::run(QByteArrayView input)
     if (!m_lastParagraphDone)
         applyParagraphFormat(state());
     m_cursor.endEditBlock();
+    QTextOption option = m_document->defaultTextOption();
+    option.setTabStopDistance(pixels(m_defaultTab));
+    m_document->setDefaultTextOption(option);
 }
 
 void RtfReader::handle(const RtfToken &token)
@@ -376,6 +379,10 @@ bool RtfReader::documentWord(RtfKeyword keyword, int parameter)
         return true;
     case RtfKeyword::DefaultFont:
         m_defaultFont = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::DefaultTab:
+        if (parameter > 0)
+            m_defaultTab = std::min(parameter, kMaxDistance);
         return true;
     case RtfKeyword::UnicodeSkip:
         state().unicodeSkip = std::clamp(parameter, 0, kMaxUnicodeSkip);
@@ -1002,21 +1009,30 @@ QTextBlockFormat RtfReader::blockFormat(const RtfParagraphFormat &p) const
     if (p.rightToLeft)
         f.setLayoutDirection(Qt::RightToLeft);
 
+    // RTF measures tab stops from the left edge of the text, the document from
+    // where the paragraph's first line starts.
+    const int lineStart = p.leftIndent + p.firstLineIndent;
     QList<QTextOption::Tab> tabs;
-    for (QTextOption::Tab tab : p.tabStops) {
-        tab.position = pixels(static_cast<int>(tab.position));
+    const auto add = [&](int twips, QTextOption::Tab tab) {
+        if (twips <= lineStart)
+            return;
+        tab.position = pixels(twips - lineStart);
         tabs.append(tab);
+    };
+    if (p.firstLineIndent < 0) {
+        // A hanging indent: the tab after a bullet goes to the text's indent.
+        add(p.leftIndent, QTextOption::Tab(0, QTextOption::LeftTab));
     }
-    if (tabs.isEmpty() && p.inTable) {
+    for (const QTextOption::Tab &tab : p.tabStops)
+        add(static_cast<int>(tab.position), tab);
+    if (p.tabStops.isEmpty() && p.inTable) {
         // Each cell starts where the one before it ends.
         for (qsizetype i = 0; i + 1 < m_cellBoundaries.size(); ++i)
-            tabs.append(
-                QTextOption::Tab(pixels(m_cellBoundaries[i] - m_rowLeft), QTextOption::LeftTab));
+            add(m_cellBoundaries[i] - m_rowLeft, QTextOption::Tab(0, QTextOption::LeftTab));
     }
-    if (tabs.isEmpty() && p.firstLineIndent < 0 && p.leftIndent > 0) {
-        // A hanging indent: the tab after a bullet goes to the text's indent.
-        tabs.append(QTextOption::Tab(pixels(p.leftIndent), QTextOption::LeftTab));
-    }
+    std::sort(tabs.begin(), tabs.end(), [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+        return a.position < b.position;
+    });
     if (!tabs.isEmpty())
         f.setTabPositions(tabs);
     return f;

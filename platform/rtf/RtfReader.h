@@ -77,6 +77,7 @@ private:
 
     int m_ansiCodePage = 1252;
     int m_defaultFont = 0;
+    int m_defaultTab = 720; // twips between the default tab stops
     QHash<int, RtfFont> m_fonts;
     int m_fontEntry = -1;
     RtfFont m_font;
