@@ -888,6 +888,25 @@ private slots:
         QVERIFY(!text.contains("end"));
     }
 
+    void documentPastTheInsertionLimitIsNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::newRow("paragraphs") << QByteArray("\\par ");
+        QTest::newRow("runs of text") << QByteArray("{\\b a}{\\i b}");
+    }
+    void documentPastTheInsertionLimitIsNotRead()
+    {
+        QFETCH(QByteArray, unit);
+        QByteArray rtf = "{\\rtf1 start";
+        for (int i = 0; i < RtfReader::kMaxInsertions; ++i)
+            rtf += unit;
+        rtf += "end}";
+        const auto doc = readRtf(rtf);
+        QVERIFY(doc->toPlainText().startsWith("start"));
+        QVERIFY(!doc->toPlainText().contains("end"));
+        QVERIFY(doc->blockCount() <= RtfReader::kMaxInsertions + 1);
+    }
+
     void randomBytes_data()
     {
         QTest::addColumn<quint32>("seed");

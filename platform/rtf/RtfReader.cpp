@@ -66,6 +66,8 @@ RtfReader::RtfReader(QTextDocument *document) : m_document(document), m_cursor(d
 {
     m_stack.reserve(kMaxGroupDepth + 1);
     m_stack.emplace_back();
+    m_blockFormat = m_cursor.blockFormat();
+    m_blockCharFormat = m_cursor.blockCharFormat();
 }
 
 void RtfReader::run(QByteArrayView input)
@@ -818,6 +820,7 @@ void RtfReader::flushRun()
         return;
     m_cursor.insertText(m_run, charFormat(m_runFormat));
     m_run.clear();
+    countInsertion();
 }
 
 void RtfReader::endParagraph()
@@ -829,8 +832,11 @@ void RtfReader::endParagraph()
     flushRun();
     m_pendingCells = 0;
     applyParagraphFormat(state());
-    m_cursor.insertBlock();
+    // The new block starts with the formats of this one: most paragraphs then
+    // need no format change of their own.
+    m_cursor.insertBlock(m_blockFormat, m_blockCharFormat);
     m_paragraphHasBullet = false;
+    countInsertion();
 }
 
 void RtfReader::applyParagraphFormat(const RtfState &s)
@@ -840,9 +846,17 @@ void RtfReader::applyParagraphFormat(const RtfState &s)
         appendUnit(kReplacement);
     }
     flushRun();
-    m_cursor.setBlockFormat(blockFormat(s.paragraph));
+    const QTextBlockFormat block = blockFormat(s.paragraph);
+    if (block != m_blockFormat) {
+        m_cursor.setBlockFormat(block);
+        m_blockFormat = block;
+    }
     // An empty paragraph is as tall as the font at its mark.
-    m_cursor.setBlockCharFormat(charFormat(s.character));
+    const QTextCharFormat mark = charFormat(s.character);
+    if (mark != m_blockCharFormat) {
+        m_cursor.setBlockCharFormat(mark);
+        m_blockCharFormat = mark;
+    }
 }
 
 void RtfReader::insertPicture()
@@ -870,6 +884,13 @@ void RtfReader::insertPicture()
     format.setWidth(size.width());
     format.setHeight(size.height());
     m_cursor.insertImage(format);
+    countInsertion();
+}
+
+void RtfReader::countInsertion()
+{
+    if (++m_insertions >= kMaxInsertions)
+        m_finished = true;
 }
 
 void RtfReader::commitFont()
