@@ -13,5 +13,7 @@ enum class PathKind
 // The one table from errno to our error numbers.
 int errorNumberForErrno(int errnoValue, PathKind kind);
 
-// An FsError for errno, its reason being strerror's text.
-FsError errnoError(int errnoValue, const QByteArray &path, PathKind kind);
+// An FsError for errno, its reason being strerror's text, after what was being done
+// when given ("cannot create folder: Not a directory").
+FsError errnoError(int errnoValue, const QByteArray &path, PathKind kind,
+                   const QString &action = QString());

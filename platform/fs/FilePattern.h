@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,17 @@ public:
     static bool hasWildcards(const QString &text);
 
 private:
+    // One alternative of the mask, case-folded, as code points; ASCII masks also
+    // keep a lower-cased byte form so that ASCII names match without decoding.
+    struct Part
+    {
+        QList<uint> codePoints;
+        QByteArray asciiLower; // empty unless the part is pure ASCII
+        bool isAscii = false;
+    };
+
     QString m_text;
     QStringList m_parts;
+    QList<Part> m_compiled;
     bool m_matchesAll = false;
 };

@@ -1,0 +1,46 @@
+#include "platform/fs/ErrnoTable.h"
+
+#include <cerrno>
+#include <cstring>
+
+int errorNumberForErrno(int errnoValue, PathKind kind)
+{
+    switch (errnoValue) {
+    case ENOENT:
+        return kind == PathKind::File ? ErrFileNotFound : ErrPathNotFound;
+    case ENOTDIR:
+        return ErrPathNotFound;
+    case EEXIST:
+        return ErrFileAlreadyExists;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY:
+        return ErrPermissionDenied;
+    case EIO:
+        return ErrDeviceIoError;
+    // What a volume that went away (unplugged medium, lost network or FUSE mount) answers.
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE:
+    case ENOTCONN:
+        return ErrDeviceUnavailable;
+    default:
+        return ErrPathFileAccess;
+    }
+}
+
+FsError errnoError(int errnoValue, const QByteArray &path, PathKind kind, const QString &action)
+{
+    char buffer[256];
+    // The GNU strerror_r: thread-safe, returns the text (not always in buffer).
+    const QString text = QString::fromLocal8Bit(strerror_r(errnoValue, buffer, sizeof buffer));
+    const QString reason = action.isEmpty() ? text : action + QStringLiteral(": ") + text;
+    return FsError(errorNumberForErrno(errnoValue, kind), path, reason);
+}

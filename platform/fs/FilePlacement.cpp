@@ -1,0 +1,149 @@
+#include "platform/fs/FilePlacement.h"
+
+#include "platform/fs/TemporaryName.h"
+#include "platform/fs/UniqueFd.h"
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+template <typename Call> auto retryOnInterrupt(Call call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR)
+            return result;
+    }
+}
+
+int errnoOf(int result)
+{
+    return result == 0 ? 0 : errno;
+}
+
+int linkThenUnlink(const char *from, const char *to)
+{
+    // Without AT_SYMLINK_FOLLOW a link is linked as itself.
+    if (retryOnInterrupt([&] { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0); }) != 0)
+        return errno;
+    if (retryOnInterrupt([&] { return ::unlink(from); }) != 0) {
+        const int error = errno;
+        ::unlink(to); // the file keeps its old name, as if nothing happened
+        return error;
+    }
+    return 0;
+}
+
+int renameOverPlaceholder(const char *from, const char *to)
+{
+    // Our own empty file holds the name, so the rename can only replace that.
+    UniqueFd placeholder(retryOnInterrupt(
+        [&] { return ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600); }));
+    if (!placeholder.isOpen())
+        return errno;
+    placeholder.reset();
+    if (retryOnInterrupt([&] { return ::rename(from, to); }) != 0) {
+        const int error = errno;
+        ::unlink(to);
+        return error;
+    }
+    return 0;
+}
+
+int readWriteCopy(int in, int out)
+{
+    char buffer[128 * 1024];
+    for (;;) {
+        const ssize_t got = retryOnInterrupt([&] { return ::read(in, buffer, sizeof buffer); });
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                retryOnInterrupt([&] { return ::write(out, buffer + done, size_t(got - done)); });
+            if (put < 0)
+                return errno;
+            done += put;
+        }
+    }
+}
+
+} // namespace
+
+bool isNotSupported(int errnoValue)
+{
+    return errnoValue == EINVAL || errnoValue == ENOSYS || errnoValue == EOPNOTSUPP ||
+           errnoValue == ENOTSUP;
+}
+
+int renameNoReplace(const char *from, const char *to, NoReplaceStep first)
+{
+    if (first == NoReplaceStep::RenameNoReplace) {
+        const int error = errnoOf(retryOnInterrupt(
+            [&] { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE); }));
+        if (!isNotSupported(error))
+            return error;
+    }
+    if (first != NoReplaceStep::Placeholder) {
+        const int error = linkThenUnlink(from, to);
+        // vfat answers EPERM for "no hard links here".
+        if (error != EPERM && !isNotSupported(error))
+            return error;
+    }
+    return renameOverPlaceholder(from, to);
+}
+
+int copyBytes(int in, int out, CopyStep first)
+{
+    constexpr size_t chunk = 1u << 30;
+    CopyStep step = first;
+    for (;;) {
+        ssize_t copied = 0;
+        if (step == CopyStep::CopyFileRange)
+            copied = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+        else if (step == CopyStep::SendFile)
+            copied = ::sendfile(out, in, nullptr, chunk);
+        else
+            return readWriteCopy(in, out);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return 0;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        // Offsets stay where the bytes copied so far end, so the next step goes on there.
+        if (error == EXDEV || error == EBADF || isNotSupported(error))
+            step = step == CopyStep::CopyFileRange ? CopyStep::SendFile : CopyStep::ReadWrite;
+        else
+            return error;
+    }
+}
+
+int createUniqueName(const QByteArray &folder, const std::function<int(const char *)> &create,
+                     QByteArray &name)
+{
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        name = TemporaryName::randomName(folder);
+        error = create(name.constData());
+    }
+    return error;
+}
+
+int syncFolder(const QByteArray &folder)
+{
+    UniqueFd fd(retryOnInterrupt(
+        [&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (!fd.isOpen())
+        return errno;
+    const int error = errnoOf(::fsync(fd.get()));
+    // Some file systems cannot sync a folder; their names are as safe as they get.
+    return error == EINVAL ? 0 : error;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+// The system-call steps of placing files, on byte paths. Each returns 0 or an errno;
+// EINTR and a file system's "not supported" are handled inside.
+
+// The ways of renaming without replacing, from the preferred one on.
+enum class NoReplaceStep
+{
+    RenameNoReplace, // renameat2 with RENAME_NOREPLACE
+    LinkThenUnlink,  // for file systems that refuse the flag
+    Placeholder,     // for those without hard links either
+};
+
+// Renames from to to unless a name to exists, also one that appears meanwhile; EEXIST
+// when it does. Starts at first and goes on to the next step where a file system does
+// not support one. A link is renamed as a link.
+int renameNoReplace(const char *from, const char *to,
+                    NoReplaceStep first = NoReplaceStep::RenameNoReplace);
+
+// The ways of copying bytes, from the fastest on.
+enum class CopyStep
+{
+    CopyFileRange,
+    SendFile,
+    ReadWrite,
+};
+
+// Copies from in's offset to its end onto out at out's offset, starting at first and
+// falling back where a kernel or file system cannot do a step.
+int copyBytes(int in, int out, CopyStep first = CopyStep::CopyFileRange);
+
+// Makes a new temporary name in folder through create(name), which returns 0 or an
+// errno; names already taken are passed over. On success name holds the name made.
+int createUniqueName(const QByteArray &folder, const std::function<int(const char *)> &create,
+                     QByteArray &name);
+
+// fsync of a folder, so that names just put into it survive a crash.
+int syncFolder(const QByteArray &folder);
+
+// Whether errno says a file system lacks an operation rather than that it failed.
+bool isNotSupported(int errnoValue);

@@ -1,0 +1,336 @@
+#include "platform/fs/PosixFileSystem.h"
+
+#include "platform/fs/ErrnoTable.h"
+#include "platform/fs/FilePlacement.h"
+#include "platform/fs/FsError.h"
+#include "platform/fs/TemporaryName.h"
+#include "platform/fs/UniqueFd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+template <typename Call> auto retryOnInterrupt(Call call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR)
+            return result;
+    }
+}
+
+FileId idOf(const struct stat &status)
+{
+    return FileId{status.st_dev, status.st_ino};
+}
+
+QByteArray withSlash(const QByteArray &folder)
+{
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+QByteArray targetPath(const QByteArray &source, const QByteArray &folder)
+{
+    return withSlash(folder) + source.mid(source.lastIndexOf('/') + 1);
+}
+
+QString movingTo(const QByteArray &folder)
+{
+    return QStringLiteral("cannot move to %1").arg(QString::fromUtf8(folder));
+}
+
+QString copyingTo(const QByteArray &folder)
+{
+    return QStringLiteral("cannot copy to %1").arg(QString::fromUtf8(folder));
+}
+
+// A failed rename or link of source to target, blamed on what it concerns.
+FsError placingError(int error, const QByteArray &source, const QByteArray &folder,
+                     const QByteArray &target, const QString &action)
+{
+    struct stat status;
+    if (error == EEXIST)
+        return errnoError(error, target, PathKind::File, action);
+    if (error == ENOENT && ::lstat(source.constData(), &status) != 0)
+        return errnoError(error, source, PathKind::File, action);
+    if (error == ENOENT || error == ENOTDIR)
+        return errnoError(error, folder, PathKind::Folder, action);
+    return errnoError(error, source, PathKind::File, action);
+}
+
+void requirePlaceable(const struct stat &status, const QByteArray &path)
+{
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
+        throw FsError(ErrPathFileAccess, path,
+                      QStringLiteral("not a regular file or a symbolic link"));
+}
+
+// Replacing a file with itself would report a move that did not happen (rename of
+// two names of one file does nothing) or drop one of its names.
+void refuseSameFile(const struct stat &source, const QByteArray &target)
+{
+    struct stat status;
+    if (::lstat(target.constData(), &status) == 0 && idOf(status) == idOf(source))
+        throw FsError(ErrFileAlreadyExists, target,
+                      QStringLiteral("cannot replace a file with itself"));
+}
+
+// Puts a finished temporary file under target's name: never over an existing file
+// unless replace says so.
+void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool replace,
+                    const QString &action)
+{
+    const int error = replace
+                          ? (retryOnInterrupt([&] {
+                                 return ::rename(temporary.path().constData(), target.constData());
+                             }) == 0
+                                 ? 0
+                                 : errno)
+                          : renameNoReplace(temporary.path().constData(), target.constData());
+    if (error != 0)
+        throw errnoError(error, target, PathKind::File, action);
+    temporary.release();
+}
+
+// Copies the open regular file in to a new temporary file in folder, with its mode and
+// times, synced to disk. Returns the copy's id.
+FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &folder,
+                          const QByteArray &target, TemporaryName &temporary, const QString &action)
+{
+    UniqueFd out;
+    QByteArray name;
+    int error = createUniqueName(
+        folder,
+        [&](const char *path) {
+            out.reset(retryOnInterrupt([&] {
+                return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            }));
+            return out.isOpen() ? 0 : errno;
+        },
+        name);
+    if (error != 0)
+        throw errnoError(error, folder, PathKind::Folder, action);
+    temporary = TemporaryName(name);
+
+    struct stat written;
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    error = copyBytes(in, out.get());
+    if (error == 0 && ::fchmod(out.get(), source.st_mode & 07777) != 0)
+        error = errno;
+    if (error == 0 && ::futimens(out.get(), times) != 0)
+        error = errno;
+    if (error == 0 && ::fstat(out.get(), &written) != 0)
+        error = errno;
+    if (error == 0 && retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
+        error = errno;
+    if (error == 0)
+        error = out.close();
+    if (error != 0)
+        throw errnoError(error, target, PathKind::File, action);
+    return idOf(written);
+}
+
+// Recreates the link source as a temporary link in folder.
+void writeTemporaryLink(const QByteArray &source, const struct stat &status,
+                        const QByteArray &folder, TemporaryName &temporary, const QString &action)
+{
+    QByteArray content(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = ::readlink(source.constData(), content.data(), content.size());
+        if (length < 0)
+            throw errnoError(errno, source, PathKind::File, action);
+        if (length < content.size()) {
+            content.truncate(length);
+            break;
+        }
+        content.resize(content.size() * 2);
+    }
+    QByteArray name;
+    const int error = createUniqueName(
+        folder,
+        [&](const char *path) { return ::symlink(content.constData(), path) == 0 ? 0 : errno; },
+        name);
+    if (error != 0)
+        throw errnoError(error, folder, PathKind::Folder, action);
+    temporary = TemporaryName(name);
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    if (::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        throw errnoError(errno, source, PathKind::File, action);
+}
+
+// A second name for the file at target, so that a replacing move that cannot finish
+// can put it back. Empty when nothing stands there or the file system has no links.
+TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const QString &action)
+{
+    struct stat status;
+    if (::lstat(target.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        return TemporaryName();
+    QByteArray name;
+    const int error = createUniqueName(
+        folder,
+        [&](const char *path) {
+            return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0) == 0 ? 0 : errno;
+        },
+        name);
+    if (error == EPERM || isNotSupported(error))
+        return TemporaryName();
+    if (error != 0)
+        throw errnoError(error, target, PathKind::File, action);
+    return TemporaryName(name);
+}
+
+std::optional<FileId> idAt(const QByteArray &path)
+{
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0)
+        return idOf(status);
+    if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+        throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot look at file"));
+    // A dangling or looping link is still a file of that name.
+    if (::lstat(path.constData(), &status) == 0)
+        return idOf(status);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return std::nullopt;
+    throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot look at file"));
+}
+
+FileId placedId(const QByteArray &target)
+{
+    if (const std::optional<FileId> id = idAt(target))
+        return *id;
+    throw errnoError(ENOENT, target, PathKind::File, QStringLiteral("placed file vanished"));
+}
+
+FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
+                         const QByteArray &folder, bool replace)
+{
+    const QByteArray target = targetPath(source, folder);
+    const QString action = movingTo(folder);
+    TemporaryName copy;
+    FileId id;
+    if (S_ISLNK(status.st_mode)) {
+        writeTemporaryLink(source, status, folder, copy, action);
+    } else {
+        UniqueFd in(retryOnInterrupt([&] {
+            return ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        }));
+        if (!in.isOpen())
+            throw errnoError(errno, source, PathKind::File, action);
+        struct stat opened;
+        if (::fstat(in.get(), &opened) != 0)
+            throw errnoError(errno, source, PathKind::File, action);
+        requirePlaceable(opened, source);
+        id = writeTemporaryCopy(in.get(), opened, folder, target, copy, action);
+    }
+
+    TemporaryName backup = replace ? backupOf(target, folder, action) : TemporaryName();
+    placeTemporary(copy, target, replace, action);
+    if (S_ISLNK(status.st_mode))
+        id = placedId(target);
+
+    // The copy stands in place; now the source must go, or the copy goes again.
+    int error = syncFolder(folder);
+    if (error == 0 && retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0)
+        error = errno;
+    if (error != 0) {
+        if (backup.isEmpty()) {
+            ::unlink(target.constData());
+        } else if (::rename(backup.path().constData(), target.constData()) == 0) {
+            backup.release();
+        } else {
+            backup.release(); // the old file lives on under the backup name rather than not at all
+        }
+        throw errnoError(error, source, PathKind::File, action);
+    }
+    return id;
+}
+
+} // namespace
+
+bool PosixFileSystem::folderExists(const QByteArray &path)
+{
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0)
+        return S_ISDIR(status.st_mode);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    throw errnoError(errno, path, PathKind::Folder, QStringLiteral("cannot look for folder"));
+}
+
+bool PosixFileSystem::fileExists(const QByteArray &path)
+{
+    struct stat status;
+    if (::lstat(path.constData(), &status) == 0)
+        return !S_ISDIR(status.st_mode);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot look for file"));
+}
+
+void PosixFileSystem::createFolder(const QByteArray &path)
+{
+    if (retryOnInterrupt([&] { return ::mkdir(path.constData(), 0777); }) != 0)
+        throw errnoError(errno, path, PathKind::Folder, QStringLiteral("cannot create folder"));
+}
+
+FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    const QByteArray target = targetPath(source, folder);
+    struct stat status;
+    if (::lstat(source.constData(), &status) != 0)
+        throw errnoError(errno, source, PathKind::File, movingTo(folder));
+    requirePlaceable(status, source);
+    if (replace)
+        refuseSameFile(status, target);
+
+    const int error = replace ? (retryOnInterrupt([&] {
+                                     return ::rename(source.constData(), target.constData());
+                                 }) == 0
+                                     ? 0
+                                     : errno)
+                              : renameNoReplace(source.constData(), target.constData());
+    if (error == EXDEV)
+        return moveAcrossDevices(source, status, folder, replace);
+    if (error != 0)
+        throw placingError(error, source, folder, target, movingTo(folder));
+    // A rename keeps the file; only a link needs asking what it points to now.
+    return S_ISLNK(status.st_mode) ? placedId(target) : idOf(status);
+}
+
+FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    const QByteArray target = targetPath(source, folder);
+    const QString action = copyingTo(folder);
+    // Non-blocking, so that a FIFO given as source is refused rather than waited on.
+    UniqueFd in(retryOnInterrupt(
+        [&] { return ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
+    if (!in.isOpen())
+        throw errnoError(errno, source, PathKind::File, action);
+    struct stat status;
+    if (::fstat(in.get(), &status) != 0)
+        throw errnoError(errno, source, PathKind::File, action);
+    if (!S_ISREG(status.st_mode))
+        throw FsError(ErrPathFileAccess, source, QStringLiteral("not a regular file"));
+    if (replace)
+        refuseSameFile(status, target);
+
+    TemporaryName copy;
+    const FileId id = writeTemporaryCopy(in.get(), status, folder, target, copy, action);
+    placeTemporary(copy, target, replace, action);
+    return id;
+}
+
+void PosixFileSystem::deleteFile(const QByteArray &path)
+{
+    if (retryOnInterrupt([&] { return ::unlink(path.constData()); }) != 0)
+        throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot delete file"));
+}
+
+std::optional<FileId> PosixFileSystem::fileId(const QByteArray &path)
+{
+    return idAt(path);
+}

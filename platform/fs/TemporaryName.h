@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+
+// A temporary name in a folder that is removed again when it goes, unless the
+// file it names was put in its place (release).
+class TemporaryName
+{
+public:
+    TemporaryName() = default;
+    explicit TemporaryName(const QByteArray &path) : m_path(path) {}
+    TemporaryName(TemporaryName &&other) noexcept;
+    TemporaryName &operator=(TemporaryName &&other) noexcept;
+    TemporaryName(const TemporaryName &) = delete;
+    TemporaryName &operator=(const TemporaryName &) = delete;
+    ~TemporaryName();
+
+    const QByteArray &path() const { return m_path; }
+    bool isEmpty() const { return m_path.isEmpty(); }
+    // The name no longer needs removing: it was renamed away or must stay.
+    void release() { m_path.clear(); }
+
+    // "<folder>/.ordwick-XXXXXX" with six random letters and digits.
+    static QByteArray randomName(const QByteArray &folder);
+
+private:
+    QByteArray m_path;
+};

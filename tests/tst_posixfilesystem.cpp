@@ -1,0 +1,692 @@
+#include "platform/fs/FilePlacement.h"
+#include "platform/fs/FsError.h"
+#include "platform/fs/PosixFileSystem.h"
+#include "platform/fs/UniqueFd.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr time_t kMtime = 1234567890;
+constexpr long kMtimeNanoseconds = 123456789;
+
+QByteArray pathIn(const QTemporaryDir &dir, const QByteArray &name)
+{
+    return QFile::encodeName(dir.path()) + '/' + name;
+}
+
+void writeFile(const QByteArray &path, const QByteArray &bytes, mode_t mode = 0644)
+{
+    UniqueFd fd(::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    QVERIFY2(fd.isOpen(), path.constData());
+    QCOMPARE(::write(fd.get(), bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    QCOMPARE(::fchmod(fd.get(), mode), 0);
+    const struct timespec times[2] = {{kMtime - 100, 0}, {kMtime, kMtimeNanoseconds}};
+    QCOMPARE(::futimens(fd.get(), times), 0);
+}
+
+QByteArray readFile(const QByteArray &path)
+{
+    UniqueFd fd(::open(path.constData(), O_RDONLY));
+    if (!fd.isOpen())
+        return "<missing>";
+    QByteArray bytes;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(fd.get(), buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+struct stat lstatOf(const QByteArray &path)
+{
+    struct stat status = {};
+    ::lstat(path.constData(), &status);
+    return status;
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0;
+}
+
+// The names in a folder, hidden ones included: temporary files would show here.
+QList<QByteArray> entries(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return {"<unreadable>"};
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name = entry->d_name;
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The number of the FsError the call throws, 0 when it succeeds.
+int failureNumber(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const FsError &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+// A tmpfs mounted for one test and detached again when the test ends, however it ends.
+class TmpfsMount
+{
+public:
+    explicit TmpfsMount(const QByteArray &at, const char *options = "size=16m") : m_at(at)
+    {
+        ::mkdir(at.constData(), 0755);
+        m_mounted = ::mount("tmpfs", at.constData(), "tmpfs", 0, options) == 0;
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted)
+            ::umount2(m_at.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    bool remountReadOnly()
+    {
+        return ::mount(nullptr, m_at.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QByteArray m_at;
+    bool m_mounted = false;
+};
+
+#define REQUIRE_MOUNT(mount)                                                                       \
+    if (!(mount).isMounted())                                                                      \
+    QSKIP("cannot mount a tmpfs here (needs root)")
+
+} // namespace
+
+class TestPosixFileSystem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void placesIntoEmptyFolder_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("move") << true << false << QByteArray("apple.jpg");
+        QTest::newRow("move, replace") << true << true << QByteArray("apple.jpg");
+        QTest::newRow("copy") << false << false << QByteArray("apple.jpg");
+        QTest::newRow("copy, replace") << false << true << QByteArray("apple.jpg");
+        QTest::newRow("move, name not UTF-8") << true << false << QByteArray("\xff\xfe-x.txt");
+        QTest::newRow("copy, name not UTF-8") << false << false << QByteArray("\xff\xfe-x.txt");
+        QTest::newRow("move, hidden") << true << false << QByteArray(".hidden");
+    }
+    void placesIntoEmptyFolder()
+    {
+        QFETCH(bool, move);
+        QFETCH(bool, replace);
+        QFETCH(QByteArray, name);
+        QTemporaryDir dir;
+        const QByteArray source = pathIn(dir, name);
+        const QByteArray folder = pathIn(dir, "A/");
+        const QByteArray target = folder + name;
+        const QByteArray bytes = randomBytes(300000);
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeFile(source, bytes, 0754);
+        const struct stat before = lstatOf(source);
+
+        PosixFileSystem fs;
+        const FileId id =
+            move ? fs.moveFile(source, folder, replace) : fs.copyFile(source, folder, replace);
+
+        QCOMPARE(readFile(target), bytes);
+        const struct stat placed = lstatOf(target);
+        QCOMPARE(placed.st_mode, before.st_mode);
+        QCOMPARE(placed.st_mtim.tv_sec, kMtime);
+        QCOMPARE(placed.st_mtim.tv_nsec, kMtimeNanoseconds);
+        QCOMPARE(id, (FileId{placed.st_dev, placed.st_ino}));
+        QCOMPARE(exists(source), !move);
+        if (!move)
+            QCOMPARE(readFile(source), bytes);
+        QCOMPARE(entries(folder), QList<QByteArray>{name});
+    }
+
+    void neverClobbers_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QByteArray>("standing"); // what stands at the target
+        QTest::newRow("move onto a file") << true << QByteArray("file");
+        QTest::newRow("copy onto a file") << false << QByteArray("file");
+        QTest::newRow("move onto a dangling link") << true << QByteArray("link");
+        QTest::newRow("copy onto a dangling link") << false << QByteArray("link");
+        QTest::newRow("move onto a folder") << true << QByteArray("folder");
+        QTest::newRow("copy onto a folder") << false << QByteArray("folder");
+    }
+    void neverClobbers()
+    {
+        QFETCH(bool, move);
+        QFETCH(QByteArray, standing);
+        QTemporaryDir dir;
+        const QByteArray source = pathIn(dir, "apple.jpg");
+        const QByteArray folder = pathIn(dir, "A/");
+        const QByteArray target = folder + "apple.jpg";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeFile(source, "new bytes");
+        if (standing == "file")
+            writeFile(target, "old bytes");
+        else if (standing == "link")
+            QVERIFY(::symlink("nowhere", target.constData()) == 0);
+        else
+            QVERIFY(::mkdir(target.constData(), 0755) == 0);
+        const struct stat before = lstatOf(target);
+
+        PosixFileSystem fs;
+        QCOMPARE(failureNumber([&] {
+                     move ? fs.moveFile(source, folder, false) : fs.copyFile(source, folder, false);
+                 }),
+                 58);
+        QCOMPARE(readFile(source), QByteArray("new bytes"));
+        QCOMPARE(lstatOf(target).st_ino, before.st_ino);
+        if (standing == "file")
+            QCOMPARE(readFile(target), QByteArray("old bytes"));
+        QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
+    }
+
+    void replaces_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("move") << true;
+        QTest::newRow("copy") << false;
+    }
+    void replaces()
+    {
+        QFETCH(bool, move);
+        QTemporaryDir dir;
+        const QByteArray source = pathIn(dir, "apple.jpg");
+        const QByteArray folder = pathIn(dir, "A/");
+        const QByteArray target = folder + "apple.jpg";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeFile(source, "new bytes", 0600);
+        writeFile(target, "old, longer bytes", 0644);
+
+        PosixFileSystem fs;
+        move ? fs.moveFile(source, folder, true) : fs.copyFile(source, folder, true);
+        QCOMPARE(readFile(target), QByteArray("new bytes"));
+        QCOMPARE(lstatOf(target).st_mode & 07777, mode_t(0600));
+        QCOMPARE(exists(source), !move);
+        QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
+    }
+
+    void neverReplacesAFileWithItself_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("move") << true;
+        QTest::newRow("copy") << false;
+    }
+    void neverReplacesAFileWithItself()
+    {
+        QFETCH(bool, move);
+        QTemporaryDir dir;
+        const QByteArray source = pathIn(dir, "apple.jpg");
+        const QByteArray folder = pathIn(dir, "A/");
+        const QByteArray target = folder + "apple.jpg";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeFile(source, "bytes");
+        QVERIFY(::link(source.constData(), target.constData()) == 0);
+
+        PosixFileSystem fs;
+        QCOMPARE(failureNumber([&] {
+                     move ? fs.moveFile(source, folder, true) : fs.copyFile(source, folder, true);
+                 }),
+                 58);
+        QCOMPARE(readFile(source), QByteArray("bytes"));
+        QCOMPARE(lstatOf(target).st_ino, lstatOf(source).st_ino);
+        QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
+    }
+
+    void movesALinkAsALink()
+    {
+        QTemporaryDir dir;
+        const QByteArray real = pathIn(dir, "real.txt");
+        const QByteArray link = pathIn(dir, "link.txt");
+        const QByteArray folder = pathIn(dir, "L/");
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeFile(real, "content");
+        QVERIFY(::symlink(real.constData(), link.constData()) == 0);
+
+        PosixFileSystem fs;
+        const FileId id = fs.moveFile(link, folder, false);
+        QVERIFY(S_ISLNK(lstatOf(folder + "link.txt").st_mode));
+        QCOMPARE(readFile(folder + "link.txt"), QByteArray("content"));
+        QVERIFY(!exists(link));
+        // The id is that of what the link names, as fileId gives it.
+        QCOMPARE(id, (FileId{lstatOf(real).st_dev, lstatOf(real).st_ino}));
+    }
+
+    void copiesTheContentOfALink()
+    {
+        QTemporaryDir dir;
+        const QByteArray real = pathIn(dir, "real.txt");
+        const QByteArray link = pathIn(dir, "link.txt");
+        const QByteArray folder = pathIn(dir, "L/");
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeFile(real, "content", 0640);
+        QVERIFY(::symlink(real.constData(), link.constData()) == 0);
+
+        PosixFileSystem fs;
+        fs.copyFile(link, folder, false);
+        const struct stat copy = lstatOf(folder + "link.txt");
+        QVERIFY(S_ISREG(copy.st_mode));
+        QCOMPARE(copy.st_mode & 07777, mode_t(0640));
+        QCOMPARE(readFile(folder + "link.txt"), QByteArray("content"));
+        QVERIFY(S_ISLNK(lstatOf(link).st_mode));
+    }
+
+    void tellsWhatExists()
+    {
+        QTemporaryDir dir;
+        const QByteArray file = pathIn(dir, "file");
+        const QByteArray folder = pathIn(dir, "folder");
+        const QByteArray dangling = pathIn(dir, "dangling");
+        const QByteArray folderLink = pathIn(dir, "folderLink");
+        const QByteArray fileLink = pathIn(dir, "fileLink");
+        writeFile(file, "x");
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        QVERIFY(::symlink("nowhere", dangling.constData()) == 0);
+        QVERIFY(::symlink(folder.constData(), folderLink.constData()) == 0);
+        QVERIFY(::symlink(file.constData(), fileLink.constData()) == 0);
+
+        PosixFileSystem fs;
+        QVERIFY(fs.fileExists(file));
+        QVERIFY(!fs.folderExists(file));
+        QVERIFY(fs.folderExists(folder));
+        QVERIFY(!fs.fileExists(folder));
+        QVERIFY(fs.fileExists(dangling));
+        QVERIFY(!fs.folderExists(dangling));
+        QVERIFY(fs.folderExists(folderLink));
+        QVERIFY(fs.fileExists(fileLink));
+        QVERIFY(!fs.fileExists(pathIn(dir, "none")));
+        QVERIFY(!fs.folderExists(pathIn(dir, "none")));
+        QVERIFY(!fs.fileExists(file + "/below"));
+        QVERIFY(!fs.folderExists(file + "/below"));
+
+        QCOMPARE(fs.fileId(fileLink), fs.fileId(file));
+        QCOMPARE(fs.fileId(file), (FileId{lstatOf(file).st_dev, lstatOf(file).st_ino}));
+        QCOMPARE(fs.fileId(dangling), (FileId{lstatOf(dangling).st_dev, lstatOf(dangling).st_ino}));
+        QCOMPARE(fs.fileId(pathIn(dir, "none")), std::nullopt);
+        QCOMPARE(fs.fileId(file + "/below"), std::nullopt);
+    }
+
+    void createsAndDeletes()
+    {
+        QTemporaryDir dir;
+        PosixFileSystem fs;
+        const QByteArray folder = pathIn(dir, "A");
+        fs.createFolder(folder);
+        QVERIFY(fs.folderExists(folder));
+        writeFile(folder + "/x", "x");
+        fs.deleteFile(folder + "/x");
+        QVERIFY(!exists(folder + "/x"));
+    }
+
+    void failsWithItsNumber_data()
+    {
+        QTest::addColumn<QByteArray>("operation");
+        QTest::addColumn<QByteArray>("path");   // source, or the path of create and delete
+        QTest::addColumn<QByteArray>("folder"); // for move and copy
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("blamed"); // the path the error names
+        QTest::newRow("move into a folder below a file")
+            << QByteArray("move") << QByteArray("src/file.txt") << QByteArray("dest/plain/B/") << 76
+            << QByteArray("dest/plain/B/");
+        QTest::newRow("copy into a folder below a file")
+            << QByteArray("copy") << QByteArray("src/file.txt") << QByteArray("dest/plain/B/") << 76
+            << QByteArray("dest/plain/B/");
+        QTest::newRow("move a missing file")
+            << QByteArray("move") << QByteArray("src/none.txt") << QByteArray("dest/") << 53
+            << QByteArray("src/none.txt");
+        QTest::newRow("copy a missing file")
+            << QByteArray("copy") << QByteArray("src/none.txt") << QByteArray("dest/") << 53
+            << QByteArray("src/none.txt");
+        QTest::newRow("move into a missing folder")
+            << QByteArray("move") << QByteArray("src/file.txt") << QByteArray("dest/none/") << 76
+            << QByteArray("dest/none/");
+        QTest::newRow("copy into a missing folder")
+            << QByteArray("copy") << QByteArray("src/file.txt") << QByteArray("dest/none/") << 76
+            << QByteArray("dest/none/");
+        QTest::newRow("move a FIFO") << QByteArray("move") << QByteArray("src/fifo")
+                                     << QByteArray("dest/") << 75 << QByteArray("src/fifo");
+        QTest::newRow("copy a FIFO") << QByteArray("copy") << QByteArray("src/fifo")
+                                     << QByteArray("dest/") << 75 << QByteArray("src/fifo");
+        QTest::newRow("move a folder") << QByteArray("move") << QByteArray("src/sub")
+                                       << QByteArray("dest/") << 75 << QByteArray("src/sub");
+        QTest::newRow("copy a folder") << QByteArray("copy") << QByteArray("src/sub")
+                                       << QByteArray("dest/") << 75 << QByteArray("src/sub");
+        QTest::newRow("create a folder below a file")
+            << QByteArray("create") << QByteArray("dest/plain/A") << QByteArray() << 76
+            << QByteArray("dest/plain/A");
+        QTest::newRow("create a folder in a missing one")
+            << QByteArray("create") << QByteArray("none/A") << QByteArray() << 76
+            << QByteArray("none/A");
+        QTest::newRow("create a folder that exists") << QByteArray("create") << QByteArray("dest")
+                                                     << QByteArray() << 58 << QByteArray("dest");
+        QTest::newRow("create a folder where a file is")
+            << QByteArray("create") << QByteArray("dest/plain") << QByteArray() << 58
+            << QByteArray("dest/plain");
+        QTest::newRow("delete a missing file") << QByteArray("delete") << QByteArray("dest/none")
+                                               << QByteArray() << 53 << QByteArray("dest/none");
+        QTest::newRow("delete a folder") << QByteArray("delete") << QByteArray("src/sub")
+                                         << QByteArray() << 75 << QByteArray("src/sub");
+    }
+    void failsWithItsNumber()
+    {
+        QFETCH(QByteArray, operation);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, folder);
+        QFETCH(int, number);
+        QFETCH(QByteArray, blamed);
+        QTemporaryDir dir;
+        QVERIFY(::mkdir(pathIn(dir, "src").constData(), 0755) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "src/sub").constData(), 0755) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "dest").constData(), 0755) == 0);
+        writeFile(pathIn(dir, "src/file.txt"), "bytes");
+        writeFile(pathIn(dir, "dest/plain"), "plain");
+        QVERIFY(::mkfifo(pathIn(dir, "src/fifo").constData(), 0644) == 0);
+        const QList<QByteArray> destBefore = entries(pathIn(dir, "dest"));
+
+        PosixFileSystem fs;
+        try {
+            if (operation == "move")
+                fs.moveFile(pathIn(dir, path), pathIn(dir, folder), false);
+            else if (operation == "copy")
+                fs.copyFile(pathIn(dir, path), pathIn(dir, folder), false);
+            else if (operation == "create")
+                fs.createFolder(pathIn(dir, path));
+            else
+                fs.deleteFile(pathIn(dir, path));
+            QFAIL("no failure");
+        } catch (const FsError &error) {
+            QCOMPARE(error.number(), number);
+            QCOMPARE(error.path(), pathIn(dir, blamed));
+            QVERIFY(!error.reason().isEmpty());
+            QVERIFY(error.message().contains(QFile::decodeName(pathIn(dir, blamed))));
+        }
+        QCOMPARE(readFile(pathIn(dir, "src/file.txt")), QByteArray("bytes"));
+        QCOMPARE(entries(pathIn(dir, "dest")), destBefore);
+    }
+
+    void failsOnAReadOnlyMount_data()
+    {
+        QTest::addColumn<QByteArray>("operation");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("folder");
+        QTest::newRow("create a folder")
+            << QByteArray("create") << QByteArray("ro/B") << QByteArray();
+        QTest::newRow("move within")
+            << QByteArray("move") << QByteArray("ro/in.txt") << QByteArray("ro/A/");
+        QTest::newRow("move onto it from elsewhere")
+            << QByteArray("move") << QByteArray("file.txt") << QByteArray("ro/A/");
+        QTest::newRow("move away from it")
+            << QByteArray("move") << QByteArray("ro/in.txt") << QByteArray("empty/");
+        QTest::newRow("replacing move away from it")
+            << QByteArray("move-replace") << QByteArray("ro/in.txt") << QByteArray("out/");
+        QTest::newRow("copy onto it")
+            << QByteArray("copy") << QByteArray("file.txt") << QByteArray("ro/A/");
+        QTest::newRow("copy within")
+            << QByteArray("copy") << QByteArray("ro/in.txt") << QByteArray("ro/A/");
+        QTest::newRow("delete") << QByteArray("delete") << QByteArray("ro/in.txt") << QByteArray();
+    }
+    void failsOnAReadOnlyMount()
+    {
+        QFETCH(QByteArray, operation);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, folder);
+        QTemporaryDir dir;
+        TmpfsMount mount(pathIn(dir, "ro"));
+        REQUIRE_MOUNT(mount);
+        QVERIFY(::mkdir(pathIn(dir, "ro/A").constData(), 0755) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "out").constData(), 0755) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "empty").constData(), 0755) == 0);
+        writeFile(pathIn(dir, "ro/in.txt"), "inside");
+        writeFile(pathIn(dir, "file.txt"), "outside");
+        writeFile(pathIn(dir, "out/in.txt"), "old outside");
+        QVERIFY(mount.remountReadOnly());
+
+        PosixFileSystem fs;
+        QCOMPARE(failureNumber([&] {
+                     if (operation == "move")
+                         fs.moveFile(pathIn(dir, path), pathIn(dir, folder), false);
+                     else if (operation == "move-replace")
+                         fs.moveFile(pathIn(dir, path), pathIn(dir, folder), true);
+                     else if (operation == "copy")
+                         fs.copyFile(pathIn(dir, path), pathIn(dir, folder), false);
+                     else if (operation == "create")
+                         fs.createFolder(pathIn(dir, path));
+                     else
+                         fs.deleteFile(pathIn(dir, path));
+                 }),
+                 70);
+        QCOMPARE(readFile(pathIn(dir, "ro/in.txt")), QByteArray("inside"));
+        QCOMPARE(readFile(pathIn(dir, "file.txt")), QByteArray("outside"));
+        QCOMPARE(entries(pathIn(dir, "ro/A")), QList<QByteArray>());
+        // A move whose source cannot go takes its copy back, and a replacing one puts
+        // the old file back.
+        QCOMPARE(entries(pathIn(dir, "empty")), QList<QByteArray>());
+        QCOMPARE(entries(pathIn(dir, "out")), QList<QByteArray>{"in.txt"});
+        QCOMPARE(readFile(pathIn(dir, "out/in.txt")), QByteArray("old outside"));
+    }
+
+    void failsOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("copy") << false << false;
+        QTest::newRow("copy, replace") << false << true;
+        QTest::newRow("move across devices") << true << false;
+        QTest::newRow("move across devices, replace") << true << true;
+    }
+    void failsOnAFullDisk()
+    {
+        QFETCH(bool, move);
+        QFETCH(bool, replace);
+        QTemporaryDir dir;
+        TmpfsMount mount(pathIn(dir, "full"), "size=256k");
+        REQUIRE_MOUNT(mount);
+        const QByteArray source = pathIn(dir, "big.bin");
+        const QByteArray folder = pathIn(dir, "full/B/");
+        const QByteArray bytes = randomBytes(2 * 1024 * 1024);
+        writeFile(source, bytes);
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        if (replace)
+            writeFile(folder + "big.bin", "old bytes");
+        const QList<QByteArray> before = entries(folder);
+
+        PosixFileSystem fs;
+        QCOMPARE(failureNumber([&] {
+                     move ? fs.moveFile(source, folder, replace)
+                          : fs.copyFile(source, folder, replace);
+                 }),
+                 61);
+        QCOMPARE(readFile(source), bytes);
+        QCOMPARE(entries(folder), before);
+        if (replace)
+            QCOMPARE(readFile(folder + "big.bin"), QByteArray("old bytes"));
+    }
+
+    void movesAcrossDevices_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("targetStands");
+        QTest::newRow("into an empty folder") << false << false;
+        QTest::newRow("replace, nothing there") << true << false;
+        QTest::newRow("replace an old file") << true << true;
+    }
+    void movesAcrossDevices()
+    {
+        QFETCH(bool, replace);
+        QFETCH(bool, targetStands);
+        QTemporaryDir dir;
+        TmpfsMount mount(pathIn(dir, "other"));
+        REQUIRE_MOUNT(mount);
+        const QByteArray source = pathIn(dir, "apple.jpg");
+        const QByteArray folder = pathIn(dir, "other/A/");
+        const QByteArray target = folder + "apple.jpg";
+        const QByteArray bytes = randomBytes(1024 * 1024 + 17);
+        writeFile(source, bytes, 0751);
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        if (targetStands)
+            writeFile(target, "old bytes");
+
+        PosixFileSystem fs;
+        const FileId id = fs.moveFile(source, folder, replace);
+        QCOMPARE(readFile(target), bytes);
+        const struct stat placed = lstatOf(target);
+        QCOMPARE(placed.st_mode & 07777, mode_t(0751));
+        QCOMPARE(placed.st_mtim.tv_sec, kMtime);
+        QCOMPARE(placed.st_mtim.tv_nsec, kMtimeNanoseconds);
+        QCOMPARE(id, (FileId{placed.st_dev, placed.st_ino}));
+        QVERIFY(!exists(source));
+        QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
+    }
+
+    void neverClobbersAcrossDevices()
+    {
+        QTemporaryDir dir;
+        TmpfsMount mount(pathIn(dir, "other"));
+        REQUIRE_MOUNT(mount);
+        const QByteArray source = pathIn(dir, "apple.jpg");
+        const QByteArray folder = pathIn(dir, "other/A/");
+        writeFile(source, "new bytes");
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeFile(folder + "apple.jpg", "old bytes");
+
+        PosixFileSystem fs;
+        QCOMPARE(failureNumber([&] { fs.moveFile(source, folder, false); }), 58);
+        QCOMPARE(readFile(source), QByteArray("new bytes"));
+        QCOMPARE(readFile(folder + "apple.jpg"), QByteArray("old bytes"));
+        QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
+    }
+
+    void movesALinkAcrossDevices_data()
+    {
+        QTest::addColumn<QByteArray>("linkTarget");
+        QTest::newRow("to a file") << QByteArray("real.txt");
+        QTest::newRow("dangling") << QByteArray("nowhere");
+    }
+    void movesALinkAcrossDevices()
+    {
+        QFETCH(QByteArray, linkTarget);
+        QTemporaryDir dir;
+        TmpfsMount mount(pathIn(dir, "other"));
+        REQUIRE_MOUNT(mount);
+        const QByteArray link = pathIn(dir, "link.txt");
+        const QByteArray folder = pathIn(dir, "other/L/");
+        const QByteArray content = pathIn(dir, linkTarget);
+        writeFile(pathIn(dir, "real.txt"), "content");
+        QVERIFY(::symlink(content.constData(), link.constData()) == 0);
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+
+        PosixFileSystem fs;
+        const FileId id = fs.moveFile(link, folder, false);
+        const QByteArray placed = folder + "link.txt";
+        QVERIFY(S_ISLNK(lstatOf(placed).st_mode));
+        char buffer[4096];
+        const ssize_t length = ::readlink(placed.constData(), buffer, sizeof buffer);
+        QCOMPARE(QByteArray(buffer, length), content);
+        QVERIFY(!exists(link));
+        QCOMPARE(std::optional<FileId>(id), fs.fileId(placed));
+        QCOMPARE(entries(folder), QList<QByteArray>{"link.txt"});
+    }
+
+    void renamesWithoutReplacing_data()
+    {
+        QTest::addColumn<NoReplaceStep>("step");
+        QTest::newRow("renameat2") << NoReplaceStep::RenameNoReplace;
+        QTest::newRow("link, then unlink") << NoReplaceStep::LinkThenUnlink;
+        QTest::newRow("placeholder") << NoReplaceStep::Placeholder;
+    }
+    void renamesWithoutReplacing()
+    {
+        QFETCH(NoReplaceStep, step);
+        QTemporaryDir dir;
+        const QByteArray from = pathIn(dir, "from");
+        const QByteArray to = pathIn(dir, "to");
+        const QByteArray link = pathIn(dir, "link");
+        writeFile(from, "bytes");
+        const ino_t inode = lstatOf(from).st_ino;
+        QVERIFY(::symlink("from", link.constData()) == 0);
+
+        QCOMPARE(renameNoReplace(from.constData(), to.constData(), step), 0);
+        QVERIFY(!exists(from));
+        QCOMPARE(lstatOf(to).st_ino, inode);
+        QCOMPARE(readFile(to), QByteArray("bytes"));
+
+        writeFile(from, "other bytes");
+        QCOMPARE(renameNoReplace(from.constData(), to.constData(), step), EEXIST);
+        QCOMPARE(readFile(from), QByteArray("other bytes"));
+        QCOMPARE(readFile(to), QByteArray("bytes"));
+
+        // A link goes as a link.
+        QCOMPARE(renameNoReplace(link.constData(), pathIn(dir, "moved").constData(), step), 0);
+        QVERIFY(S_ISLNK(lstatOf(pathIn(dir, "moved")).st_mode));
+        QCOMPARE(entries(QFile::encodeName(dir.path())),
+                 (QList<QByteArray>{"from", "moved", "to"}));
+
+        // A failed rename leaves no placeholder behind.
+        QCOMPARE(
+            renameNoReplace(pathIn(dir, "none").constData(), pathIn(dir, "new").constData(), step),
+            ENOENT);
+        QVERIFY(!exists(pathIn(dir, "new")));
+    }
+
+    void copiesBytes_data()
+    {
+        QTest::addColumn<CopyStep>("step");
+        QTest::addColumn<int>("size");
+        QTest::newRow("copy_file_range") << CopyStep::CopyFileRange << 3 * 1024 * 1024 + 5;
+        QTest::newRow("sendfile") << CopyStep::SendFile << 3 * 1024 * 1024 + 5;
+        QTest::newRow("read and write") << CopyStep::ReadWrite << 3 * 1024 * 1024 + 5;
+        QTest::newRow("empty") << CopyStep::CopyFileRange << 0;
+    }
+    void copiesBytes()
+    {
+        QFETCH(CopyStep, step);
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QByteArray bytes = randomBytes(size);
+        writeFile(pathIn(dir, "in"), bytes);
+        UniqueFd in(::open(pathIn(dir, "in").constData(), O_RDONLY));
+        UniqueFd out(::open(pathIn(dir, "out").constData(), O_WRONLY | O_CREAT, 0600));
+        QCOMPARE(copyBytes(in.get(), out.get(), step), 0);
+        QCOMPARE(readFile(pathIn(dir, "out")), bytes);
+    }
+};
+
+QTEST_MAIN(TestPosixFileSystem)
+#include "tst_posixfilesystem.moc"
