@@ -1,3 +1,4 @@
+#include "platform/AppInfo.h"
 #include "platform/Twips.h"
 #include "platform/controls/RichTextView.h"
 #include "platform/fs/FsError.h"
@@ -283,6 +284,8 @@ private slots:
              {"What Ordwick does", "Overwrite existing files", "[+] Folder => ", "(overwritten)",
               "(skipped)", "--[Ordwick Summary]--", "Please help me fix bugs", "Permission denied"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
+        QVERIFY(text.contains(supportEmail()));
+        QVERIFY(text.contains(" Files moved: 2\n Files skipped: 1\n Folders created: 1"));
         QVERIFY(!text.contains("\\par"));
         QVERIFY(!text.contains("fonttbl"));
     }
