@@ -1,10 +1,28 @@
+#include "platform/AppInfo.h"
+#include "platform/MessageBox.h"
+#include "platform/fs/FsError.h"
+#include "ui/main/Sorter.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Ordwick"));
-    placeholder.show();
+    QApplication::setApplicationName(programTitle());
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(ORDWICK_VERSION_MAJOR)
+                                            .arg(ORDWICK_VERSION_MINOR)
+                                            .arg(ORDWICK_VERSION_PATCH));
+    QApplication::setWindowIcon(Sorter::applicationIcon());
+
+    Sorter *sorter = nullptr;
+    try {
+        sorter = new Sorter;
+    } catch (const FsError &error) {
+        // The window could not reach its starting state: say why and end.
+        MessageBox::show(nullptr, Sorter::untrappedText(error));
+        return 1;
+    }
+    sorter->show();
     return app.exec();
 }

@@ -99,6 +99,18 @@ int failureNumber(const std::function<void()> &call)
     return 0;
 }
 
+// Removes files by their bytes when a test ends: QTemporaryDir cannot remove names
+// that are not UTF-8.
+struct RemoveOnExit
+{
+    QList<QByteArray> paths;
+    ~RemoveOnExit()
+    {
+        for (const QByteArray &path : paths)
+            ::unlink(path.constData());
+    }
+};
+
 // A tmpfs mounted for one test and detached again when the test ends, however it ends.
 class TmpfsMount
 {
@@ -156,6 +168,7 @@ private slots:
         const QByteArray source = pathIn(dir, name);
         const QByteArray folder = pathIn(dir, "A/");
         const QByteArray target = folder + name;
+        const RemoveOnExit removeOnExit{{source, target}};
         const QByteArray bytes = randomBytes(300000);
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
         writeFile(source, bytes, 0754);
@@ -246,27 +259,48 @@ private slots:
     void neverReplacesAFileWithItself_data()
     {
         QTest::addColumn<bool>("move");
-        QTest::newRow("move") << true;
-        QTest::newRow("copy") << false;
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QByteArray>("how"); // how the target is the source itself
+        QTest::newRow("move onto a hard link") << true << true << QByteArray("hard link");
+        QTest::newRow("copy onto a hard link") << false << true << QByteArray("hard link");
+        QTest::newRow("copy through a link onto its target")
+            << false << true << QByteArray("source is a link");
+        QTest::newRow("move into its own folder") << true << false << QByteArray("same path");
+        QTest::newRow("move into its own folder, replace")
+            << true << true << QByteArray("same path");
+        QTest::newRow("copy into its own folder") << false << false << QByteArray("same path");
+        QTest::newRow("copy into its own folder, replace")
+            << false << true << QByteArray("same path");
     }
     void neverReplacesAFileWithItself()
     {
         QFETCH(bool, move);
+        QFETCH(bool, replace);
+        QFETCH(QByteArray, how);
         QTemporaryDir dir;
-        const QByteArray source = pathIn(dir, "apple.jpg");
         const QByteArray folder = pathIn(dir, "A/");
         const QByteArray target = folder + "apple.jpg";
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
-        writeFile(source, "bytes");
-        QVERIFY(::link(source.constData(), target.constData()) == 0);
+        writeFile(target, "bytes");
+        const ino_t inode = lstatOf(target).st_ino;
+        QByteArray source = target;
+        if (how == "hard link") {
+            source = pathIn(dir, "apple.jpg");
+            QVERIFY(::link(target.constData(), source.constData()) == 0);
+        } else if (how == "source is a link") {
+            source = pathIn(dir, "apple.jpg");
+            QVERIFY(::symlink(target.constData(), source.constData()) == 0);
+        }
 
         PosixFileSystem fs;
         QCOMPARE(failureNumber([&] {
-                     move ? fs.moveFile(source, folder, true) : fs.copyFile(source, folder, true);
+                     move ? fs.moveFile(source, folder, replace)
+                          : fs.copyFile(source, folder, replace);
                  }),
                  58);
         QCOMPARE(readFile(source), QByteArray("bytes"));
-        QCOMPARE(lstatOf(target).st_ino, lstatOf(source).st_ino);
+        QCOMPARE(readFile(target), QByteArray("bytes"));
+        QCOMPARE(lstatOf(target).st_ino, inode);
         QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
     }
 
@@ -541,14 +575,18 @@ private slots:
 
     void movesAcrossDevices_data()
     {
+        QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("replace");
         QTest::addColumn<bool>("targetStands");
-        QTest::newRow("into an empty folder") << false << false;
-        QTest::newRow("replace, nothing there") << true << false;
-        QTest::newRow("replace an old file") << true << true;
+        QTest::newRow("into an empty folder") << true << false << false;
+        QTest::newRow("replace, nothing there") << true << true << false;
+        QTest::newRow("replace an old file") << true << true << true;
+        QTest::newRow("copy") << false << false << false;
+        QTest::newRow("copy, replace an old file") << false << true << true;
     }
     void movesAcrossDevices()
     {
+        QFETCH(bool, move);
         QFETCH(bool, replace);
         QFETCH(bool, targetStands);
         QTemporaryDir dir;
@@ -564,14 +602,15 @@ private slots:
             writeFile(target, "old bytes");
 
         PosixFileSystem fs;
-        const FileId id = fs.moveFile(source, folder, replace);
+        const FileId id =
+            move ? fs.moveFile(source, folder, replace) : fs.copyFile(source, folder, replace);
         QCOMPARE(readFile(target), bytes);
         const struct stat placed = lstatOf(target);
         QCOMPARE(placed.st_mode & 07777, mode_t(0751));
         QCOMPARE(placed.st_mtim.tv_sec, kMtime);
         QCOMPARE(placed.st_mtim.tv_nsec, kMtimeNanoseconds);
         QCOMPARE(id, (FileId{placed.st_dev, placed.st_ino}));
-        QVERIFY(!exists(source));
+        QCOMPARE(exists(source), !move);
         QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
     }
 

@@ -23,4 +23,12 @@ public:
 signals:
     // Emitted synchronously, before setDrive returns, whenever the drive changes.
     void driveChanged();
+
+private:
+    void selectIndex(int index);
+    void takeDrive(const QByteArray &drive);
+
+    QList<Volume> m_volumes;
+    QByteArray m_drive;
+    bool m_selecting = false;
 };

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QListView>
 
+class FileListModel;
+
 // The file list: the files of one folder that match a pattern.
 class FileList : public QListView
 {
@@ -26,4 +28,9 @@ public:
     QByteArray list(qsizetype index) const;
     QList<QByteArray> names() const;
     void refresh();
+
+private:
+    FileListModel *m_model;
+    QByteArray m_folder;
+    FilePattern m_pattern;
 };

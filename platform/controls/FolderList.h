@@ -7,6 +7,10 @@ class FolderList : public QListWidget
 {
     Q_OBJECT
 public:
+    // Item data: the full path of the entry's folder (bytes) and its indent level.
+    static constexpr int PathRole = Qt::UserRole;
+    static constexpr int LevelRole = Qt::UserRole + 1;
+
     explicit FolderList(QWidget *parent = nullptr);
 
     QByteArray path() const;
@@ -18,4 +22,12 @@ public:
 signals:
     // Emitted synchronously, before setPath returns, whenever the path changes.
     void pathChanged();
+
+private:
+    QByteArray resolve(const QByteArray &path) const;
+    void openItem(QListWidgetItem *item);
+    void showFolder(const QByteArray &path, const QList<QByteArray> &subfolders);
+    void openFolder(const QByteArray &path, const QList<QByteArray> &subfolders);
+
+    QByteArray m_path;
 };

@@ -3,6 +3,7 @@
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/NativeName.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
@@ -40,12 +41,12 @@ QByteArray targetPath(const QByteArray &source, const QByteArray &folder)
 
 QString movingTo(const QByteArray &folder)
 {
-    return QStringLiteral("cannot move to %1").arg(QString::fromUtf8(folder));
+    return QStringLiteral("cannot move to %1").arg(displayName(folder));
 }
 
 QString copyingTo(const QByteArray &folder)
 {
-    return QStringLiteral("cannot copy to %1").arg(QString::fromUtf8(folder));
+    return QStringLiteral("cannot copy to %1").arg(displayName(folder));
 }
 
 // A failed rename or link of source to target, blamed on what it concerns.
@@ -119,7 +120,9 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
     struct stat written;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     error = copyBytes(in, out.get());
-    if (error == 0 && ::fchmod(out.get(), source.st_mode & 07777) != 0)
+    // FAT and exFAT refuse modes they cannot show (EPERM); the bytes matter, not the bits.
+    if (error == 0 && ::fchmod(out.get(), source.st_mode & 07777) != 0 && errno != EPERM &&
+        !isNotSupported(errno))
         error = errno;
     if (error == 0 && ::futimens(out.get(), times) != 0)
         error = errno;
@@ -152,7 +155,11 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
     QByteArray name;
     const int error = createUniqueName(
         folder,
-        [&](const char *path) { return ::symlink(content.constData(), path) == 0 ? 0 : errno; },
+        [&](const char *path) {
+            return retryOnInterrupt([&] { return ::symlink(content.constData(), path); }) == 0
+                       ? 0
+                       : errno;
+        },
         name);
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
@@ -173,10 +180,16 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
     const int error = createUniqueName(
         folder,
         [&](const char *path) {
-            return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0) == 0 ? 0 : errno;
+            return retryOnInterrupt([&] {
+                       return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0);
+                   }) == 0
+                       ? 0
+                       : errno;
         },
         name);
-    if (error == EPERM || isNotSupported(error))
+    // Without a second name the replaced file cannot be put back; the source still
+    // holds the new content then.
+    if (error == EPERM || error == EMLINK || isNotSupported(error))
         return TemporaryName();
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
@@ -239,14 +252,14 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
     if (error != 0) {
         if (backup.isEmpty()) {
             ::unlink(target.constData());
-        } else if (::rename(backup.path().constData(), target.constData()) == 0) {
-            backup.release();
         } else {
-            backup.release(); // the old file lives on under the backup name rather than not at all
+            // Should putting it back fail, the old file lives on under the backup name.
+            ::rename(backup.path().constData(), target.constData());
+            backup.release();
         }
         throw errnoError(error, source, PathKind::File, action);
     }
-    return id;
+    return id; // the backup of a replaced file goes with it
 }
 
 } // namespace
@@ -281,8 +294,10 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
 {
     const QByteArray target = targetPath(source, folder);
     struct stat status;
-    if (::lstat(source.constData(), &status) != 0)
-        throw errnoError(errno, source, PathKind::File, movingTo(folder));
+    if (::lstat(source.constData(), &status) != 0) {
+        const int error = errno; // before building the text, which may change it
+        throw errnoError(error, source, PathKind::File, movingTo(folder));
+    }
     requirePlaceable(status, source);
     if (replace)
         refuseSameFile(status, target);

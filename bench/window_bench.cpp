@@ -1,0 +1,148 @@
+// The main window under measurement, on whatever platform QT_QPA_PLATFORM names
+// (the benchmarks use offscreen).
+//
+// usage: window-bench run SOURCE DESTINATION
+//   Opens SOURCE in Dir1 (File1 lists it), then runs Sift into DESTINATION and waits
+//   until the window is idle. Prints "<total> <longest stretch> <listing>" in seconds:
+//   the whole (listing, run, log, refresh), the longest stretch without a paint of the
+//   window from the Sift command until idle, and the opening of SOURCE alone.
+// usage: window-bench mask FOLDER RUNS
+//   Opens FOLDER, types the mask "*.jp", then times keystrokes that add and remove the
+//   final "g" (each re-lists File1), one warm-up first. Prints one time a line.
+
+#include "platform/controls/FolderList.h"
+#include "ui/main/Sorter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Notes the time of every paint of a widget of one window.
+class PaintClock : public QObject
+{
+public:
+    PaintClock(QWidget *window, const QElapsedTimer &clock) : m_window(window), m_clock(clock) {}
+
+    std::vector<qint64> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == m_window)
+            paints.push_back(m_clock.nsecsElapsed());
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    const QElapsedTimer &m_clock;
+};
+
+template <typename T> T *control(QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QLatin1String(name));
+    if (!found) {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+double seconds(qint64 nanoseconds)
+{
+    return nanoseconds / 1e9;
+}
+
+int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destination)
+{
+    control<FolderList>(sorter, "Dir2")->setPath(destination);
+    settle();
+    QElapsedTimer clock;
+    PaintClock paintClock(&sorter, clock);
+    qApp->installEventFilter(&paintClock);
+    clock.start();
+    control<FolderList>(sorter, "Dir1")->setPath(source);
+    settle();
+    const qint64 listed = clock.nsecsElapsed();
+    control<QAction>(sorter, "mnuSiftSift")->trigger();
+    settle();
+    const qint64 done = clock.nsecsElapsed();
+    qApp->removeEventFilter(&paintClock);
+
+    qint64 longest = 0;
+    qint64 previous = listed;
+    for (qint64 paint : paintClock.paints) {
+        if (paint < listed)
+            continue;
+        longest = std::max(longest, paint - previous);
+        previous = paint;
+    }
+    longest = std::max(longest, done - previous);
+    std::printf("%.6f %.6f %.6f\n", seconds(done), seconds(longest), seconds(listed));
+    return 0;
+}
+
+int timeKeystrokes(Sorter &sorter, const QByteArray &folder, int runs)
+{
+    control<FolderList>(sorter, "Dir1")->setPath(folder);
+    QWidget *mask = control<QWidget>(sorter, "Text1");
+    mask->setFocus();
+    QTest::keyClick(mask, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(mask, QStringLiteral("*.jp"));
+    settle();
+    for (int run = 0; run <= 2 * runs; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        if (run % 2 == 0)
+            QTest::keyClick(mask, Qt::Key_G);
+        else
+            QTest::keyClick(mask, Qt::Key_Backspace);
+        settle();
+        if (run > 0)
+            std::printf("%.6f\n", seconds(clock.nsecsElapsed()));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QByteArray mode = argc > 1 ? argv[1] : "";
+    if (!((mode == "run" && argc == 4) || (mode == "mask" && argc == 4))) {
+        std::fprintf(stderr, "usage: window-bench run SOURCE DESTINATION\n"
+                             "       window-bench mask FOLDER RUNS\n");
+        return 2;
+    }
+    // A message box waiting for OK would stall the benchmark for good.
+    QTimer::singleShot(std::chrono::minutes(10), [] {
+        std::fprintf(stderr, "window-bench: stalled, giving up\n");
+        std::_Exit(3);
+    });
+
+    Sorter sorter;
+    sorter.show();
+    if (!QTest::qWaitForWindowExposed(&sorter))
+        return 1;
+    settle();
+    if (mode == "run")
+        return runSift(sorter, argv[2], argv[3]);
+    return timeKeystrokes(sorter, argv[2], std::atoi(argv[3]));
+}

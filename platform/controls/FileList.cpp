@@ -1,0 +1,102 @@
+#include "platform/controls/FileList.h"
+
+#include "platform/controls/FileListModel.h"
+#include "platform/fs/FileListing.h"
+#include "platform/fs/FolderPath.h"
+#include "platform/fs/FsError.h"
+#include "platform/fs/NativeName.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+bool isFolder(const QByteArray &path)
+{
+    struct stat status;
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+FileList::FileList(QWidget *parent)
+    : QListView(parent), m_model(new FileListModel(this)), m_folder(currentFolder())
+{
+    setModel(m_model);
+    // Equal rows let the view lay out 100,000 names without measuring each.
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    try {
+        m_model->setNames(listFolderFiles(m_folder, m_pattern));
+    } catch (const FsError &) {
+        // A current folder we may not read lists nothing until the list is moved.
+    }
+}
+
+QByteArray FileList::folder() const
+{
+    return m_folder;
+}
+
+QString FileList::pattern() const
+{
+    return m_pattern.text();
+}
+
+QByteArray FileList::fileName() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return QByteArray();
+    return list(selected.first().row());
+}
+
+void FileList::setFileName(const QByteArray &text)
+{
+    if (text.contains('\0')) {
+        throw FsError(ErrPathFileAccess, text,
+                      QStringLiteral("A file name cannot hold a NUL character"));
+    }
+
+    QByteArray folder = m_folder;
+    FilePattern pattern = m_pattern;
+    const QByteArray wholeAsFolder = absoluteFolderPath(text, m_folder);
+    if (!text.isEmpty() && isFolder(wholeAsFolder)) {
+        folder = wholeAsFolder;
+    } else {
+        const qsizetype slash = text.lastIndexOf('/');
+        if (slash >= 0)
+            folder = absoluteFolderPath(slash == 0 ? QByteArray("/") : text.left(slash), m_folder);
+        // With wildcards the name part is the new pattern; a plain name is a
+        // pattern matching that name alone; nothing keeps the pattern.
+        const QByteArray namePart = text.mid(slash + 1);
+        if (!namePart.isEmpty())
+            pattern = FilePattern(displayName(namePart));
+    }
+
+    // Listing first: a folder that cannot be read rejects the whole text.
+    const QList<QByteArray> names = listFolderFiles(folder, pattern);
+    m_folder = folder;
+    m_pattern = pattern;
+    m_model->setNames(names);
+}
+
+qsizetype FileList::listCount() const
+{
+    return m_model->names().size();
+}
+
+QByteArray FileList::list(qsizetype index) const
+{
+    return m_model->names().value(index);
+}
+
+QList<QByteArray> FileList::names() const
+{
+    return m_model->names();
+}
+
+void FileList::refresh()
+{
+    m_model->setNames(listFolderFiles(m_folder, m_pattern));
+}

@@ -1,0 +1,74 @@
+#include "sift/SiftLog.h"
+
+#include "sift/LogTarget.h"
+#include "sift/SiftTally.h"
+
+namespace {
+const QStringView lineBreak = u"\r\n";
+}
+
+SiftLog::SiftLog(LogTarget &target) : m_target(target) {}
+
+void SiftLog::LogRunStart()
+{
+    if (m_target.length() > 0)
+        m_target.append(QStringLiteral("\r\n\r\n"));
+}
+
+void SiftLog::LogFolderCreated(const QString &probe)
+{
+    const QStringView head = u"[+] Folder => ";
+    QString line;
+    line.reserve(head.size() + probe.size() + lineBreak.size());
+    line.append(head).append(probe).append(lineBreak);
+    m_target.append(line);
+}
+
+void SiftLog::LogPlaced(const QString &source, const QString &letterFolder)
+{
+    appendEntry(u"[+] ", source, u" => ", letterFolder, u"\r\n");
+}
+
+void SiftLog::LogOverwritten(const QString &source, const QString &letterFolder)
+{
+    appendEntry(u"[+] ", source, u" => ", letterFolder, u" (overwritten)\r\n");
+}
+
+void SiftLog::LogSkipped(const QString &source, const QString &letterFolder)
+{
+    appendEntry(u"[!] ", source, u" exists => ", letterFolder, u" (skipped)\r\n");
+}
+
+void SiftLog::LogCaretToEnd()
+{
+    m_target.setCaret(qMax<qsizetype>(0, m_target.length() - 2));
+}
+
+void SiftLog::LogSummary(const SiftTally &tally)
+{
+    m_target.append(QStringLiteral("\r\n--[Ordwick Summary]--\r\n\r\n"));
+    appendCounter(u" Files moved: ", tally.moved);
+    appendCounter(u" Files copied: ", tally.copied);
+    appendCounter(u" Files skipped: ", tally.skipped);
+    appendCounter(u" Files overwritten: ", tally.overwritten);
+    appendCounter(u" Folders created: ", tally.foldersCreated);
+    m_target.chop(2);
+}
+
+void SiftLog::appendEntry(QStringView head, const QString &source, QStringView middle,
+                          const QString &folder, QStringView tail)
+{
+    QString line;
+    line.reserve(head.size() + source.size() + middle.size() + folder.size() + tail.size());
+    line.append(head).append(source).append(middle).append(folder).append(tail);
+    m_target.append(line);
+}
+
+void SiftLog::appendCounter(QStringView label, qint64 count)
+{
+    if (count == 0)
+        return;
+    QString line = label.toString();
+    line.append(QString::number(count)).append(lineBreak);
+    m_target.append(line);
+}

@@ -1,0 +1,181 @@
+#include "platform/controls/DriveList.h"
+#include "platform/fs/FolderPath.h"
+#include "platform/fs/FsError.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray bytes(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+class TestDriveList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsOnTheVolumeOfTheCurrentFolder()
+    {
+        DriveList drives;
+        const QList<Volume> mounted = mountedVolumes();
+        QCOMPARE(drives.volumes(), mounted);
+        const qsizetype index = volumeIndexForPath(mounted, currentFolder());
+        QVERIFY(index >= 0);
+        QCOMPARE(drives.drive(), mounted[index].mountPoint);
+        QCOMPARE(drives.currentIndex(), int(index));
+    }
+
+    void showsOneEntryPerVolume()
+    {
+        DriveList drives;
+        const QList<Volume> volumes{{"/", {}}, {"/media/stick", QStringLiteral("PHOTOS")}};
+        drives.setVolumes(volumes);
+        QCOMPARE(drives.count(), 2);
+        QCOMPARE(drives.itemText(0), QStringLiteral("/"));
+        QCOMPARE(drives.itemText(1), QStringLiteral("/media/stick [PHOTOS]"));
+    }
+
+    void selectsTheVolumeHoldingAPath_data()
+    {
+        QTest::addColumn<QString>("path"); // "@" stands for the fed volume's mount point
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the mount point") << "@"
+                                         << "@";
+        QTest::newRow("a folder on it") << "@/deeper/still"
+                                        << "@";
+        QTest::newRow("drive text") << "C:"
+                                    << "/";
+        QTest::newRow("any drive letter") << "d:"
+                                          << "/";
+        QTest::newRow("drive text with a path") << "C:\\PICS"
+                                                << "/";
+        QTest::newRow("a folder on the root") << "/usr"
+                                              << "/";
+    }
+    void selectsTheVolumeHoldingAPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        DriveList drives;
+        drives.setVolumes({{"/", {}}, {bytes(mountPoint.path()), {}}});
+        drives.setDrive(bytes(path.replace(QLatin1Char('@'), mountPoint.path())));
+        QCOMPARE(drives.drive(), bytes(expected.replace(QLatin1Char('@'), mountPoint.path())));
+        QCOMPARE(drives.currentIndex(), expected == QLatin1String("/") ? 0 : 1);
+    }
+
+    void signalsEachChangeOnceAndSynchronously()
+    {
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        const QByteArray other = bytes(mountPoint.path());
+        DriveList drives;
+        drives.setVolumes({{"/", {}}, {other, {}}});
+        drives.setDrive("C:");
+
+        QList<QByteArray> seen;
+        connect(&drives, &DriveList::driveChanged, this, [&] { seen.append(drives.drive()); });
+        drives.setDrive(other + "/sub");
+        QCOMPARE(seen, QList<QByteArray>{other});
+        drives.setDrive(other);
+        drives.setDrive(other + "/elsewhere");
+        QCOMPARE(seen, QList<QByteArray>{other});
+        drives.setDrive("/");
+        QCOMPARE(seen, (QList<QByteArray>{other, "/"}));
+        drives.setDrive("C:");
+        QCOMPARE(seen.size(), 2);
+    }
+
+    void failsForAVolumeThatIsNotThere_data()
+    {
+        QTest::addColumn<QString>("mountPoint"); // "@" is a temporary folder
+        QTest::newRow("unmounted, folder gone") << "@/gone";
+        QTest::newRow("a file stands there") << "@/file";
+    }
+    void failsForAVolumeThatIsNotThere()
+    {
+        QFETCH(QString, mountPoint);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray missing = bytes(mountPoint.replace(QLatin1Char('@'), dir.path()));
+
+        DriveList drives;
+        drives.setVolumes({{"/", {}}, {missing, {}}});
+        drives.setDrive("/");
+        QSignalSpy changes(&drives, &DriveList::driveChanged);
+        try {
+            drives.setDrive(missing + "/DCIM");
+            QFAIL("setDrive did not fail");
+        } catch (const FsError &error) {
+            QCOMPARE(error.number(), int(ErrDeviceUnavailable));
+            QCOMPARE(error.path(), missing);
+        }
+        QCOMPARE(drives.drive(), QByteArray("/"));
+        QCOMPARE(drives.currentIndex(), 0);
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void failsForAPathNoVolumeHolds()
+    {
+        DriveList drives;
+        drives.setVolumes({{"/", {}}});
+        QSignalSpy changes(&drives, &DriveList::driveChanged);
+        try {
+            drives.setDrive("relative/path");
+            QFAIL("setDrive did not fail");
+        } catch (const FsError &error) {
+            QCOMPARE(error.number(), int(ErrDeviceUnavailable));
+        }
+        QCOMPARE(drives.drive(), QByteArray("/"));
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void theUsersPickChangesTheDriveEvenWhenNotReady()
+    {
+        DriveList drives;
+        drives.setVolumes({{"/", {}}, {"/nonexistent/stick", {}}});
+        drives.setDrive("/");
+        QList<QByteArray> seen;
+        connect(&drives, &DriveList::driveChanged, this, [&] { seen.append(drives.drive()); });
+        drives.setFocus();
+        QTest::keyClick(&drives, Qt::Key_Down);
+        QCOMPARE(drives.currentIndex(), 1);
+        QCOMPARE(seen, QList<QByteArray>{"/nonexistent/stick"});
+        QTest::keyClick(&drives, Qt::Key_Up);
+        QCOMPARE(seen, (QList<QByteArray>{"/nonexistent/stick", "/"}));
+    }
+
+    void newVolumesKeepTheDriveWhenListed()
+    {
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        const QByteArray stick = bytes(mountPoint.path());
+        DriveList drives;
+        drives.setVolumes({{"/", {}}, {stick, {}}});
+        drives.setDrive(stick);
+        QSignalSpy changes(&drives, &DriveList::driveChanged);
+
+        drives.setVolumes({{"/", {}}, {"/media/cd", {}}, {stick, {}}});
+        QCOMPARE(drives.drive(), stick);
+        QCOMPARE(drives.currentIndex(), 2);
+        QCOMPARE(changes.count(), 0);
+
+        // The stick is gone: the volume that holds its folder now takes over.
+        drives.setVolumes({{"/", {}}, {"/media/cd", {}}});
+        QCOMPARE(drives.drive(), QByteArray("/"));
+        QCOMPARE(drives.currentIndex(), 0);
+        QCOMPARE(changes.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestDriveList)
+#include "tst_drivelist.moc"

@@ -1,0 +1,186 @@
+#include "platform/fs/FileListing.h"
+#include "platform/fs/FsError.h"
+
+#include "ByteNamedTempDir.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray pathIn(const ByteNamedTempDir &dir, const QByteArray &name)
+{
+    return dir.filePath(name);
+}
+
+void makeFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY2(fd >= 0, path.constData());
+    ::close(fd);
+}
+
+void makeFolder(const QByteArray &path)
+{
+    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
+}
+
+void makeLink(const QByteArray &target, const QByteArray &path)
+{
+    QVERIFY2(::symlink(target.constData(), path.constData()) == 0, path.constData());
+}
+
+void makeSocket(const QByteArray &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY(size_t(path.size()) < sizeof(address.sun_path));
+    memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    QVERIFY2(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0,
+             path.constData());
+    ::close(fd);
+}
+
+} // namespace
+
+class TestFileListing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listsFilesAndLinksToFilesOnly()
+    {
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        makeFile(pathIn(dir, "plain.txt"));
+        makeFile(pathIn(dir, ".hidden"));
+        makeFolder(pathIn(dir, "folder"));
+        makeFolder(pathIn(dir, ".dotfolder"));
+        QVERIFY(::mkfifo(pathIn(dir, "fifo").constData(), 0644) == 0);
+        makeLink("plain.txt", pathIn(dir, "link-to-file"));
+        makeLink("folder", pathIn(dir, "link-to-folder"));
+        makeLink("nowhere", pathIn(dir, "dangling"));
+        makeLink("dangling", pathIn(dir, "link-to-dangling"));
+
+        const QList<QByteArray> expected{".hidden", "link-to-file", "plain.txt"};
+        QCOMPARE(listFolderFiles(dir.path(), FilePattern()), expected);
+    }
+
+    void leavesOutSockets()
+    {
+        // Socket paths are short; a temporary folder in /tmp keeps it under the limit.
+        ByteNamedTempDir dir(QStringLiteral("/tmp/ls-XXXXXX"));
+        QVERIFY(dir.isValid());
+        makeSocket(pathIn(dir, "sock"));
+        makeFile(pathIn(dir, "file"));
+        QCOMPARE(listFolderFiles(dir.path(), FilePattern()), QList<QByteArray>{"file"});
+    }
+
+    void keepsNamesThatAreNotUtf8()
+    {
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray latin1("caf\xe9.txt");
+        const QByteArray broken("\xff\xfe");
+        makeFile(pathIn(dir, latin1));
+        makeFile(pathIn(dir, broken));
+        const QList<QByteArray> names = listFolderFiles(dir.path(), FilePattern());
+        QCOMPARE(names.size(), 2);
+        QVERIFY(names.contains(latin1));
+        QVERIFY(names.contains(broken));
+        QCOMPARE(listFolderFiles(dir.path(), FilePattern("*.TXT")), QList<QByteArray>{latin1});
+    }
+
+    void sortsIgnoringCaseThenByBytes()
+    {
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        const QList<QByteArray> created{"b.txt",        "A.txt",        "a.txt", "C.txt", "_x",
+                                        "\xc3\x84.txt", "\xc3\xa4.txt", "10",    "9",     "Zed"};
+        for (const QByteArray &name : created)
+            makeFile(pathIn(dir, name));
+        // Case-folded order; "A.txt" before "a.txt" because 'A' is the smaller byte.
+        const QList<QByteArray> expected{"10",    "9",     "_x",  "A.txt",        "a.txt",
+                                         "b.txt", "C.txt", "Zed", "\xc3\x84.txt", "\xc3\xa4.txt"};
+        QCOMPARE(listFolderFiles(dir.path(), FilePattern()), expected);
+    }
+
+    void filtersThroughThePattern()
+    {
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *name : {"apple.jpg", "BANANA.JPG", "cherry.png", "date", "jpg"})
+            makeFile(pathIn(dir, name));
+        makeFolder(pathIn(dir, "folder.jpg"));
+        const QByteArray folder = dir.path();
+        QCOMPARE(listFolderFiles(folder, FilePattern("*.jpg")),
+                 (QList<QByteArray>{"apple.jpg", "BANANA.JPG"}));
+        QCOMPARE(listFolderFiles(folder, FilePattern("*.png;d*")),
+                 (QList<QByteArray>{"cherry.png", "date"}));
+        QCOMPARE(listFolderFiles(folder, FilePattern("")), QList<QByteArray>{});
+    }
+
+    void emptyFolderListsNothing()
+    {
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        QCOMPARE(listFolderFiles(dir.path(), FilePattern()), QList<QByteArray>{});
+    }
+
+    void failsForFoldersThatCannotBeRead_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing folder") << QByteArray("missing") << int(ErrPathNotFound);
+        QTest::newRow("a file, not a folder") << QByteArray("file") << int(ErrPathNotFound);
+        QTest::newRow("inside a missing folder")
+            << QByteArray("missing/deeper") << int(ErrPathNotFound);
+    }
+    void failsForFoldersThatCannotBeRead()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, number);
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        makeFile(pathIn(dir, "file"));
+        const QByteArray folder = pathIn(dir, name);
+        for (int listing = 0; listing < 2; ++listing) {
+            try {
+                if (listing == 0)
+                    listFolderFiles(folder, FilePattern());
+                else
+                    listSubfolders(folder);
+                QFAIL("listing did not fail");
+            } catch (const FsError &error) {
+                QCOMPARE(error.number(), number);
+                QCOMPARE(error.path(), folder);
+                QVERIFY(error.message().contains(QFile::decodeName(folder)));
+            }
+        }
+    }
+
+    void listsVisibleSubfolders()
+    {
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        makeFolder(pathIn(dir, "beta"));
+        makeFolder(pathIn(dir, "Alpha"));
+        makeFolder(pathIn(dir, ".git"));
+        makeFolder(pathIn(dir, "\xff-bytes"));
+        makeFile(pathIn(dir, "file"));
+        makeLink("beta", pathIn(dir, "gamma-link"));
+        makeLink("file", pathIn(dir, "link-to-file"));
+        makeLink("nowhere", pathIn(dir, "dangling"));
+        const QList<QByteArray> expected{"Alpha", "beta", "gamma-link", "\xff-bytes"};
+        QCOMPARE(listSubfolders(dir.path()), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFileListing)
+#include "tst_filelisting.moc"

@@ -1,0 +1,185 @@
+#include "sift/SiftLog.h"
+#include "sift/SiftTally.h"
+#include "sift/StringLog.h"
+
+#include <QTest>
+
+class TestSiftLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writesEntries_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder") << "folder"
+                                << "[+] Folder => /srv/sorted/a\r\n";
+        QTest::newRow("placed") << "placed"
+                                << "[+] /pics/apple.jpg => /srv/sorted/A/\r\n";
+        QTest::newRow("overwritten") << "overwritten"
+                                     << "[+] /pics/apple.jpg => /srv/sorted/A/ (overwritten)\r\n";
+        QTest::newRow("skipped") << "skipped"
+                                 << "[!] /pics/apple.jpg exists => /srv/sorted/A/ (skipped)\r\n";
+    }
+    void writesEntries()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        StringLog target;
+        SiftLog log(target);
+        const QString source = QStringLiteral("/pics/apple.jpg");
+        const QString folder = QStringLiteral("/srv/sorted/A/");
+        if (kind == "folder")
+            log.LogFolderCreated(QStringLiteral("/srv/sorted/a"));
+        else if (kind == "placed")
+            log.LogPlaced(source, folder);
+        else if (kind == "overwritten")
+            log.LogOverwritten(source, folder);
+        else
+            log.LogSkipped(source, folder);
+        QCOMPARE(target.text(), expected);
+    }
+
+    void pathsAreWrittenAsGiven()
+    {
+        StringLog target;
+        SiftLog log(target);
+        // Texts that look like format placeholders or hold odd characters stay verbatim.
+        log.LogPlaced(QStringLiteral("/p/%1 \uFFFD.txt"), QStringLiteral("/d/%2/"));
+        QCOMPARE(target.text(), QStringLiteral("[+] /p/%1 \uFFFD.txt => /d/%2/\r\n"));
+    }
+
+    void writesTheClassicExample()
+    {
+        StringLog target;
+        SiftLog log(target);
+        log.LogRunStart();
+        log.LogFolderCreated(QStringLiteral("/srv/sorted/a"));
+        log.LogPlaced(QStringLiteral("/pics/apple.jpg"), QStringLiteral("/srv/sorted/A/"));
+        log.LogCaretToEnd();
+        log.LogPlaced(QStringLiteral("/pics/avocado.jpg"), QStringLiteral("/srv/sorted/A/"));
+        log.LogCaretToEnd();
+        log.LogSkipped(QStringLiteral("/pics/banana.jpg"), QStringLiteral("/srv/sorted/B/"));
+        log.LogCaretToEnd();
+        const qsizetype caretBeforeSummary = target.caret();
+        SiftTally tally;
+        tally.moved = 2;
+        tally.skipped = 1;
+        tally.foldersCreated = 1;
+        log.LogSummary(tally);
+
+        const QString expected = QStringLiteral("[+] Folder => /srv/sorted/a\r\n"
+                                                "[+] /pics/apple.jpg => /srv/sorted/A/\r\n"
+                                                "[+] /pics/avocado.jpg => /srv/sorted/A/\r\n"
+                                                "[!] /pics/banana.jpg exists => /srv/sorted/B/ "
+                                                "(skipped)\r\n"
+                                                "\r\n"
+                                                "--[Ordwick Summary]--\r\n"
+                                                "\r\n"
+                                                " Files moved: 2\r\n"
+                                                " Files skipped: 1\r\n"
+                                                " Folders created: 1");
+        QCOMPARE(target.text(), expected);
+        // The caret stays at the end of the last entry; the summary does not move it.
+        QCOMPARE(target.caret(), expected.indexOf(QStringLiteral("(skipped)")) + 9);
+        QCOMPARE(target.caret(), caretBeforeSummary);
+    }
+
+    void caretGoesBeforeTheLastLineBreak()
+    {
+        StringLog target(QStringLiteral("earlier"));
+        SiftLog log(target);
+        log.LogRunStart();
+        log.LogPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
+        log.LogCaretToEnd();
+        QCOMPARE(target.caret(), target.length() - 2);
+        QCOMPARE(target.text().mid(target.caret()), QStringLiteral("\r\n"));
+    }
+
+    void separatesRuns_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty log: no separator")
+            << QString() << QStringLiteral("[+] /p/x => /d/X/\r\n");
+        QTest::newRow("after a finished run: one empty line")
+            << QStringLiteral("--[Ordwick Summary]--\r\n\r\n Files moved: 1")
+            << QStringLiteral("--[Ordwick Summary]--\r\n\r\n Files moved: 1\r\n\r\n"
+                              "[+] /p/x => /d/X/\r\n");
+        QTest::newRow("after a failed run: two empty lines")
+            << QStringLiteral("[+] /p/w => /d/W/\r\n")
+            << QStringLiteral("[+] /p/w => /d/W/\r\n\r\n\r\n[+] /p/x => /d/X/\r\n");
+        QTest::newRow("text typed into the box stays in front")
+            << QStringLiteral("notes") << QStringLiteral("notes\r\n\r\n[+] /p/x => /d/X/\r\n");
+    }
+    void separatesRuns()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, expected);
+        StringLog target(before);
+        SiftLog log(target);
+        log.LogRunStart();
+        log.LogPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
+        QCOMPARE(target.text(), expected);
+    }
+
+    void secondRunFollowsAfterOneEmptyLine()
+    {
+        StringLog target;
+        SiftLog log(target);
+        SiftTally tally;
+        tally.copied = 1;
+        for (int run = 0; run < 2; ++run) {
+            log.LogRunStart();
+            log.LogPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
+            log.LogCaretToEnd();
+            log.LogSummary(tally);
+        }
+        const QString one = QStringLiteral("[+] /p/x => /d/X/\r\n\r\n--[Ordwick Summary]--\r\n\r\n"
+                                           " Files copied: 1");
+        QCOMPARE(target.text(), one + QStringLiteral("\r\n\r\n") + one);
+    }
+
+    void summaryListsOnlyNonZeroCountersInOrder_data()
+    {
+        QTest::addColumn<qint64>("moved");
+        QTest::addColumn<qint64>("copied");
+        QTest::addColumn<qint64>("skipped");
+        QTest::addColumn<qint64>("overwritten");
+        QTest::addColumn<qint64>("folders");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("all zero") << qint64(0) << qint64(0) << qint64(0) << qint64(0) << qint64(0)
+                                  << QString();
+        QTest::newRow("all set") << qint64(5) << qint64(4) << qint64(3) << qint64(2) << qint64(1)
+                                 << QStringLiteral(" Files moved: 5\r\n Files copied: 4\r\n"
+                                                   " Files skipped: 3\r\n"
+                                                   " Files overwritten: 2\r\n"
+                                                   " Folders created: 1\r\n");
+        QTest::newRow("copy with overwrite")
+            << qint64(0) << qint64(2) << qint64(0) << qint64(2) << qint64(0)
+            << QStringLiteral(" Files copied: 2\r\n Files overwritten: 2\r\n");
+        QTest::newRow("skipped only") << qint64(0) << qint64(0) << qint64(7) << qint64(0)
+                                      << qint64(0) << QStringLiteral(" Files skipped: 7\r\n");
+        QTest::newRow("large counts, no grouping")
+            << qint64(100000) << qint64(0) << qint64(0) << qint64(0) << qint64(70000)
+            << QStringLiteral(" Files moved: 100000\r\n Folders created: 70000\r\n");
+    }
+    void summaryListsOnlyNonZeroCountersInOrder()
+    {
+        QFETCH(qint64, moved);
+        QFETCH(qint64, copied);
+        QFETCH(qint64, skipped);
+        QFETCH(qint64, overwritten);
+        QFETCH(qint64, folders);
+        QFETCH(QString, lines);
+        const QString entry = QStringLiteral("[+] /p/x => /d/X/\r\n");
+        StringLog target(entry);
+        SiftLog log(target);
+        log.LogSummary(SiftTally{moved, copied, skipped, overwritten, folders});
+        const QString whole = entry + QStringLiteral("\r\n--[Ordwick Summary]--\r\n\r\n") + lines;
+        QCOMPARE(target.text(), whole.chopped(2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSiftLog)
+#include "tst_siftlog.moc"

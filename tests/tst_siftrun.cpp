@@ -1,0 +1,986 @@
+#include "platform/AppInfo.h"
+#include "platform/fs/FsError.h"
+#include "platform/fs/NativeName.h"
+#include "platform/fs/PosixFileSystem.h"
+#include "sift/SiftObserver.h"
+#include "sift/SiftRun.h"
+#include "sift/StringLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <type_traits>
+
+// A folder tree as relative path -> content; folders end in "/" with no content, links
+// read "-> target".
+using Files = QMap<QByteArray, QByteArray>;
+
+Q_DECLARE_METATYPE(SiftTally)
+
+char *toString(const SiftTally &tally)
+{
+    return qstrdup(QStringLiteral("moved %1, copied %2, skipped %3, overwritten %4, folders %5")
+                       .arg(tally.moved)
+                       .arg(tally.copied)
+                       .arg(tally.skipped)
+                       .arg(tally.overwritten)
+                       .arg(tally.foldersCreated)
+                       .toUtf8()
+                       .constData());
+}
+
+char *toString(const Files &files)
+{
+    QByteArray text;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        text += "\n  " + it.key().toPercentEncoding("/") + " = " +
+                it.value().left(40).toPercentEncoding(" ");
+    return qstrdup(text.constData());
+}
+
+namespace {
+
+QByteArray contentOf(const QByteArray &name)
+{
+    return "bytes of " + name + '\n';
+}
+
+void writeFile(const QByteArray &path, const QByteArray &content)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QVERIFY2(fd >= 0, path.constData());
+    QCOMPARE(::write(fd, content.constData(), content.size()), content.size());
+    ::close(fd);
+}
+
+// Lays out files (as snapshot gives them) under root.
+void makeTree(const QByteArray &root, const Files &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QByteArray path = root + '/' + it.key();
+        if (it.key().endsWith('/'))
+            QVERIFY2(::mkdir(path.chopped(1).constData(), 0755) == 0, path.constData());
+        else
+            writeFile(path, it.value());
+    }
+}
+
+void collect(const QByteArray &root, const QByteArray &prefix, Files &files)
+{
+    DIR *dir = ::opendir((root + '/' + prefix).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray relative = prefix + name;
+        const QByteArray path = root + '/' + relative;
+        struct stat status;
+        if (::lstat(path.constData(), &status) != 0)
+            continue;
+        if (S_ISDIR(status.st_mode)) {
+            files.insert(relative + '/', QByteArray());
+            collect(root, relative + '/', files);
+        } else if (S_ISLNK(status.st_mode)) {
+            char target[4096];
+            const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+            files.insert(relative, "-> " + QByteArray(target, qMax<ssize_t>(length, 0)));
+        } else {
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            QByteArray content;
+            char buffer[65536];
+            ssize_t count;
+            while (fd >= 0 && (count = ::read(fd, buffer, sizeof buffer)) > 0)
+                content.append(buffer, count);
+            if (fd >= 0)
+                ::close(fd);
+            files.insert(relative, content);
+        }
+    }
+    ::closedir(dir);
+}
+
+Files snapshot(const QByteArray &root)
+{
+    Files files;
+    collect(root, QByteArray(), files);
+    return files;
+}
+
+// A temporary folder removed with everything in it, names that are not UTF-8 included.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/tst_siftrun-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        if (!m_path.isEmpty())
+            ::nftw(m_path.constData(), removeEntry, 32, FTW_DEPTH | FTW_PHYS);
+    }
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    const QByteArray &path() const { return m_path; }
+
+private:
+    static int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+    {
+        ::remove(path);
+        return 0;
+    }
+    QByteArray m_path;
+};
+
+QByteArray pathOf(const ScratchFolder &folder)
+{
+    return folder.path();
+}
+
+QString failureMessage(int number)
+{
+    return QStringLiteral("Error %1.  Please help me fix bugs.  E-mail me at %2 with the error # "
+                          "and a brief description of what you were doing when the error "
+                          "occurred.")
+        .arg(number)
+        .arg(supportEmail());
+}
+
+class RecordingObserver : public SiftObserver
+{
+public:
+    void showMessage(const QString &text) override { messages.append(text); }
+    void runStarted(qsizetype fileCount) override { startedWith = fileCount; }
+    void fileStarting(qsizetype index) override { started.append(index); }
+    void runFinished() override { ++finished; }
+
+    QStringList messages;
+    qsizetype startedWith = -1;
+    QList<qsizetype> started;
+    int finished = 0;
+};
+
+// Lets every call through to the real service, but fails the one numbered failAt:
+// before it does anything, or after it has done its work.
+class FaultyFileSystem : public FileSystem
+{
+public:
+    enum class When
+    {
+        Before,
+        After
+    };
+    FaultyFileSystem(qsizetype failAt, When when) : m_failAt(failAt), m_when(when) {}
+
+    static int injectedNumber(qsizetype call) { return 1000 + int(call); }
+    qsizetype calls() const { return m_calls; }
+
+    bool folderExists(const QByteArray &path) override
+    {
+        return pass(path, [&] { return m_real.folderExists(path); });
+    }
+    bool fileExists(const QByteArray &path) override
+    {
+        return pass(path, [&] { return m_real.fileExists(path); });
+    }
+    void createFolder(const QByteArray &path) override
+    {
+        pass(path, [&] {
+            m_real.createFolder(path);
+            return 0;
+        });
+    }
+    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        return pass(source, [&] { return m_real.moveFile(source, folder, replace); });
+    }
+    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        return pass(source, [&] { return m_real.copyFile(source, folder, replace); });
+    }
+    void deleteFile(const QByteArray &path) override
+    {
+        pass(path, [&] {
+            m_real.deleteFile(path);
+            return 0;
+        });
+    }
+    std::optional<FileId> fileId(const QByteArray &path) override
+    {
+        return pass(path, [&] { return m_real.fileId(path); });
+    }
+
+private:
+    template <typename Operation>
+    std::invoke_result_t<Operation> pass(const QByteArray &path, Operation operation)
+    {
+        const qsizetype call = ++m_calls;
+        const FsError fault(injectedNumber(call), path, QStringLiteral("injected fault"));
+        if (call == m_failAt && m_when == When::Before)
+            throw fault;
+        auto result = operation();
+        if (call == m_failAt)
+            throw fault;
+        return result;
+    }
+
+    PosixFileSystem m_real;
+    qsizetype m_failAt;
+    When m_when;
+    qsizetype m_calls = 0;
+};
+
+// The real service seen through a destination that ignores letter case, as a FAT
+// stick does: a name finds a file or folder of any case in its folder, and placing a
+// file over a case variant replaces that variant.
+class CaseFoldingFileSystem : public FileSystem
+{
+public:
+    bool folderExists(const QByteArray &path) override
+    {
+        return m_real.folderExists(resolved(path));
+    }
+    bool fileExists(const QByteArray &path) override { return m_real.fileExists(resolved(path)); }
+    void createFolder(const QByteArray &path) override
+    {
+        if (resolved(path) != path)
+            throw FsError(ErrFileAlreadyExists, path, QStringLiteral("File exists"));
+        m_real.createFolder(path);
+    }
+    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        clearVariant(source, folder, replace);
+        return m_real.moveFile(source, resolved(folder.chopped(1)) + '/', replace);
+    }
+    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        clearVariant(source, folder, replace);
+        return m_real.copyFile(source, resolved(folder.chopped(1)) + '/', replace);
+    }
+    void deleteFile(const QByteArray &path) override { m_real.deleteFile(resolved(path)); }
+    std::optional<FileId> fileId(const QByteArray &path) override
+    {
+        return m_real.fileId(resolved(path));
+    }
+
+private:
+    // path with its last part replaced by the entry of its folder that matches it ignoring
+    // case (the exact name first).
+    static QByteArray resolved(const QByteArray &path)
+    {
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArray folder = path.left(slash + 1);
+        const QByteArray name = path.mid(slash + 1);
+        struct stat status;
+        if (::lstat(path.constData(), &status) == 0)
+            return path;
+        DIR *dir = ::opendir(folder.constData());
+        if (!dir)
+            return path;
+        QByteArray match = path;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (QString::fromUtf8(entry->d_name)
+                    .compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0) {
+                match = folder + entry->d_name;
+                break;
+            }
+        }
+        ::closedir(dir);
+        return match;
+    }
+    void clearVariant(const QByteArray &source, const QByteArray &folder, bool replace)
+    {
+        const QByteArray wanted =
+            resolved(folder.chopped(1)) + '/' + source.mid(source.lastIndexOf('/') + 1);
+        const QByteArray standing = resolved(wanted);
+        if (standing == wanted || !m_real.fileExists(standing))
+            return;
+        if (!replace)
+            throw FsError(ErrFileAlreadyExists, wanted, QStringLiteral("File exists"));
+        m_real.deleteFile(standing);
+    }
+
+    PosixFileSystem m_real;
+};
+
+struct Outcome
+{
+    SiftResult result;
+    QString log;
+    qsizetype caret = 0;
+};
+
+Outcome runSift(FileSystem &fileSystem, RecordingObserver &observer, const SiftRequest &request,
+                const QString &earlierLog = QString())
+{
+    StringLog log(earlierLog);
+    SiftRun run(fileSystem, log, observer);
+    Outcome outcome;
+    outcome.result = run.SiftFiles(request);
+    outcome.log = log.text();
+    outcome.caret = log.caret();
+    return outcome;
+}
+
+SiftRequest requestFor(const QByteArrayList &names, const QByteArray &source,
+                       const QByteArray &destination, bool move, bool overwrite)
+{
+    SiftRequest request;
+    request.names = names;
+    request.sourceFolder = source;
+    request.destinationFolder = destination;
+    request.move = move;
+    request.overwrite = overwrite;
+    request.maskText = QStringLiteral("*.*");
+    return request;
+}
+
+QString expectedLog(const QStringList &lines, const QByteArray &source,
+                    const QByteArray &destination)
+{
+    QString text = lines.join(QStringLiteral("\r\n"));
+    text.replace(QStringLiteral("SRC"), displayName(source));
+    text.replace(QStringLiteral("DEST"), displayName(destination));
+    return text;
+}
+
+QStringList summary(const QStringList &counterLines)
+{
+    return QStringList{QString(), QStringLiteral("--[Ordwick Summary]--"), QString()} +
+           counterLines;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FaultyFileSystem::When)
+
+class TestSiftRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sifts_data();
+    void sifts();
+    void emptyListOnlyShowsTheMessage();
+    void runAfterEarlierTextKeepsIt();
+    void failureOnTheThirdOfFiveFiles();
+    void sourceIsNeverItsOwnVictim_data();
+    void sourceIsNeverItsOwnVictim();
+    void neverReplacesItsOwnWorkWhereCaseIsIgnored_data();
+    void neverReplacesItsOwnWorkWhereCaseIsIgnored();
+    void stopsCleanlyAtAnyFault_data();
+    void stopsCleanlyAtAnyFault();
+    void movesAcrossDevices();
+    void countsBeyondSixteenBits();
+};
+
+void TestSiftRun::sifts_data()
+{
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<Files>("destinationBefore");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<SiftTally>("tally");
+    QTest::addColumn<Files>("destinationAfter");
+    QTest::addColumn<QByteArrayList>("namesLeft");
+
+    const QByteArray apple = "apple.jpg";
+    const Files oldBanana{{"B/", ""}, {"B/banana.jpg", "old banana\n"}};
+    const Files newBanana{{"B/", ""}, {"B/banana.jpg", contentOf("banana.jpg")}};
+
+    QTest::newRow("move into a new folder")
+        << QByteArrayList{apple} << Files() << true << false
+        << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple.jpg => DEST/A/"} +
+               summary({" Files moved: 1", " Folders created: 1"})
+        << SiftTally{1, 0, 0, 0, 1} << Files{{"A/", ""}, {"A/apple.jpg", contentOf(apple)}}
+        << QByteArrayList();
+    QTest::newRow("copy into a new folder")
+        << QByteArrayList{apple} << Files() << false << false
+        << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple.jpg => DEST/A/"} +
+               summary({" Files copied: 1", " Folders created: 1"})
+        << SiftTally{0, 1, 0, 0, 1} << Files{{"A/", ""}, {"A/apple.jpg", contentOf(apple)}}
+        << QByteArrayList{apple};
+    QTest::newRow("lower and upper case share one folder")
+        << QByteArrayList{apple, "Avocado.jpg"} << Files() << true << false
+        << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple.jpg => DEST/A/",
+                       "[+] SRC/Avocado.jpg => DEST/A/"} +
+               summary({" Files moved: 2", " Folders created: 1"})
+        << SiftTally{2, 0, 0, 0, 1}
+        << Files{{"A/", ""},
+                 {"A/apple.jpg", contentOf(apple)},
+                 {"A/Avocado.jpg", contentOf("Avocado.jpg")}}
+        << QByteArrayList();
+    QTest::newRow("upper case first")
+        << QByteArrayList{"Avocado.jpg", apple} << Files() << false << false
+        << QStringList{"[+] Folder => DEST/A", "[+] SRC/Avocado.jpg => DEST/A/",
+                       "[+] SRC/apple.jpg => DEST/A/"} +
+               summary({" Files copied: 2", " Folders created: 1"})
+        << SiftTally{0, 2, 0, 0, 1}
+        << Files{{"A/", ""},
+                 {"A/apple.jpg", contentOf(apple)},
+                 {"A/Avocado.jpg", contentOf("Avocado.jpg")}}
+        << QByteArrayList{"Avocado.jpg", apple};
+    QTest::newRow("existing folder, no clash")
+        << QByteArrayList{"banana.jpg"} << Files{{"B/", ""}} << true << false
+        << QStringList{"[+] SRC/banana.jpg => DEST/B/"} + summary({" Files moved: 1"})
+        << SiftTally{1, 0, 0, 0, 0} << newBanana << QByteArrayList();
+    QTest::newRow("clash, overwrite off, move")
+        << QByteArrayList{"banana.jpg"} << oldBanana << true << false
+        << QStringList{"[!] SRC/banana.jpg exists => DEST/B/ (skipped)"} +
+               summary({" Files skipped: 1"})
+        << SiftTally{0, 0, 1, 0, 0} << oldBanana << QByteArrayList{"banana.jpg"};
+    QTest::newRow("clash, overwrite off, copy")
+        << QByteArrayList{"banana.jpg"} << oldBanana << false << false
+        << QStringList{"[!] SRC/banana.jpg exists => DEST/B/ (skipped)"} +
+               summary({" Files skipped: 1"})
+        << SiftTally{0, 0, 1, 0, 0} << oldBanana << QByteArrayList{"banana.jpg"};
+    QTest::newRow("clash, overwrite on, move")
+        << QByteArrayList{"banana.jpg"} << oldBanana << true << true
+        << QStringList{"[+] SRC/banana.jpg => DEST/B/ (overwritten)"} +
+               summary({" Files moved: 1", " Files overwritten: 1"})
+        << SiftTally{1, 0, 0, 1, 0} << newBanana << QByteArrayList();
+    QTest::newRow("clash, overwrite on, copy")
+        << QByteArrayList{"banana.jpg"} << oldBanana << false << true
+        << QStringList{"[+] SRC/banana.jpg => DEST/B/ (overwritten)"} +
+               summary({" Files copied: 1", " Files overwritten: 1"})
+        << SiftTally{0, 1, 0, 1, 0} << newBanana << QByteArrayList{"banana.jpg"};
+    QTest::newRow("overwrite on without a clash")
+        << QByteArrayList{apple} << Files() << true << true
+        << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple.jpg => DEST/A/"} +
+               summary({" Files moved: 1", " Folders created: 1"})
+        << SiftTally{1, 0, 0, 0, 1} << Files{{"A/", ""}, {"A/apple.jpg", contentOf(apple)}}
+        << QByteArrayList();
+    QTest::newRow("digits and marks")
+        << QByteArrayList{"1999.txt", "_x.txt", "#tag", "~backup"} << Files() << true << false
+        << QStringList{"[+] Folder => DEST/1", "[+] SRC/1999.txt => DEST/1/",
+                       "[+] Folder => DEST/_", "[+] SRC/_x.txt => DEST/_/",
+                       "[+] Folder => DEST/#", "[+] SRC/#tag => DEST/#/",
+                       "[+] Folder => DEST/~", "[+] SRC/~backup => DEST/~/"} +
+               summary({" Files moved: 4", " Folders created: 4"})
+        << SiftTally{4, 0, 0, 0, 4} << Files{{"1/", ""}, {"1/1999.txt", contentOf("1999.txt")},
+                                             {"_/", ""}, {"_/_x.txt", contentOf("_x.txt")},
+                                             {"#/", ""}, {"#/#tag", contentOf("#tag")},
+                                             {"~/", ""}, {"~/~backup", contentOf("~backup")}}
+        << QByteArrayList();
+    QTest::newRow("leading dot goes into the destination itself")
+        << QByteArrayList{".profile"} << Files() << true << false
+        << QStringList{"[+] SRC/.profile => DEST/./"} + summary({" Files moved: 1"})
+        << SiftTally{1, 0, 0, 0, 0} << Files{{".profile", contentOf(".profile")}}
+        << QByteArrayList();
+    QTest::newRow("leading dot clash in the destination")
+        << QByteArrayList{".profile"} << Files{{".profile", "old\n"}} << false << false
+        << QStringList{"[!] SRC/.profile exists => DEST/./ (skipped)"} +
+               summary({" Files skipped: 1"})
+        << SiftTally{0, 0, 1, 0, 0} << Files{{".profile", "old\n"}} << QByteArrayList{".profile"};
+    QTest::newRow("multi-byte first characters")
+        << QByteArrayList{"été.txt", "Éclair.txt", "ßig.txt"} << Files() << true << false
+        << QStringList{"[+] Folder => DEST/é", "[+] SRC/été.txt => DEST/É/",
+                       "[+] SRC/Éclair.txt => DEST/É/", "[+] Folder => DEST/ß",
+                       "[+] SRC/ßig.txt => DEST/SS/"} +
+               summary({" Files moved: 3", " Folders created: 2"})
+        << SiftTally{3, 0, 0, 0, 2}
+        << Files{{"É/", ""},
+                 {"É/été.txt", contentOf("été.txt")},
+                 {"É/Éclair.txt", contentOf("Éclair.txt")},
+                 {"SS/", ""},
+                 {"SS/ßig.txt", contentOf("ßig.txt")}}
+        << QByteArrayList();
+    QTest::newRow("first characters beyond the BMP")
+        << QByteArrayList{"𝒜.txt", "😀.txt", "𐐨x"} << Files() << false << false
+        << QStringList{"[+] Folder => DEST/𝒜", "[+] SRC/𝒜.txt => DEST/𝒜/",
+                       "[+] Folder => DEST/😀", "[+] SRC/😀.txt => DEST/😀/",
+                       "[+] Folder => DEST/𐐨", "[+] SRC/𐐨x => DEST/𐐀/"} +
+               summary({" Files copied: 3", " Folders created: 3"})
+        << SiftTally{0, 3, 0, 0, 3} << Files{{"𝒜/", ""}, {"𝒜/𝒜.txt", contentOf("𝒜.txt")},
+                                             {"😀/", ""}, {"😀/😀.txt", contentOf("😀.txt")},
+                                             {"𐐀/", ""}, {"𐐀/𐐨x", contentOf("𐐨x")}}
+        << QByteArrayList{"𝒜.txt", "😀.txt", "𐐨x"};
+    QTest::newRow("name that is not UTF-8")
+        << QByteArrayList{"\xff\x61.txt", "\xe9t\xe9"} << Files() << true << false
+        << QStringList{"[+] Folder => DEST/\uFFFD", "[+] SRC/\uFFFDa.txt => DEST/\uFFFD/",
+                       "[+] Folder => DEST/\uFFFD", "[+] SRC/\uFFFDt\uFFFD => DEST/\uFFFD/"} +
+               summary({" Files moved: 2", " Folders created: 2"})
+        << SiftTally{2, 0, 0, 0, 2}
+        << Files{{"\xff/", ""},
+                 {"\xff/\xff\x61.txt", contentOf("\xff\x61.txt")},
+                 {"\xe9/", ""},
+                 {"\xe9/\xe9t\xe9", contentOf("\xe9t\xe9")}}
+        << QByteArrayList();
+    QTest::newRow("the classic example")
+        << QByteArrayList{apple, "avocado.jpg", "banana.jpg"} << oldBanana << true << false
+        << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple.jpg => DEST/A/",
+                       "[+] SRC/avocado.jpg => DEST/A/",
+                       "[!] SRC/banana.jpg exists => DEST/B/ (skipped)"} +
+               summary({" Files moved: 2", " Files skipped: 1", " Folders created: 1"})
+        << SiftTally{2, 0, 1, 0, 1}
+        << Files{{"A/", ""},
+                 {"A/apple.jpg", contentOf(apple)},
+                 {"A/avocado.jpg", contentOf("avocado.jpg")},
+                 {"B/", ""},
+                 {"B/banana.jpg", "old banana\n"}}
+        << QByteArrayList{"banana.jpg"};
+}
+
+void TestSiftRun::sifts()
+{
+    QFETCH(QByteArrayList, names);
+    QFETCH(Files, destinationBefore);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(QStringList, lines);
+    QFETCH(SiftTally, tally);
+    QFETCH(Files, destinationAfter);
+    QFETCH(QByteArrayList, namesLeft);
+
+    ScratchFolder sourceDir;
+    ScratchFolder destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    Files sourceBefore;
+    for (const QByteArray &name : names)
+        sourceBefore.insert(name, contentOf(name));
+    makeTree(source, sourceBefore);
+    makeTree(destination, destinationBefore);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor(names, source, destination, move, overwrite));
+
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
+    QCOMPARE(outcome.log, expectedLog(lines, source, destination));
+    QCOMPARE(outcome.result.tally, tally);
+    QCOMPARE(snapshot(destination), destinationAfter);
+    Files sourceAfter;
+    for (const QByteArray &name : namesLeft)
+        sourceAfter.insert(name, contentOf(name));
+    QCOMPARE(snapshot(source), sourceAfter);
+
+    QCOMPARE(observer.startedWith, names.size());
+    QList<qsizetype> indexes;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        indexes.append(i);
+    QCOMPARE(observer.started, indexes);
+    QCOMPARE(observer.finished, 1);
+    // The caret stays at the end of the last entry.
+    QCOMPARE(outcome.caret, outcome.log.indexOf(QStringLiteral("\r\n\r\n--[Ordwick Summary]--")));
+}
+
+void TestSiftRun::emptyListOnlyShowsTheMessage()
+{
+    ScratchFolder sourceDir;
+    ScratchFolder destinationDir;
+    const QByteArray destination = pathOf(destinationDir);
+    makeTree(pathOf(sourceDir), Files{{"notes.txt", "n\n"}});
+    SiftRequest request = requestFor({}, pathOf(sourceDir), destination, true, false);
+    request.maskText = QStringLiteral("*.jpg");
+
+    PosixFileSystem fileSystem;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RecordingObserver observer;
+        const Outcome outcome =
+            runSift(fileSystem, observer, request, QStringLiteral("earlier text"));
+        QCOMPARE(observer.messages, QStringList{QStringLiteral(
+                                        "No files match the mask (*.jpg) in selected folder!")});
+        QCOMPARE(outcome.result.outcome, SiftOutcome::NoFiles);
+        QCOMPARE(outcome.log, QStringLiteral("earlier text"));
+        QCOMPARE(outcome.caret, qsizetype(0));
+        QCOMPARE(observer.startedWith, qsizetype(-1));
+        QCOMPARE(observer.finished, 0);
+    }
+    QCOMPARE(snapshot(destination), Files());
+    QCOMPARE(snapshot(pathOf(sourceDir)), (Files{{"notes.txt", "n\n"}}));
+}
+
+void TestSiftRun::runAfterEarlierTextKeepsIt()
+{
+    ScratchFolder sourceDir;
+    ScratchFolder destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    makeTree(source, Files{{"kiwi", "k"}, {"lime", "l"}});
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const QString first =
+        runSift(fileSystem, observer, requestFor({"kiwi"}, source, destination, true, false)).log;
+    const QString both =
+        runSift(fileSystem, observer, requestFor({"lime"}, source, destination, true, false), first)
+            .log;
+    QCOMPARE(both, expectedLog(QStringList{"[+] Folder => DEST/k", "[+] SRC/kiwi => DEST/K/"} +
+                                   summary({" Files moved: 1", " Folders created: 1"}) +
+                                   QStringList{QString(), "[+] Folder => DEST/l",
+                                               "[+] SRC/lime => DEST/L/"} +
+                                   summary({" Files moved: 1", " Folders created: 1"}),
+                               source, destination));
+}
+
+void TestSiftRun::failureOnTheThirdOfFiveFiles()
+{
+    ScratchFolder sourceDir;
+    ScratchFolder destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    const QByteArrayList names{"apple", "banana", "cherry", "date", "elder"};
+    Files sourceBefore;
+    for (const QByteArray &name : names)
+        sourceBefore.insert(name, contentOf(name));
+    makeTree(source, sourceBefore);
+    // A file stands where the letter folder C must go.
+    makeTree(destination, Files{{"C", "in the way\n"}});
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor(names, source, destination, true, false),
+                QStringLiteral("earlier"));
+
+    QCOMPARE(observer.messages, QStringList{failureMessage(ErrFileAlreadyExists)});
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Failed);
+    const QString entries =
+        expectedLog({"earlier", QString(), "[+] Folder => DEST/a", "[+] SRC/apple => DEST/A/",
+                     "[+] Folder => DEST/b", "[+] SRC/banana => DEST/B/", QString()},
+                    source, destination);
+    QCOMPARE(outcome.log, entries);
+    // No caret move after the failing file: it stays after banana's entry.
+    QCOMPARE(outcome.caret, entries.size() - 2);
+    QCOMPARE(outcome.result.tally, (SiftTally{2, 0, 0, 0, 2}));
+    QCOMPARE(observer.started, (QList<qsizetype>{0, 1, 2}));
+    QCOMPARE(observer.finished, 0);
+    QCOMPARE(snapshot(destination), (Files{{"A/", ""},
+                                           {"A/apple", contentOf("apple")},
+                                           {"B/", ""},
+                                           {"B/banana", contentOf("banana")},
+                                           {"C", "in the way\n"}}));
+    QCOMPARE(snapshot(source), (Files{{"cherry", contentOf("cherry")},
+                                      {"date", contentOf("date")},
+                                      {"elder", contentOf("elder")}}));
+}
+
+void TestSiftRun::sourceIsNeverItsOwnVictim_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    for (const char *kind :
+         {"source folder is the letter folder", "hard link", "destination links to the source",
+          "source links to the destination"}) {
+        for (const bool move : {true, false}) {
+            for (const bool overwrite : {true, false}) {
+                QTest::addRow("%s, %s, overwrite %s", kind, move ? "move" : "copy",
+                              overwrite ? "on" : "off")
+                    << QString::fromLatin1(kind) << move << overwrite;
+            }
+        }
+    }
+}
+
+void TestSiftRun::sourceIsNeverItsOwnVictim()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+
+    ScratchFolder root;
+    const QByteArray destination = pathOf(root) + "/sorted";
+    QByteArray source = pathOf(root) + "/pics";
+    makeTree(pathOf(root), Files{{"sorted/", ""}, {"sorted/X/", ""}, {"pics/", ""}});
+    const QByteArray placed = destination + "/X/x.txt";
+    const QByteArray original = source + "/x.txt";
+    const QByteArray content = contentOf("x.txt");
+    Files expected;
+    if (kind == "source folder is the letter folder") {
+        source = destination + "/X";
+        writeFile(placed, content);
+        expected =
+            Files{{"sorted/", ""}, {"sorted/X/", ""}, {"sorted/X/x.txt", content}, {"pics/", ""}};
+    } else if (kind == "hard link") {
+        writeFile(original, content);
+        QCOMPARE(::link(original.constData(), placed.constData()), 0);
+        expected = Files{{"sorted/", ""},
+                         {"sorted/X/", ""},
+                         {"sorted/X/x.txt", content},
+                         {"pics/", ""},
+                         {"pics/x.txt", content}};
+    } else if (kind == "destination links to the source") {
+        writeFile(original, content);
+        QCOMPARE(::symlink(original.constData(), placed.constData()), 0);
+        expected = Files{{"sorted/", ""},
+                         {"sorted/X/", ""},
+                         {"sorted/X/x.txt", "-> " + original},
+                         {"pics/", ""},
+                         {"pics/x.txt", content}};
+    } else {
+        writeFile(placed, content);
+        QCOMPARE(::symlink(placed.constData(), original.constData()), 0);
+        expected = Files{{"sorted/", ""},
+                         {"sorted/X/", ""},
+                         {"sorted/X/x.txt", content},
+                         {"pics/", ""},
+                         {"pics/x.txt", "-> " + placed}};
+    }
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor({"x.txt"}, source, destination, move, overwrite));
+
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(outcome.log, expectedLog(QStringList{"[!] SRC/x.txt exists => DEST/X/ (skipped)"} +
+                                          summary({" Files skipped: 1"}),
+                                      source, destination));
+    QCOMPARE(snapshot(pathOf(root)), expected);
+}
+
+void TestSiftRun::neverReplacesItsOwnWorkWhereCaseIsIgnored_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("move") << true;
+    QTest::newRow("copy") << false;
+}
+
+void TestSiftRun::neverReplacesItsOwnWorkWhereCaseIsIgnored()
+{
+    QFETCH(bool, move);
+    ScratchFolder sourceDir;
+    ScratchFolder destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    const QByteArrayList names{"Apple.txt", "apple.txt", "berry.txt"};
+    makeTree(
+        source,
+        Files{{"Apple.txt", "first\n"}, {"apple.txt", "second\n"}, {"berry.txt", "new berry\n"}});
+    // A file of another case that was there before the run is fair game for overwrite.
+    makeTree(destination, Files{{"B/", ""}, {"B/BERRY.txt", "old berry\n"}});
+
+    CaseFoldingFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor(names, source, destination, move, true));
+
+    QCOMPARE(observer.messages, QStringList());
+    const QString counted =
+        move ? QStringLiteral(" Files moved: 2") : QStringLiteral(" Files copied: 2");
+    QCOMPARE(outcome.log,
+             expectedLog(QStringList{"[+] Folder => DEST/A", "[+] SRC/Apple.txt => DEST/A/",
+                                     "[!] SRC/apple.txt exists => DEST/A/ (skipped)",
+                                     "[+] SRC/berry.txt => DEST/B/ (overwritten)"} +
+                             summary({counted, " Files skipped: 1", " Files overwritten: 1",
+                                      " Folders created: 1"}),
+                         source, destination));
+    QCOMPARE(
+        snapshot(destination),
+        (Files{
+            {"A/", ""}, {"A/Apple.txt", "first\n"}, {"B/", ""}, {"B/berry.txt", "new berry\n"}}));
+    Files sourceAfter{{"apple.txt", "second\n"}};
+    if (!move) {
+        sourceAfter.insert("Apple.txt", "first\n");
+        sourceAfter.insert("berry.txt", "new berry\n");
+    }
+    QCOMPARE(snapshot(source), sourceAfter);
+}
+
+void TestSiftRun::stopsCleanlyAtAnyFault_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<FaultyFileSystem::When>("when");
+    for (const bool move : {true, false}) {
+        for (const bool overwrite : {true, false}) {
+            for (const auto when :
+                 {FaultyFileSystem::When::Before, FaultyFileSystem::When::After}) {
+                QTest::addRow(
+                    "%s, overwrite %s, fault %s", move ? "move" : "copy", overwrite ? "on" : "off",
+                    when == FaultyFileSystem::When::Before ? "before the call" : "after the call")
+                    << move << overwrite << when;
+            }
+        }
+    }
+}
+
+void TestSiftRun::stopsCleanlyAtAnyFault()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(FaultyFileSystem::When, when);
+
+    // A new folder, an existing folder, a clash, a name that goes straight into the
+    // destination and a hard link to a file already sorted.
+    const QByteArrayList names{"apple", "Avocado", "banana", ".dot", "cherry"};
+    const Files destinationBefore{{"B/", ""}, {"B/banana", "old banana\n"}, {"C/", ""}};
+
+    const auto prepare = [&](const ScratchFolder &root) {
+        makeTree(pathOf(root), Files{{"src/", ""}, {"dest/", ""}});
+        Files sourceFiles;
+        for (const QByteArray &name : names) {
+            if (name != "cherry")
+                sourceFiles.insert(name, contentOf(name));
+        }
+        makeTree(pathOf(root) + "/src", sourceFiles);
+        makeTree(pathOf(root) + "/dest", destinationBefore);
+        writeFile(pathOf(root) + "/dest/C/cherry", contentOf("cherry"));
+        QCOMPARE(::link((pathOf(root) + "/dest/C/cherry").constData(),
+                        (pathOf(root) + "/src/cherry").constData()),
+                 0);
+    };
+    const auto requestIn = [&](const ScratchFolder &root) {
+        return requestFor(names, pathOf(root) + "/src", pathOf(root) + "/dest", move, overwrite);
+    };
+
+    // The whole run once, to know its calls and its log.
+    ScratchFolder cleanRoot;
+    prepare(cleanRoot);
+    FaultyFileSystem counting(0, when);
+    RecordingObserver cleanObserver;
+    const Outcome clean = runSift(counting, cleanObserver, requestIn(cleanRoot));
+    QCOMPARE(clean.result.outcome, SiftOutcome::Completed);
+    const qsizetype callCount = counting.calls();
+    QVERIFY(callCount > 10);
+    QString cleanLog = clean.log;
+    cleanLog.replace(displayName(pathOf(cleanRoot)), QStringLiteral("ROOT"));
+
+    for (qsizetype failAt = 1; failAt <= callCount; ++failAt) {
+        const QByteArray row = "fault at call " + QByteArray::number(failAt);
+        ScratchFolder root;
+        prepare(root);
+        FaultyFileSystem faulty(failAt, when);
+        RecordingObserver observer;
+        const Outcome outcome = runSift(faulty, observer, requestIn(root));
+
+        QVERIFY2(outcome.result.outcome == SiftOutcome::Failed, row);
+        QCOMPARE(observer.messages,
+                 QStringList{failureMessage(FaultyFileSystem::injectedNumber(failAt))});
+        QCOMPARE(observer.finished, 0);
+
+        // The log is the clean run's up to the failing file: nothing after it, and no
+        // placement line for the failing file itself.
+        QString log = outcome.log;
+        log.replace(displayName(pathOf(root)), QStringLiteral("ROOT"));
+        QVERIFY2(cleanLog.startsWith(log), row);
+        QVERIFY2(log.isEmpty() || log.endsWith(QStringLiteral("\r\n")), row);
+        const qsizetype failing = observer.started.last();
+        const QStringList lines = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const qsizetype entries =
+            std::count_if(lines.cbegin(), lines.cend(), [](const QString &line) {
+                return !line.startsWith(QStringLiteral("[+] Folder => "));
+            });
+        QVERIFY2(entries == failing, row);
+
+        const Files after = snapshot(pathOf(root));
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const QByteArray path = it.key().endsWith('/') ? it.key().chopped(1) : it.key();
+            QVERIFY2(!path.mid(path.lastIndexOf('/') + 1).startsWith(".ordwick-"),
+                     row + ": left behind " + it.key());
+        }
+        // Every file is there with its bytes: once when moving, in the source still when
+        // copying; a placed copy is whole. The old banana goes only when overwrite
+        // replaced it, and the hard-linked cherry is never touched.
+        for (const QByteArray &name : names) {
+            const QByteArray content = contentOf(name);
+            const QByteArray inSource = "src/" + name;
+            const QByteArray sorted =
+                name == ".dot" ? "dest/.dot" : "dest/" + name.left(1).toUpper() + '/' + name;
+            const int found = (after.value(inSource) == content) + (after.value(sorted) == content);
+            if (name == "cherry")
+                QVERIFY2(found == 2, row + ": " + name);
+            else if (move)
+                QVERIFY2(found == 1, row + ": " + name);
+            else
+                QVERIFY2(after.value(inSource) == content, row + ": " + name);
+            if (name != "banana" && after.contains(sorted))
+                QVERIFY2(after.value(sorted) == content, row + ": " + name);
+        }
+        const QByteArray banana = after.value("dest/B/banana");
+        QVERIFY2(banana == "old banana\n" || (overwrite && banana == contentOf("banana")), row);
+    }
+}
+
+void TestSiftRun::movesAcrossDevices()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs needs root");
+    ScratchFolder sourceDir;
+    ScratchFolder mountPoint;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(mountPoint);
+    if (::mount("tmpfs", destination.constData(), "tmpfs", 0, "size=256k") != 0)
+        QSKIP("cannot mount a tmpfs here");
+    const auto unmount = qScopeGuard([&] { ::umount2(destination.constData(), MNT_DETACH); });
+
+    const QByteArray big(512 * 1024, 'x');
+    makeTree(
+        source,
+        Files{{"apple", contentOf("apple")}, {"banana", contentOf("banana")}, {"cherry", big}});
+    const QByteArray applePath = source + "/apple";
+    QCOMPARE(::chmod(applePath.constData(), 0640), 0);
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, applePath.constData(), times, 0), 0);
+    makeTree(destination, Files{{"B/", ""}, {"B/banana", "old banana\n"}});
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer,
+                requestFor({"apple", "banana", "cherry"}, source, destination, true, true));
+
+    // The file too big for the tmpfs stops the run, with disk full, leaving no partial copy.
+    QCOMPARE(observer.messages, QStringList{failureMessage(ErrDiskFull)});
+    QCOMPARE(outcome.log, expectedLog({"[+] Folder => DEST/a", "[+] SRC/apple => DEST/A/",
+                                       "[+] SRC/banana => DEST/B/ (overwritten)",
+                                       "[+] Folder => DEST/c", QString()},
+                                      source, destination));
+    QCOMPARE(snapshot(destination), (Files{{"A/", ""},
+                                           {"A/apple", contentOf("apple")},
+                                           {"B/", ""},
+                                           {"B/banana", contentOf("banana")},
+                                           {"C/", ""}}));
+    QCOMPARE(snapshot(source), (Files{{"cherry", big}}));
+    struct stat status;
+    QCOMPARE(::stat((destination + "/A/apple").constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+    QCOMPARE(status.st_mtim.tv_sec, time_t(1000000000));
+}
+
+void TestSiftRun::countsBeyondSixteenBits()
+{
+    ScratchFolder sourceDir;
+    ScratchFolder destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    QByteArrayList names;
+    for (int i = 0; i < 33000; ++i) {
+        names.append("f" + QByteArray::number(i));
+        writeFile(source + '/' + names.last(), QByteArray());
+    }
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor(names, source, destination, true, false));
+
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
+    QCOMPARE(outcome.result.tally, (SiftTally{33000, 0, 0, 0, 1}));
+    QCOMPARE(observer.startedWith, qsizetype(33000));
+    QCOMPARE(observer.started.last(), qsizetype(32999));
+    QVERIFY(outcome.log.endsWith(QStringLiteral(" Files moved: 33000\r\n Folders created: 1")));
+    // One line per file, the folder line, the banner and two counters; the last break is trimmed.
+    QCOMPARE(outcome.log.count(QStringLiteral("\r\n")), qsizetype(33000 + 1 + 3 + 2 - 1));
+}
+
+QTEST_GUILESS_MAIN(TestSiftRun)
+#include "tst_siftrun.moc"

@@ -1,0 +1,601 @@
+#include "platform/AppInfo.h"
+#include "platform/MessageBox.h"
+#include "platform/Twips.h"
+#include "platform/controls/DriveList.h"
+#include "platform/controls/FileList.h"
+#include "platform/controls/FolderList.h"
+#include "platform/controls/LogBox.h"
+#include "platform/fs/FileListing.h"
+#include "ui/main/Sorter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("x"))
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray bytes(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+class TestSorter : public QObject
+{
+    Q_OBJECT
+
+    QPointer<Sorter> m_sorter;
+    QStringList m_messages;
+
+    template <typename T> T *control(const char *name)
+    {
+        T *found = m_sorter->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    FolderList *dir(int n) { return control<FolderList>(n == 1 ? "Dir1" : "Dir2"); }
+    DriveList *drive(int n) { return control<DriveList>(n == 1 ? "Drive1" : "Drive2"); }
+    FileList *file1() { return control<FileList>("File1"); }
+    QLineEdit *text1() { return control<QLineEdit>("Text1"); }
+    LogBox *text2() { return control<LogBox>("Text2"); }
+    QAction *action(const char *name) { return control<QAction>(name); }
+
+    // Opens source in Dir1 and destination in Dir2, as a user would.
+    void openFolders(const QString &source, const QString &destination)
+    {
+        dir(1)->setPath(bytes(source));
+        dir(2)->setPath(bytes(destination));
+        QCOMPARE(file1()->folder(), bytes(source));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The tests close windows; the test program itself goes on.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void init()
+    {
+        m_messages.clear();
+        MessageBox::setAnswer([this](const QString &text) { m_messages << text; });
+        m_sorter = new Sorter;
+        m_sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sorter));
+    }
+
+    void cleanup()
+    {
+        delete m_sorter;
+        MessageBox::setAnswer({});
+    }
+
+    void startsInItsStartingState()
+    {
+        QCOMPARE(m_sorter->objectName(), QStringLiteral("Sorter"));
+        QCOMPARE(m_sorter->windowTitle(), QStringLiteral("Ordwick v1.0.0"));
+        QVERIFY(control<QRadioButton>("Option1")->isChecked());
+        QVERIFY(!control<QRadioButton>("Option2")->isChecked());
+        QVERIFY(!control<QCheckBox>("Check1")->isChecked());
+        QCOMPARE(text1()->text(), QStringLiteral("*.*"));
+        QCOMPARE(text2()->text(), QString());
+        auto *bar = control<QProgressBar>("ProgressBar1");
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(bar->orientation(), Qt::Horizontal);
+        for (int n : {1, 2}) {
+            QCOMPARE(drive(n)->drive(), QByteArrayLiteral("/"));
+            QCOMPARE(dir(n)->path(), QByteArrayLiteral("/"));
+        }
+        QCOMPARE(file1()->folder(), QByteArrayLiteral("/"));
+        QCOMPARE(file1()->pattern(), QStringLiteral("*.*"));
+        QCOMPARE(file1()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void isAFixedWindowWithoutButtons()
+    {
+        const Qt::WindowFlags flags = m_sorter->windowFlags();
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowSystemMenuHint));
+        QCOMPARE(m_sorter->minimumSize(), m_sorter->maximumSize());
+        QCOMPARE(m_sorter->size(), m_sorter->minimumSize());
+        const double dpi = m_sorter->logicalDpiX();
+        const QWidget *client = m_sorter->centralWidget();
+        QCOMPARE(client->size(), QSize(twipsToPixels(9015, dpi), twipsToPixels(9120, dpi)));
+        QCOMPARE(client->geometry().top(), m_sorter->menuBar()->geometry().bottom() + 1);
+    }
+
+    void placesEveryControl_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("toolTip");
+        auto row = [](const char *name, const char *container, int left, int top, int width,
+                      int height, const char *caption, const char *toolTip) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
+                                << QRect(left, top, width, height) << QString::fromUtf8(caption)
+                                << QString::fromUtf8(toolTip);
+        };
+        row("Frame1", "", 120, 120, 8775, 2895, "Source", "");
+        row("Dir1", "Frame1", 120, 240, 4215, 2115, "", "Select a source folder");
+        row("Drive1", "Frame1", 120, 2400, 4215, 315, "", "Select source drive");
+        row("File1", "Frame1", 4440, 240, 4215, 2040, "",
+            "File list, for visual confirmation of the mask setting");
+        row("Label1", "Frame1", 6480, 2400, 495, 255, "Mask", "");
+        row("Text1", "Frame1", 6960, 2400, 1575, 285, "*.*", "Enter a mask (example: *.jpg)");
+        row("Frame2", "", 120, 3120, 8775, 2895, "Destination", "");
+        row("Dir2", "Frame2", 120, 240, 4215, 2115, "", "Select a destination folder");
+        row("Drive2", "Frame2", 120, 2400, 4215, 315, "", "Select destination drive");
+        row("Option1", "Frame2", 5400, 600, 2415, 375, "Move files",
+            "Move files from source to destination");
+        row("Option2", "Frame2", 5400, 1080, 2415, 255, "Copy files",
+            "Copy files from source to destination");
+        row("Check1", "Frame2", 5400, 1800, 2415, 375, "Overwrite existing files",
+            "Overwrite existing files");
+        row("Frame3", "", 120, 6120, 8775, 2895, "Progress", "");
+        row("Text2", "Frame3", 120, 240, 8535, 2055, "", "Progress message box");
+        row("ProgressBar1", "Frame3", 120, 2400, 8535, 255, "", "Progress Bar");
+    }
+    void placesEveryControl()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, container);
+        QFETCH(QRect, twips);
+        QFETCH(QString, caption);
+        QFETCH(QString, toolTip);
+        QWidget *widget = m_sorter->findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QWidget *expectedParent = container.isEmpty() ? m_sorter->centralWidget()
+                                                      : m_sorter->findChild<QWidget *>(container);
+        QCOMPARE(widget->parentWidget(), expectedParent);
+        const double dpi = m_sorter->logicalDpiX();
+        QCOMPARE(widget->geometry(),
+                 twipsRect(twips.x(), twips.y(), twips.width(), twips.height(), dpi));
+        QCOMPARE(widget->toolTip(), toolTip);
+        QString shown;
+        if (auto *box = qobject_cast<QGroupBox *>(widget))
+            shown = box->title();
+        else if (auto *label = qobject_cast<QLabel *>(widget))
+            shown = label->text();
+        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            shown = edit->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            shown = button->text();
+        QCOMPARE(shown, caption);
+    }
+
+    void sizesInPixelsAt96Dpi()
+    {
+        if (m_sorter->logicalDpiX() != 96)
+            QSKIP("the screen is not at 96 dpi");
+        QCOMPARE(m_sorter->centralWidget()->size(), QSize(601, 608));
+        QCOMPARE(control<QWidget>("Frame3")->geometry(), QRect(8, 408, 585, 193));
+        QCOMPARE(control<QWidget>("Text2")->geometry(), QRect(8, 16, 569, 137));
+        QCOMPARE(control<QWidget>("Text1")->geometry(), QRect(464, 160, 105, 19));
+    }
+
+    void usesTheWindowFonts()
+    {
+        QCOMPARE(m_sorter->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(m_sorter->font().pointSizeF(), 8.25);
+        QCOMPARE(m_sorter->font().styleHint(), QFont::SansSerif);
+        for (const char *frame : {"Frame1", "Frame2", "Frame3"}) {
+            QCOMPARE(control<QWidget>(frame)->font().family(), QStringLiteral("Verdana"));
+            QVERIFY(control<QWidget>(frame)->font().bold());
+        }
+        for (const char *name : {"Dir1", "Drive1", "File1", "Label1", "Text1", "Dir2", "Drive2",
+                                 "Option1", "Option2", "Check1"}) {
+            const QFont font = control<QWidget>(name)->font();
+            QCOMPARE(font.family(), QStringLiteral("Verdana"));
+            QCOMPARE(font.pointSizeF(), 8.25);
+            QVERIFY2(!font.bold(), name);
+        }
+        const QFont log = text2()->font();
+        QCOMPARE(log.family(), QStringLiteral("Terminal"));
+        QCOMPARE(log.pointSizeF(), 6.0);
+        QVERIFY(log.bold());
+    }
+
+    void hasItsMenus()
+    {
+        const QList<QAction *> bar = m_sorter->menuBar()->actions();
+        QCOMPARE(bar.size(), 2);
+        QCOMPARE(bar[0]->menu(), control<QMenu>("mnuSift"));
+        QCOMPARE(bar[0]->text(), QStringLiteral("&Sift"));
+        QCOMPARE(bar[1]->menu(), control<QMenu>("mnuHelp"));
+        QCOMPARE(bar[1]->text(), QStringLiteral("&Help"));
+
+        QStringList sift;
+        for (QAction *entry : control<QMenu>("mnuSift")->actions())
+            sift << entry->objectName() + QLatin1Char('=') +
+                        (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+        QCOMPARE(sift, QStringList({"mnuSiftSift=&Sift", "mnuSep2=-", "mnuSiftExit=E&xit"}));
+        QStringList help;
+        for (QAction *entry : control<QMenu>("mnuHelp")->actions())
+            help << entry->objectName() + QLatin1Char('=') +
+                        (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+        QCOMPARE(help, QStringList({"mnuHelpHelp=&Help", "mnuSep=-", "mnuHelpAbout=&About"}));
+        for (QAction *entry : m_sorter->findChildren<QAction *>()) {
+            QVERIFY2(entry->shortcut().isEmpty(), qPrintable(entry->objectName()));
+            QVERIFY(!entry->isCheckable());
+        }
+    }
+
+    void tabsThroughTheControlsInOrder()
+    {
+        QApplication::setActiveWindow(m_sorter);
+        QVERIFY(QTest::qWaitForWindowActive(m_sorter));
+        dir(1)->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 10; ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            visited << focused->objectName();
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(visited, QStringList({"Dir1", "Drive1", "File1", "Drive2", "Dir2", "Text2",
+                                       "Check1", "Text1", "Option1", "Dir1"}));
+        for (const char *name : {"Frame1", "Frame2", "Frame3", "Label1", "ProgressBar1"})
+            QCOMPARE(control<QWidget>(name)->focusPolicy(), Qt::NoFocus);
+    }
+
+    void sourceFolderChangeMovesTheFileList()
+    {
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("src/one.txt"));
+        writeFile(tmp.filePath("src/two.jpg"));
+        dir(1)->setPath(bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->names(), QList<QByteArray>({"one.txt", "two.jpg"}));
+        QCOMPARE(drive(1)->drive(), QByteArrayLiteral("/"));
+        // The destination group is left alone.
+        QCOMPARE(dir(2)->path(), QByteArrayLiteral("/"));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void destinationChangeLeavesTheSourceAlone()
+    {
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath("dst");
+        const QList<QByteArray> listed = file1()->names();
+        dir(2)->setPath(bytes(tmp.filePath("dst")));
+        QCOMPARE(dir(2)->path(), bytes(tmp.filePath("dst")));
+        QCOMPARE(drive(2)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(dir(1)->path(), QByteArrayLiteral("/"));
+        QCOMPARE(file1()->folder(), QByteArrayLiteral("/"));
+        QCOMPARE(file1()->names(), listed);
+    }
+
+    void pickingADriveOpensIt_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::newRow("source") << 1;
+        QTest::newRow("destination") << 2;
+    }
+    void pickingADriveOpensIt()
+    {
+        QFETCH(int, group);
+        QTemporaryDir stick;
+        writeFile(stick.filePath("photo.jpg"));
+        const QList<Volume> volumes = {{"/", QString()}, {bytes(stick.path()), "STICK"}};
+        drive(group)->setVolumes(volumes);
+        drive(group)->setCurrentIndex(1);
+        QCOMPARE(drive(group)->drive(), bytes(stick.path()));
+        QCOMPARE(dir(group)->path(), bytes(stick.path()));
+        if (group == 1)
+            QCOMPARE(file1()->names(), QList<QByteArray>({"photo.jpg"}));
+        QCOMPARE(dir(3 - group)->path(), QByteArrayLiteral("/"));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void aDriveThatCannotBeOpenedKeepsTheFolder_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::newRow("source") << 1;
+        QTest::newRow("destination") << 2;
+    }
+    void aDriveThatCannotBeOpenedKeepsTheFolder()
+    {
+        QFETCH(int, group);
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("src/kept.txt"));
+        dir(group)->setPath(bytes(tmp.filePath("src")));
+        const QByteArray gone = bytes(tmp.filePath("unplugged"));
+        drive(group)->setVolumes({{"/", QString()}, {gone, "GONE"}});
+        drive(group)->setCurrentIndex(1);
+
+        QCOMPARE(drive(group)->drive(), gone);
+        QCOMPARE(dir(group)->path(), bytes(tmp.filePath("src")));
+        if (group == 1) {
+            QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+            QCOMPARE(file1()->names(), QList<QByteArray>({"kept.txt"}));
+        }
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void theListFollowsEveryTypedCharacter()
+    {
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("src/a.jpg"));
+        writeFile(tmp.filePath("src/b.jpeg"));
+        writeFile(tmp.filePath("src/c.j"));
+        writeFile(tmp.filePath("src/d.txt"));
+        writeFile(tmp.filePath("src/noext"));
+        const QByteArray folder = bytes(tmp.filePath("src"));
+        dir(1)->setPath(folder);
+
+        QList<QList<QByteArray>> seen;
+        QStringList masks;
+        connect(text1(), &QLineEdit::textChanged, this, [&](const QString &text) {
+            masks << text;
+            seen << file1()->names();
+        });
+        text1()->setFocus();
+        text1()->selectAll();
+        QTest::keyClicks(text1(), QStringLiteral("*.jpg"));
+
+        QCOMPARE(masks, QStringList({"*", "*.", "*.j", "*.jp", "*.jpg"}));
+        for (qsizetype i = 0; i < masks.size(); ++i)
+            QCOMPARE(seen[i], listFolderFiles(folder, FilePattern(masks[i])));
+        QCOMPARE(file1()->names(), QList<QByteArray>({"a.jpg"}));
+        QCOMPARE(dir(1)->path(), folder);
+
+        // A mask typed before the folder changes stays in force.
+        writeFile(tmp.filePath("other/e.jpg"));
+        writeFile(tmp.filePath("other/f.txt"));
+        dir(1)->setPath(bytes(tmp.filePath("other")));
+        QCOMPARE(file1()->names(), QList<QByteArray>({"e.jpg"}));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void aRejectedMaskLeavesTheList()
+    {
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("src/a.jpg"));
+        writeFile(tmp.filePath("src/b.txt"));
+        dir(1)->setPath(bytes(tmp.filePath("src")));
+        text1()->setText(QStringLiteral("*.jpg"));
+        file1()->setCurrentIndex(file1()->model()->index(0, 0));
+        const QList<QByteArray> before = file1()->names();
+
+        text1()->setText(tmp.filePath("missing") + QStringLiteral("/*.txt"));
+
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->pattern(), QStringLiteral("*.jpg"));
+        QCOMPARE(file1()->names(), before);
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void siftsTheFolderTheListShows()
+    {
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("dir1/same.txt"), "from dir1");
+        writeFile(tmp.filePath("shown/same.txt"), "from shown");
+        writeFile(tmp.filePath("shown/skip.jpg"));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("dir1"), tmp.filePath("dst"));
+
+        text1()->setText(tmp.filePath("shown") + QStringLiteral("/*.txt"));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("shown")));
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("dir1")));
+        action("mnuSiftSift")->trigger();
+
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(readFile(tmp.filePath("dst/S/same.txt")), QByteArrayLiteral("from shown"));
+        QCOMPARE(readFile(tmp.filePath("dir1/same.txt")), QByteArrayLiteral("from dir1"));
+        QVERIFY(QFile::exists(tmp.filePath("shown/skip.jpg")));
+        QVERIFY(text2()->text().contains(tmp.filePath("shown/same.txt")));
+        QVERIFY(file1()->names().isEmpty());
+    }
+
+    void siftsThroughTheMenu()
+    {
+        QTemporaryDir tmp;
+        const QString src = tmp.filePath("PICS");
+        const QString dst = tmp.filePath("SORTED");
+        writeFile(src + "/apple.jpg", "apple");
+        writeFile(src + "/avocado.jpg", "avocado");
+        writeFile(src + "/banana.jpg", "new banana");
+        writeFile(dst + "/B/banana.jpg", "old banana");
+        openFolders(src, dst);
+
+        action("mnuSiftSift")->trigger();
+
+        QVERIFY(m_messages.isEmpty());
+        const QString log =
+            QStringList({
+                            "[+] Folder => " + dst + "/a",
+                            "[+] " + src + "/apple.jpg => " + dst + "/A/",
+                            "[+] " + src + "/avocado.jpg => " + dst + "/A/",
+                            "[!] " + src + "/banana.jpg exists => " + dst + "/B/ (skipped)",
+                            "",
+                            "--[Ordwick Summary]--",
+                            "",
+                            " Files moved: 2",
+                            " Files skipped: 1",
+                            " Folders created: 1",
+                        })
+                .join("\r\n");
+        QCOMPARE(text2()->text(), log);
+        QCOMPARE(readFile(dst + "/A/apple.jpg"), QByteArrayLiteral("apple"));
+        QCOMPARE(readFile(dst + "/A/avocado.jpg"), QByteArrayLiteral("avocado"));
+        QCOMPARE(readFile(dst + "/B/banana.jpg"), QByteArrayLiteral("old banana"));
+        QCOMPARE(readFile(src + "/banana.jpg"), QByteArrayLiteral("new banana"));
+        // The lists show what the run left behind.
+        QCOMPARE(file1()->names(), QList<QByteArray>({"banana.jpg"}));
+        QVERIFY(!dir(2)->findItems(QStringLiteral("A"), Qt::MatchEndsWith).isEmpty());
+        auto *bar = control<QProgressBar>("ProgressBar1");
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 3);
+        QCOMPARE(bar->value(), 2);
+
+        // A second run in Copy mode with overwrite on, after one empty line.
+        control<QRadioButton>("Option2")->setChecked(true);
+        control<QCheckBox>("Check1")->setChecked(true);
+        action("mnuSiftSift")->trigger();
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(text2()->text(),
+                 log + "\r\n\r\n[+] " + src + "/banana.jpg => " + dst +
+                     "/B/ (overwritten)\r\n\r\n--[Ordwick Summary]--\r\n\r\n Files copied: 1\r\n"
+                     " Files overwritten: 1");
+        QCOMPARE(readFile(dst + "/B/banana.jpg"), QByteArrayLiteral("new banana"));
+        QCOMPARE(readFile(src + "/banana.jpg"), QByteArrayLiteral("new banana"));
+    }
+
+    void anEmptyListOnlyShowsTheMessage()
+    {
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("src/a.txt"));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+        text1()->setText(QStringLiteral("*.none"));
+        QVERIFY(file1()->names().isEmpty());
+
+        action("mnuSiftSift")->trigger();
+        action("mnuSiftSift")->trigger();
+
+        const QString message =
+            QStringLiteral("No files match the mask (*.none) in selected folder!");
+        QCOMPARE(m_messages, QStringList({message, message}));
+        QCOMPARE(text2()->text(), QString());
+        QCOMPARE(QDir(tmp.filePath("dst")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        QCOMPARE(control<QProgressBar>("ProgressBar1")->maximum(), 100);
+    }
+
+    void aFailureStopsTheRunWithOneMessage()
+    {
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("src/apple.txt"));
+        writeFile(tmp.filePath("src/berry.txt"));
+        writeFile(tmp.filePath("src/cherry.txt"));
+        // A file stands where the letter folder B must go.
+        writeFile(tmp.filePath("dst/B"));
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+
+        action("mnuSiftSift")->trigger();
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Error ")), qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(supportEmail()));
+        QVERIFY(QFile::exists(tmp.filePath("dst/A/apple.txt")));
+        QVERIFY(QFile::exists(tmp.filePath("src/cherry.txt")));
+        QVERIFY(!text2()->text().contains(QStringLiteral("Summary")));
+        QVERIFY(text2()->text().endsWith(QStringLiteral("\r\n")));
+        QVERIFY(!m_sorter->isRunning());
+    }
+
+    void exitClosesTheWindow()
+    {
+        // The program ends with its last window: nothing but the closing keeps it going.
+        QVERIFY(m_sorter->testAttribute(Qt::WA_QuitOnClose));
+        action("mnuSiftExit")->trigger();
+        QVERIFY(!m_sorter->isVisible());
+        QTRY_VERIFY(m_sorter.isNull());
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    }
+
+    void aCloseRequestDoesWhatExitDoes()
+    {
+        QVERIFY(m_sorter->close());
+        QTRY_VERIFY(m_sorter.isNull());
+    }
+
+    void aRunCannotBeClosedOrInterrupted()
+    {
+        QTemporaryDir tmp;
+        for (int i = 0; i < 50; ++i)
+            writeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i)));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+
+        bool closed = true;
+        int checked = 0;
+        connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
+                [&](int value) {
+                    if (value != 10)
+                        return;
+                    QVERIFY(m_sorter->isRunning());
+                    closed = m_sorter->close();
+                    // A second Sift while one runs starts nothing.
+                    action("mnuSiftSift")->trigger();
+                    ++checked;
+                });
+        action("mnuSiftSift")->trigger();
+
+        QCOMPARE(checked, 1);
+        QVERIFY(!closed);
+        QVERIFY(m_sorter->isVisible());
+        QVERIFY(!m_sorter->isRunning());
+        QCOMPARE(text2()->text().count(QStringLiteral("--[Ordwick Summary]--")), 1);
+        QCOMPARE(QDir(tmp.filePath("dst/F")).entryList(QDir::Files).size(), 50);
+    }
+
+    void dropsInputDuringARun()
+    {
+        QTemporaryDir tmp;
+        for (int i = 0; i < 20; ++i)
+            writeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i)));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+        QApplication::setActiveWindow(m_sorter);
+        text1()->setFocus();
+
+        bool typed = false;
+        connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
+                [&](int value) {
+                    if (value != 5)
+                        return;
+                    QCoreApplication::postEvent(text1(),
+                                                new QKeyEvent(QEvent::KeyPress, Qt::Key_X,
+                                                              Qt::NoModifier, QStringLiteral("x")));
+                    // Long enough for the run to let the window paint.
+                    QTest::qSleep(60);
+                    typed = true;
+                });
+        action("mnuSiftSift")->trigger();
+        QVERIFY(typed);
+        QCoreApplication::processEvents();
+        QCOMPARE(text1()->text(), QStringLiteral("*.*"));
+    }
+};
+
+QTEST_MAIN(TestSorter)
+#include "tst_sorter.moc"
