@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -43,6 +45,30 @@ QByteArray readFile(const QString &path)
 QByteArray bytes(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+// Every file under root, as "relative path=content", sorted.
+QStringList treeOf(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries << QDir(root).relativeFilePath(path) + QLatin1Char('=') +
+                       QString::fromUtf8(readFile(path));
+    }
+    entries.sort();
+    return entries;
+}
+
+void makeSampleTree(const QString &root)
+{
+    for (const char *name :
+         {"apple.jpg", "Avocado.jpg", "banana.jpg", "1999.txt", ".hidden", "cherry.txt", "_x.jpg"})
+        writeFile(root + "/src/" + QString::fromLatin1(name), QByteArray("new ") + name);
+    writeFile(root + "/dst/B/banana.jpg", "old banana");
+    writeFile(root + "/dst/C/cherry.txt", "old cherry");
 }
 
 } // namespace
@@ -476,6 +502,54 @@ private slots:
                      " Files overwritten: 1");
         QCOMPARE(readFile(dst + "/B/banana.jpg"), QByteArrayLiteral("new banana"));
         QCOMPARE(readFile(src + "/banana.jpg"), QByteArrayLiteral("new banana"));
+    }
+
+    void sortsAsTheDriverDoes_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("move, keep") << QStringLiteral("*.*") << false << false;
+        QTest::newRow("move, overwrite") << QStringLiteral("*.*") << false << true;
+        QTest::newRow("copy, overwrite") << QStringLiteral("*.*") << true << true;
+        QTest::newRow("copy a mask") << QStringLiteral("*.jpg") << true << false;
+    }
+    void sortsAsTheDriverDoes()
+    {
+        QFETCH(QString, mask);
+        QFETCH(bool, copy);
+        QFETCH(bool, overwrite);
+        const QString driver = qEnvironmentVariable("ORDWICK_SIFT");
+        if (driver.isEmpty())
+            QSKIP("ORDWICK_SIFT does not name the driver");
+        QTemporaryDir windowRoot;
+        QTemporaryDir driverRoot;
+        makeSampleTree(windowRoot.path());
+        makeSampleTree(driverRoot.path());
+
+        openFolders(windowRoot.filePath("src"), windowRoot.filePath("dst"));
+        text1()->setText(mask);
+        control<QRadioButton>(copy ? "Option2" : "Option1")->setChecked(true);
+        control<QCheckBox>("Check1")->setChecked(overwrite);
+        action("mnuSiftSift")->trigger();
+        QVERIFY(m_messages.isEmpty());
+
+        QStringList arguments = {"--from", driverRoot.filePath("src"),
+                                 "--to",   driverRoot.filePath("dst"),
+                                 "--mask", mask};
+        if (copy)
+            arguments << "--copy";
+        if (overwrite)
+            arguments << "--overwrite";
+        QProcess process;
+        process.start(driver, arguments);
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+        const QString driverLog = QString::fromUtf8(process.readAllStandardOutput())
+                                      .replace(driverRoot.path(), windowRoot.path());
+
+        QCOMPARE(text2()->text(), driverLog);
+        QCOMPARE(treeOf(windowRoot.path()), treeOf(driverRoot.path()));
     }
 
     void anEmptyListOnlyShowsTheMessage()
