@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -147,6 +148,20 @@ private slots:
         QCOMPARE(file1()->pattern(), QStringLiteral("*.*"));
         QCOMPARE(file1()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
         QVERIFY(m_messages.isEmpty());
+    }
+
+    void opensCentredWithItsIcon()
+    {
+        const QRect screen = m_sorter->screen()->geometry();
+        const QPoint offset = m_sorter->frameGeometry().center() - screen.center();
+        // The frame the window system adds after showing may shift it by its own width.
+        const QSize frame = m_sorter->frameGeometry().size() - m_sorter->size();
+        QVERIFY2(qAbs(offset.x()) <= frame.width() / 2 + 1 &&
+                     qAbs(offset.y()) <= frame.height() / 2 + 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+        const QList<QSize> sizes = m_sorter->windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(32, 32)));
     }
 
     void isAFixedWindowWithoutButtons()
@@ -373,6 +388,37 @@ private slots:
             QCOMPARE(file1()->names(), QList<QByteArray>({"kept.txt"}));
         }
         QVERIFY(m_messages.isEmpty());
+    }
+
+    void aFolderOffEveryDriveIsReported_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::newRow("source") << 1;
+        QTest::newRow("destination") << 2;
+    }
+    void aFolderOffEveryDriveIsReported()
+    {
+        QFETCH(int, group);
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath("volume");
+        writeFile(tmp.filePath("elsewhere/found.txt"));
+        const QByteArray volume = bytes(tmp.filePath("volume"));
+        // Only a volume that does not hold the folder opened next.
+        drive(group)->setVolumes({{volume, "V"}});
+        QCOMPARE(dir(group)->path(), volume);
+        m_messages.clear();
+
+        dir(group)->setPath(bytes(tmp.filePath("elsewhere")));
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(tmp.filePath("elsewhere")));
+        QCOMPARE(drive(group)->drive(), volume);
+        QCOMPARE(dir(group)->path(), bytes(tmp.filePath("elsewhere")));
+        if (group == 1)
+            QCOMPARE(file1()->names(), QList<QByteArray>({"found.txt"}));
+        QVERIFY(m_sorter->isVisible());
     }
 
     void theListFollowsEveryTypedCharacter()
