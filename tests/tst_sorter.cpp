@@ -641,6 +641,24 @@ private slots:
         QVERIFY(!m_sorter->isRunning());
     }
 
+    void accessKeysReachSift()
+    {
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath("empty");
+        openFolders(tmp.filePath("empty"), tmp.filePath("empty"));
+        QApplication::setActiveWindow(m_sorter);
+        QVERIFY(QTest::qWaitForWindowActive(m_sorter));
+        dir(1)->setFocus();
+
+        QTest::keyClick(m_sorter, Qt::Key_S, Qt::AltModifier);
+        QMenu *menu = control<QMenu>("mnuSift");
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_S);
+
+        QTRY_COMPARE(m_messages,
+                     QStringList({"No files match the mask (*.*) in selected folder!"}));
+    }
+
     void exitClosesTheWindow()
     {
         // The program ends with its last window: nothing but the closing keeps it going.
