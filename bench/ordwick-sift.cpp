@@ -78,7 +78,7 @@ void printMessage(QString text)
     std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
 }
 
-QString systemReason(const QByteArray &path, int errorNumber)
+QString pathProblem(const QByteArray &path, int errorNumber)
 {
     return displayName(path) + QStringLiteral(": ") +
            QString::fromLocal8Bit(std::strerror(errorNumber));
@@ -106,7 +106,7 @@ std::optional<QString> readLog(const QByteArray &path, QString *problem)
     if (fd < 0) {
         if (errno == ENOENT)
             return QString();
-        *problem = systemReason(path, errno);
+        *problem = pathProblem(path, errno);
         return std::nullopt;
     }
     QByteArray bytes;
@@ -116,7 +116,7 @@ std::optional<QString> readLog(const QByteArray &path, QString *problem)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
-            *problem = systemReason(path, errno);
+            *problem = pathProblem(path, errno);
             ::close(fd);
             return std::nullopt;
         }
@@ -134,23 +134,34 @@ bool saveLog(const QByteArray &path, const QString &text, QString *problem)
     QByteArray temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        *problem = systemReason(path, errno);
+        *problem = pathProblem(path, errno);
         return false;
     }
+    // The new file keeps the old one's permissions, or gets the usual ones.
     struct stat old;
-    const mode_t mode = ::stat(path.constData(), &old) == 0 ? (old.st_mode & 07777) : [] {
+    mode_t mode = 0666;
+    if (::stat(path.constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, text.toUtf8()) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), path.constData()) != 0) {
-        *problem = systemReason(path, written ? errno : writeError);
-        ::unlink(temporary.constData());
-        return false;
+        mode &= ~mask;
     }
-    return true;
+    bool saved = ::fchmod(fd, mode) == 0 && writeAll(fd, text.toUtf8()) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && saved) {
+        saved = false;
+        error = errno;
+    }
+    if (saved && ::rename(temporary.constData(), path.constData()) != 0) {
+        saved = false;
+        error = errno;
+    }
+    if (!saved) {
+        *problem = pathProblem(path, error);
+        ::unlink(temporary.constData());
+    }
+    return saved;
 }
 
 class MessageKeeper : public SiftObserver
@@ -208,8 +219,12 @@ int main(int argc, char *argv[])
     }
 
     const QByteArray output = log.text().toUtf8();
-    std::fwrite(output.constData(), 1, output.size(), stdout);
-    std::fflush(stdout);
+    if (std::fwrite(output.constData(), 1, output.size(), stdout) != std::size_t(output.size()) ||
+        std::fflush(stdout) != 0) {
+        printMessage(QStringLiteral("standard output: ") +
+                     QString::fromLocal8Bit(std::strerror(errno)));
+        status = 1;
+    }
     if (!problem.isEmpty())
         printMessage(problem);
 

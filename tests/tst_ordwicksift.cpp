@@ -284,6 +284,21 @@ private slots:
             QStringList{"run.log"});
     }
 
+    void logThatCannotBeReadStopsBeforeSifting()
+    {
+        QTemporaryDir sourceDir;
+        QTemporaryDir destinationDir;
+        writeFile(sourceDir.path() + "/apple", "a");
+        // A folder stands where the log file should be.
+        const Result result = runDriver({"--from", sourceDir.path(), "--to", destinationDir.path(),
+                                         "--log", destinationDir.path()});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray());
+        QVERIFY2(result.err.startsWith((destinationDir.path() + QStringLiteral(": ")).toUtf8()),
+                 result.err);
+        QVERIFY(QFile::exists(sourceDir.path() + "/apple"));
+    }
+
     void logStartsWithTheFileText()
     {
         QTemporaryDir sourceDir;

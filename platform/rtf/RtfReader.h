@@ -1,13 +1,110 @@
 #pragma once
 
+#include "platform/rtf/RtfFont.h"
+#include "platform/rtf/RtfPicture.h"
+#include "platform/rtf/RtfState.h"
+
 #include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <vector>
 
 class QTextDocument;
+struct RtfToken;
+enum class RtfKeyword;
 
 // Turns RTF bytes into a formatted document. Never fails: whatever cannot be read
-// is left out. Time grows linearly with the input.
+// is left out. Time grows linearly with the input. Reads no files: pictures come
+// from the bytes alone.
 class RtfReader
 {
 public:
+    static constexpr qsizetype kMaxInputBytes = 32 * 1024 * 1024; // the rest is not read
+    static constexpr int kMaxGroupDepth = 1000;                   // deeper groups are skipped
+    static constexpr qint64 kMaxPicturePixels = 64 * 1024 * 1024; // for all pictures together
+
+    // Replaces the document's content. A document not yet shown in a view reads fastest.
     static void read(const QByteArray &rtf, QTextDocument *document);
+
+private:
+    explicit RtfReader(QTextDocument *document);
+
+    void run(QByteArrayView input);
+    void handle(const RtfToken &token);
+    bool skipFallback(const RtfToken &token);
+    void openGroup();
+    void closeGroup();
+    void controlWord(const RtfToken &token);
+    bool destinationWord(RtfKeyword keyword);
+    bool documentWord(RtfKeyword keyword, int parameter);
+    bool characterWord(RtfKeyword keyword, bool hasParameter, int parameter);
+    bool paragraphWord(RtfKeyword keyword, int parameter);
+    bool tableWord(RtfKeyword keyword, int parameter);
+    bool pictureWord(RtfKeyword keyword, int parameter);
+    bool specialCharacterWord(RtfKeyword keyword);
+    void controlSymbol(char symbol);
+    void text(QByteArrayView data);
+    void byte(unsigned char value);
+    void unicode(int value);
+
+    void appendCharacter(char16_t c);
+    void appendUnit(char16_t c);
+    void flushRun();
+    void endParagraph();
+    void applyParagraphFormat(const RtfState &state);
+    void insertPicture();
+
+    void commitFont();
+    void commitColor();
+    void finishFieldInstruction();
+
+    RtfState &state() { return m_stack.back(); }
+    int depth() const { return static_cast<int>(m_stack.size()) - 1; }
+    int codePage() const;
+    QTextCharFormat charFormat(const RtfCharacterFormat &format);
+    QTextBlockFormat blockFormat(const RtfParagraphFormat &format) const;
+
+    QTextDocument *m_document;
+    QTextCursor m_cursor;
+    std::vector<RtfState> m_stack;
+    int m_overflowDepth = 0; // open groups past kMaxGroupDepth
+    bool m_finished = false;
+
+    int m_ansiCodePage = 1252;
+    int m_defaultFont = 0;
+    QHash<int, RtfFont> m_fonts;
+    int m_fontEntry = -1;
+    RtfFont m_font;
+    QList<QColor> m_colors; // an invalid colour is "automatic"
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorGiven = false;
+
+    int m_fallbackToSkip = 0;  // characters still to skip after \u
+    bool m_skipBinary = false; // the \bin being skipped owns the next data
+    char16_t m_highSurrogate = 0;
+
+    QString m_run;
+    RtfCharacterFormat m_runFormat;
+    bool m_cachedValid = false;
+    RtfCharacterFormat m_cachedFor;
+    QTextCharFormat m_cached;
+
+    bool m_paragraphHasBullet = false;
+    bool m_lastParagraphDone = false;
+    int m_pendingCells = 0;
+    QList<int> m_cellBoundaries; // twips
+    int m_rowLeft = 0;
+
+    QByteArray m_fieldInstruction;
+    int m_fieldInstructionDepth = -1;
+
+    RtfPicture m_picture;
+    int m_pictureDepth = -1;
+    int m_imageCount = 0;
+    qint64 m_pixelBudget = kMaxPicturePixels;
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QTextOption>
+
+// Paragraph formatting as RTF states it, distances in twips.
+struct RtfParagraphFormat
+{
+    enum class Alignment
+    {
+        Left,
+        Center,
+        Right,
+        Justify
+    };
+
+    static constexpr int kMaxTabStops = 64;
+
+    Alignment alignment = Alignment::Left;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstLineIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing =
+        0; // 0: single; > 0 at least; < 0 exactly; with lineSpacingMultiple, 240ths of a line
+    bool lineSpacingMultiple = false;
+    bool rightToLeft = false;
+    bool inTable = false;
+    QList<QTextOption::Tab> tabStops; // positions in twips
+    QTextOption::TabType nextTabType = QTextOption::LeftTab;
+};

@@ -1,0 +1,90 @@
+#include "platform/rtf/RtfPicture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0; // 96 DPI
+constexpr double kMaxDisplaySide = 10000.0;
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+void RtfPicture::append(char byte)
+{
+    if (m_data.size() >= kMaxBytes) {
+        m_tooLarge = true;
+        return;
+    }
+    m_data.append(byte);
+}
+
+void RtfPicture::appendHex(QByteArrayView text)
+{
+    for (char c : text) {
+        const int value = hexValue(c);
+        if (value < 0)
+            continue; // white space between the digits
+        if (m_highNibble < 0) {
+            m_highNibble = value;
+        } else {
+            append(static_cast<char>(m_highNibble * 16 + value));
+            m_highNibble = -1;
+        }
+    }
+}
+
+void RtfPicture::appendBinary(QByteArrayView data)
+{
+    if (m_data.size() + data.size() > kMaxBytes) {
+        m_tooLarge = true;
+        return;
+    }
+    m_data.append(data.data(), data.size());
+}
+
+QImage RtfPicture::decode(qint64 pixelBudget) const
+{
+    if (kind == Kind::Other || m_tooLarge || m_data.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(m_data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, kind == Kind::Png ? "png" : "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    // The header tells the size; refuse before the pixels are allocated.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
+        return {};
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > kMaxPixels || pixels > pixelBudget)
+        return {};
+    QImage image;
+    if (!reader.read(&image) || image.size() != size)
+        return {};
+    return image;
+}
+
+QSizeF RtfPicture::displaySize(const QSize &imageSize) const
+{
+    const double scaleWidth = std::clamp(scaleX, 1, 1000) / 100.0;
+    const double scaleHeight = std::clamp(scaleY, 1, 1000) / 100.0;
+    double width = goalWidth > 0 ? goalWidth / kTwipsPerPixel : imageSize.width();
+    double height = goalHeight > 0 ? goalHeight / kTwipsPerPixel : imageSize.height();
+    width = std::min(width * scaleWidth, kMaxDisplaySide);
+    height = std::min(height * scaleHeight, kMaxDisplaySide);
+    return {width, height};
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+
+// The data of one \pict group. Only PNG and JPEG pictures are decoded; the size
+// limits keep a hostile picture from costing more than a sound one.
+class RtfPicture
+{
+public:
+    enum class Kind
+    {
+        Other,
+        Png,
+        Jpeg
+    };
+
+    static constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
+    static constexpr int kMaxSide = 16384;
+    static constexpr qint64 kMaxPixels = 16 * 1024 * 1024;
+
+    Kind kind = Kind::Other;
+    int goalWidth = 0; // twips
+    int goalHeight = 0;
+    int scaleX = 100; // percent
+    int scaleY = 100;
+
+    void appendHex(QByteArrayView text);
+    void appendBinary(QByteArrayView data);
+
+    // A null image when the picture is of another kind, broken, or larger than
+    // kMaxPixels or pixelBudget.
+    QImage decode(qint64 pixelBudget) const;
+    // Display size in pixels at 96 DPI, from the goal sizes and scales when given.
+    QSizeF displaySize(const QSize &imageSize) const;
+
+private:
+    void append(char byte);
+
+    QByteArray m_data;
+    int m_highNibble = -1;
+    bool m_tooLarge = false;
+};

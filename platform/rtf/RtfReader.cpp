@@ -1,0 +1,1023 @@
+#include "platform/rtf/RtfReader.h"
+
+#include "platform/rtf/RtfCodePage.h"
+#include "platform/rtf/RtfKeyword.h"
+#include "platform/rtf/RtfLexer.h"
+
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+using Destination = RtfState::Destination;
+
+constexpr double kTwipsPerPixel = 15.0; // 96 DPI, the document's pixels
+constexpr int kMaxDistance = 31680;     // twips: 22 inches, the widest page
+constexpr int kMaxFontSize = 3276;      // half-points
+constexpr int kMaxUnicodeSkip = 255;
+constexpr int kMaxCells = 64;
+constexpr qsizetype kMaxFontNameLength = 256;
+constexpr qsizetype kMaxFieldInstructionLength = 1024;
+constexpr char16_t kReplacement = u'\uFFFD';
+
+int distance(int twips)
+{
+    return std::clamp(twips, -kMaxDistance, kMaxDistance);
+}
+
+double pixels(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+
+bool isHighSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool isLowSurrogate(char32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+} // namespace
+
+void RtfReader::read(const QByteArray &rtf, QTextDocument *document)
+{
+    if (!document)
+        return;
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    {
+        RtfReader reader(document);
+        QByteArrayView input(rtf);
+        if (input.startsWith("\xEF\xBB\xBF"))
+            input = input.sliced(3);
+        reader.run(input.first(std::min(input.size(), kMaxInputBytes)));
+    }
+    document->setUndoRedoEnabled(undo);
+}
+
+RtfReader::RtfReader(QTextDocument *document) : m_document(document), m_cursor(document)
+{
+    m_stack.reserve(kMaxGroupDepth + 1);
+    m_stack.emplace_back();
+}
+
+void RtfReader::run(QByteArrayView input)
+{
+    m_cursor.beginEditBlock();
+    RtfLexer lexer(input);
+    while (!m_finished) {
+        const RtfToken token = lexer.next();
+        if (token.type == RtfToken::Type::End)
+            break;
+        handle(token);
+    }
+    if (!m_lastParagraphDone)
+        applyParagraphFormat(state());
+    m_cursor.endEditBlock();
+}
+
+void RtfReader::handle(const RtfToken &token)
+{
+    using Type = RtfToken::Type;
+    if (token.type == Type::GroupOpen) {
+        m_fallbackToSkip = 0;
+        openGroup();
+        return;
+    }
+    if (token.type == Type::GroupClose) {
+        m_fallbackToSkip = 0;
+        closeGroup();
+        return;
+    }
+    if (m_overflowDepth > 0 || skipFallback(token))
+        return;
+    if (token.type != Type::ControlWord)
+        state().ignorableDestination = false;
+
+    switch (token.type) {
+    case Type::ControlWord:
+        controlWord(token);
+        break;
+    case Type::ControlSymbol:
+        controlSymbol(token.symbol);
+        break;
+    case Type::HexByte:
+        byte(token.byte);
+        break;
+    case Type::Text:
+        text(token.data);
+        break;
+    case Type::Binary:
+        if (state().destination == Destination::Picture && depth() == m_pictureDepth)
+            m_picture.appendBinary(token.data);
+        break;
+    default:
+        break;
+    }
+}
+
+// The characters after \u that stand in for it in older readers: each text byte,
+// \'hh, control word or symbol counts as one. Returns true when the token is used up.
+bool RtfReader::skipFallback(const RtfToken &token)
+{
+    using Type = RtfToken::Type;
+    if (token.type == Type::Binary && m_skipBinary) {
+        m_skipBinary = false;
+        return true;
+    }
+    m_skipBinary = false;
+    if (m_fallbackToSkip <= 0)
+        return false;
+    if (token.type == Type::Text) {
+        const qsizetype skipped = std::min<qsizetype>(m_fallbackToSkip, token.data.size());
+        m_fallbackToSkip -= static_cast<int>(skipped);
+        if (skipped < token.data.size())
+            text(token.data.sliced(skipped));
+        return true;
+    }
+    if (token.type == Type::ControlWord && token.name == "bin")
+        m_skipBinary = true;
+    if (token.type != Type::Binary)
+        --m_fallbackToSkip;
+    return true;
+}
+
+void RtfReader::openGroup()
+{
+    if (m_overflowDepth > 0 || depth() >= kMaxGroupDepth) {
+        ++m_overflowDepth;
+        return;
+    }
+    RtfState child = m_stack.back();
+    child.ignorableDestination = false;
+    child.documentGroup = false;
+    child.fieldIsHyperlink = false;
+    m_stack.push_back(std::move(child));
+}
+
+void RtfReader::closeGroup()
+{
+    if (m_overflowDepth > 0) {
+        --m_overflowDepth;
+        return;
+    }
+    if (depth() == 0)
+        return; // a brace that closes nothing
+    const RtfState &closing = m_stack.back();
+    if (closing.destination == Destination::FontTable)
+        commitFont();
+    if (depth() == m_pictureDepth) {
+        m_pictureDepth = -1;
+        insertPicture();
+    }
+    if (depth() == m_fieldInstructionDepth)
+        finishFieldInstruction();
+    if (closing.documentGroup) {
+        // The document ends with its group: whatever follows is not part of it.
+        applyParagraphFormat(closing);
+        m_lastParagraphDone = true;
+        m_finished = true;
+    }
+    m_stack.pop_back();
+}
+
+void RtfReader::controlWord(const RtfToken &token)
+{
+    RtfState &s = state();
+    const RtfKeyword keyword = rtfKeyword(token.name);
+    const int parameter = token.parameter;
+
+    if (s.ignorableDestination) {
+        s.ignorableDestination = false;
+        // After \* only the destinations we read are entered; the rest are skipped whole.
+        switch (keyword) {
+        case RtfKeyword::FieldInstruction:
+        case RtfKeyword::ShapePicture:
+        case RtfKeyword::Picture:
+        case RtfKeyword::FieldResult:
+            break;
+        default:
+            s.destination = Destination::Skip;
+            return;
+        }
+    }
+
+    switch (s.destination) {
+    case Destination::Skip:
+        return;
+    case Destination::Object:
+        if (keyword == RtfKeyword::ObjectResult)
+            s.destination = Destination::Body;
+        return;
+    case Destination::FontTable:
+        switch (keyword) {
+        case RtfKeyword::Font:
+            commitFont();
+            m_fontEntry = std::max(parameter, 0);
+            return;
+        case RtfKeyword::FontCharset:
+            m_font.charsetCodePage = RtfCodePage::fromCharset(parameter);
+            return;
+        case RtfKeyword::FontCodePage:
+            m_font.codePage = std::max(parameter, 0);
+            return;
+        case RtfKeyword::FontFamilyRoman:
+            m_font.styleHint = QFont::Serif;
+            return;
+        case RtfKeyword::FontFamilySwiss:
+            m_font.styleHint = QFont::SansSerif;
+            return;
+        case RtfKeyword::FontFamilyModern:
+            m_font.styleHint = QFont::TypeWriter;
+            return;
+        case RtfKeyword::FontFamilyScript:
+            m_font.styleHint = QFont::Cursive;
+            return;
+        case RtfKeyword::FontFamilyDecor:
+            m_font.styleHint = QFont::Decorative;
+            return;
+        default:
+            break;
+        }
+        break;
+    case Destination::ColorTable:
+        switch (keyword) {
+        case RtfKeyword::Red:
+            m_red = std::clamp(parameter, 0, 255);
+            m_colorGiven = true;
+            return;
+        case RtfKeyword::Green:
+            m_green = std::clamp(parameter, 0, 255);
+            m_colorGiven = true;
+            return;
+        case RtfKeyword::Blue:
+            m_blue = std::clamp(parameter, 0, 255);
+            m_colorGiven = true;
+            return;
+        default:
+            break;
+        }
+        break;
+    case Destination::Picture:
+        if (pictureWord(keyword, parameter))
+            return;
+        break;
+    default:
+        break;
+    }
+
+    if (destinationWord(keyword) || documentWord(keyword, parameter) ||
+        characterWord(keyword, token.hasParameter, parameter))
+        return;
+    if (keyword == RtfKeyword::Unicode) {
+        unicode(parameter);
+        return;
+    }
+    if (state().destination != Destination::Body)
+        return;
+    if (!paragraphWord(keyword, parameter) && !tableWord(keyword, parameter))
+        specialCharacterWord(keyword);
+}
+
+bool RtfReader::destinationWord(RtfKeyword keyword)
+{
+    RtfState &s = state();
+    const bool inBody = s.destination == Destination::Body;
+    switch (keyword) {
+    case RtfKeyword::Rtf:
+        if (depth() == 1)
+            s.documentGroup = true;
+        return true;
+    case RtfKeyword::FontTable:
+        s.destination = Destination::FontTable;
+        m_fontEntry = -1;
+        m_font = RtfFont();
+        return true;
+    case RtfKeyword::ColorTable:
+        s.destination = Destination::ColorTable;
+        m_colors.clear();
+        m_colorGiven = false;
+        m_red = m_green = m_blue = 0;
+        return true;
+    case RtfKeyword::SkippedDestination:
+        s.destination = Destination::Skip;
+        return true;
+    case RtfKeyword::Picture:
+        if (inBody && m_pictureDepth < 0) {
+            s.destination = Destination::Picture;
+            m_picture = RtfPicture();
+            m_pictureDepth = depth();
+        } else {
+            s.destination = Destination::Skip;
+        }
+        return true;
+    case RtfKeyword::Object:
+        s.destination = Destination::Object;
+        return true;
+    case RtfKeyword::Field:
+        if (inBody) {
+            s.fieldGroup = depth();
+            s.fieldIsHyperlink = false;
+        }
+        return true;
+    case RtfKeyword::FieldInstruction:
+        if (inBody) {
+            s.destination = Destination::FieldInstruction;
+            m_fieldInstruction.clear();
+            m_fieldInstructionDepth = depth();
+        }
+        return true;
+    case RtfKeyword::FieldResult:
+        if (inBody && s.fieldGroup >= 0 && s.fieldGroup < depth() &&
+            m_stack[s.fieldGroup].fieldIsHyperlink)
+            s.character.link = true;
+        return true;
+    case RtfKeyword::ListText:
+    case RtfKeyword::ParagraphNumberText:
+        // Writers may give a paragraph's bullet both ways; it is shown once.
+        if (inBody) {
+            if (m_paragraphHasBullet)
+                s.destination = Destination::Skip;
+            m_paragraphHasBullet = true;
+        }
+        return true;
+    case RtfKeyword::ShapePicture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::documentWord(RtfKeyword keyword, int parameter)
+{
+    switch (keyword) {
+    case RtfKeyword::Ansi:
+        m_ansiCodePage = RtfCodePage::kWindowsLatin1;
+        return true;
+    case RtfKeyword::Mac:
+        m_ansiCodePage = 10000;
+        return true;
+    case RtfKeyword::Pc:
+        m_ansiCodePage = 437;
+        return true;
+    case RtfKeyword::Pca:
+        m_ansiCodePage = 850;
+        return true;
+    case RtfKeyword::AnsiCodePage:
+        if (parameter > 0)
+            m_ansiCodePage = parameter;
+        return true;
+    case RtfKeyword::DefaultFont:
+        m_defaultFont = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::UnicodeSkip:
+        state().unicodeSkip = std::clamp(parameter, 0, kMaxUnicodeSkip);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::characterWord(RtfKeyword keyword, bool hasParameter, int parameter)
+{
+    using Format = RtfCharacterFormat;
+    Format &c = state().character;
+    const bool on = !hasParameter || parameter != 0;
+    switch (keyword) {
+    case RtfKeyword::Bold:
+        c.bold = on;
+        return true;
+    case RtfKeyword::Italic:
+        c.italic = on;
+        return true;
+    case RtfKeyword::Underline:
+        c.underline = on ? Format::Underline::Single : Format::Underline::None;
+        return true;
+    case RtfKeyword::UnderlineDotted:
+        c.underline = on ? Format::Underline::Dotted : Format::Underline::None;
+        return true;
+    case RtfKeyword::UnderlineDashed:
+        c.underline = on ? Format::Underline::Dashed : Format::Underline::None;
+        return true;
+    case RtfKeyword::UnderlineWave:
+        c.underline = on ? Format::Underline::Wave : Format::Underline::None;
+        return true;
+    case RtfKeyword::UnderlineNone:
+        c.underline = Format::Underline::None;
+        return true;
+    case RtfKeyword::Strike:
+        c.strike = on;
+        return true;
+    case RtfKeyword::Hidden:
+        c.hidden = on;
+        return true;
+    case RtfKeyword::Caps:
+        c.caps = on ? Format::Caps::All : Format::Caps::Normal;
+        return true;
+    case RtfKeyword::SmallCaps:
+        c.caps = on ? Format::Caps::Small : Format::Caps::Normal;
+        return true;
+    case RtfKeyword::FontSize:
+        c.fontSize = hasParameter && parameter > 0 ? std::min(parameter, kMaxFontSize)
+                                                   : Format::kDefaultFontSize;
+        return true;
+    case RtfKeyword::Font:
+        c.font = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::ForegroundColor:
+        c.foreground = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::BackgroundColor:
+    case RtfKeyword::Highlight:
+        c.background = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::Superscript:
+        c.position = on ? Format::Position::Superscript : Format::Position::Normal;
+        return true;
+    case RtfKeyword::Subscript:
+        c.position = on ? Format::Position::Subscript : Format::Position::Normal;
+        return true;
+    case RtfKeyword::NoSuperSub:
+        c.position = Format::Position::Normal;
+        return true;
+    case RtfKeyword::Plain: {
+        const bool link = c.link;
+        c = Format();
+        c.link = link;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
+{
+    using Format = RtfParagraphFormat;
+    Format &p = state().paragraph;
+    switch (keyword) {
+    case RtfKeyword::ParagraphDefault:
+        p = Format();
+        return true;
+    case RtfKeyword::Paragraph:
+    case RtfKeyword::Page:
+    case RtfKeyword::Section:
+        endParagraph();
+        return true;
+    case RtfKeyword::Line:
+        appendCharacter(QChar::LineSeparator);
+        return true;
+    case RtfKeyword::Tab:
+        appendCharacter(u'\t');
+        return true;
+    case RtfKeyword::AlignLeft:
+        p.alignment = Format::Alignment::Left;
+        return true;
+    case RtfKeyword::AlignCenter:
+        p.alignment = Format::Alignment::Center;
+        return true;
+    case RtfKeyword::AlignRight:
+        p.alignment = Format::Alignment::Right;
+        return true;
+    case RtfKeyword::AlignJustify:
+        p.alignment = Format::Alignment::Justify;
+        return true;
+    case RtfKeyword::LeftIndent:
+        p.leftIndent = distance(parameter);
+        return true;
+    case RtfKeyword::RightIndent:
+        p.rightIndent = distance(parameter);
+        return true;
+    case RtfKeyword::FirstLineIndent:
+        p.firstLineIndent = distance(parameter);
+        return true;
+    case RtfKeyword::SpaceBefore:
+        p.spaceBefore = std::clamp(parameter, 0, kMaxDistance);
+        return true;
+    case RtfKeyword::SpaceAfter:
+        p.spaceAfter = std::clamp(parameter, 0, kMaxDistance);
+        return true;
+    case RtfKeyword::LineSpacing:
+        p.lineSpacing = distance(parameter);
+        return true;
+    case RtfKeyword::LineSpacingMultiple:
+        p.lineSpacingMultiple = parameter == 1;
+        return true;
+    case RtfKeyword::TabRight:
+        p.nextTabType = QTextOption::RightTab;
+        return true;
+    case RtfKeyword::TabCenter:
+        p.nextTabType = QTextOption::CenterTab;
+        return true;
+    case RtfKeyword::TabDecimal:
+        p.nextTabType = QTextOption::DelimiterTab;
+        return true;
+    case RtfKeyword::TabStop:
+        if (p.tabStops.size() < Format::kMaxTabStops) {
+            QTextOption::Tab tab(std::clamp(parameter, 0, kMaxDistance), p.nextTabType);
+            if (p.nextTabType == QTextOption::DelimiterTab)
+                tab.delimiter = QLatin1Char('.');
+            p.tabStops.append(tab);
+        }
+        p.nextTabType = QTextOption::LeftTab;
+        return true;
+    case RtfKeyword::RightToLeftParagraph:
+        p.rightToLeft = true;
+        return true;
+    case RtfKeyword::LeftToRightParagraph:
+        p.rightToLeft = false;
+        return true;
+    case RtfKeyword::InTable:
+        p.inTable = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
+{
+    switch (keyword) {
+    case RtfKeyword::RowDefaults:
+        m_cellBoundaries.clear();
+        m_rowLeft = 0;
+        return true;
+    case RtfKeyword::RowLeft:
+        m_rowLeft = distance(parameter);
+        return true;
+    case RtfKeyword::CellBoundary:
+        if (m_cellBoundaries.size() < kMaxCells)
+            m_cellBoundaries.append(distance(parameter));
+        return true;
+    case RtfKeyword::Cell:
+        // Shown as a tab before the next cell's content, so a row reads as one line.
+        m_pendingCells = std::min(m_pendingCells + 1, kMaxCells);
+        return true;
+    case RtfKeyword::Row:
+        m_pendingCells = 0;
+        endParagraph();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::pictureWord(RtfKeyword keyword, int parameter)
+{
+    if (depth() != m_pictureDepth)
+        return false;
+    switch (keyword) {
+    case RtfKeyword::PngBlip:
+        m_picture.kind = RtfPicture::Kind::Png;
+        return true;
+    case RtfKeyword::JpegBlip:
+        m_picture.kind = RtfPicture::Kind::Jpeg;
+        return true;
+    case RtfKeyword::PictureGoalWidth:
+        m_picture.goalWidth = std::clamp(parameter, 0, kMaxDistance);
+        return true;
+    case RtfKeyword::PictureGoalHeight:
+        m_picture.goalHeight = std::clamp(parameter, 0, kMaxDistance);
+        return true;
+    case RtfKeyword::PictureScaleX:
+        m_picture.scaleX = parameter;
+        return true;
+    case RtfKeyword::PictureScaleY:
+        m_picture.scaleY = parameter;
+        return true;
+    case RtfKeyword::PictureWidth:
+    case RtfKeyword::PictureHeight:
+        return true; // the image's own size is read from its data
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::specialCharacterWord(RtfKeyword keyword)
+{
+    char16_t c = 0;
+    switch (keyword) {
+    case RtfKeyword::Bullet:
+        c = u'\u2022';
+        break;
+    case RtfKeyword::EnDash:
+        c = u'\u2013';
+        break;
+    case RtfKeyword::EmDash:
+        c = u'\u2014';
+        break;
+    case RtfKeyword::LeftQuote:
+        c = u'\u2018';
+        break;
+    case RtfKeyword::RightQuote:
+        c = u'\u2019';
+        break;
+    case RtfKeyword::LeftDoubleQuote:
+        c = u'\u201C';
+        break;
+    case RtfKeyword::RightDoubleQuote:
+        c = u'\u201D';
+        break;
+    case RtfKeyword::EmSpace:
+        c = u'\u2003';
+        break;
+    case RtfKeyword::EnSpace:
+        c = u'\u2002';
+        break;
+    case RtfKeyword::QuarterEmSpace:
+        c = u'\u2005';
+        break;
+    case RtfKeyword::ZeroWidthJoiner:
+        c = u'\u200D';
+        break;
+    case RtfKeyword::ZeroWidthNonJoiner:
+        c = u'\u200C';
+        break;
+    case RtfKeyword::LeftToRightMark:
+        c = u'\u200E';
+        break;
+    case RtfKeyword::RightToLeftMark:
+        c = u'\u200F';
+        break;
+    default:
+        return false;
+    }
+    appendCharacter(c);
+    return true;
+}
+
+void RtfReader::controlSymbol(char symbol)
+{
+    RtfState &s = state();
+    if (symbol == '*') {
+        s.ignorableDestination = true;
+        return;
+    }
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        text(QByteArrayView(&symbol, 1));
+        return;
+    default:
+        break;
+    }
+    if (s.destination != Destination::Body)
+        return;
+    switch (symbol) {
+    case '~':
+        appendCharacter(QChar::Nbsp);
+        break;
+    case '-':
+        appendCharacter(QChar::SoftHyphen);
+        break;
+    case '_':
+        appendCharacter(u'\u2011');
+        break;
+    case '\t':
+        appendCharacter(u'\t');
+        break;
+    case '\n':
+    case '\r':
+        endParagraph();
+        break;
+    default:
+        break; // \: \| and the like mark index entries and formulas
+    }
+}
+
+void RtfReader::text(QByteArrayView data)
+{
+    RtfState &s = state();
+    switch (s.destination) {
+    case Destination::Body:
+        for (char c : data)
+            byte(static_cast<unsigned char>(c));
+        return;
+    case Destination::FontTable:
+    case Destination::ColorTable:
+    case Destination::FieldInstruction:
+        for (char c : data)
+            byte(static_cast<unsigned char>(c));
+        return;
+    case Destination::Picture:
+        if (depth() == m_pictureDepth)
+            m_picture.appendHex(data);
+        return;
+    default:
+        return;
+    }
+}
+
+void RtfReader::byte(unsigned char value)
+{
+    RtfState &s = state();
+    switch (s.destination) {
+    case Destination::Body:
+        if (value == '\t')
+            appendCharacter(u'\t');
+        else if (value >= 0x20)
+            appendCharacter(RtfCodePage::toUnicode(codePage(), value));
+        return;
+    case Destination::FontTable:
+        if (value == ';') {
+            commitFont();
+        } else if (value >= 0x20 && m_font.name.size() < kMaxFontNameLength) {
+            const int page =
+                m_font.effectiveCodePage() > 0 ? m_font.effectiveCodePage() : m_ansiCodePage;
+            m_font.name.append(QChar(RtfCodePage::toUnicode(page, value)));
+        }
+        return;
+    case Destination::ColorTable:
+        if (value == ';')
+            commitColor();
+        return;
+    case Destination::FieldInstruction:
+        if (m_fieldInstruction.size() < kMaxFieldInstructionLength)
+            m_fieldInstruction.append(static_cast<char>(value));
+        return;
+    default:
+        return;
+    }
+}
+
+void RtfReader::unicode(int value)
+{
+    RtfState &s = state();
+    if (s.destination == Destination::Skip)
+        return;
+    // Values above 32767 come as negative numbers.
+    const char32_t code = value < 0 ? char32_t(value + 65536) : char32_t(value);
+    if (s.destination == Destination::Body) {
+        if (value < -32768 || code > 0x10FFFF) {
+            appendCharacter(kReplacement);
+        } else if (code > 0xFFFF) {
+            appendCharacter(QChar::highSurrogate(code));
+            appendCharacter(QChar::lowSurrogate(code));
+        } else if (code >= 0x20 || code == u'\t') {
+            appendCharacter(static_cast<char16_t>(code));
+        }
+    } else if (s.destination == Destination::FontTable && code >= 0x20 && code <= 0xFFFF &&
+               m_font.name.size() < kMaxFontNameLength) {
+        m_font.name.append(QChar(static_cast<char16_t>(code)));
+    }
+    m_fallbackToSkip = s.unicodeSkip;
+}
+
+// Pairs surrogates; a lone half becomes U+FFFD, so the document holds valid text.
+void RtfReader::appendCharacter(char16_t c)
+{
+    if (state().character.hidden)
+        return;
+    if (m_highSurrogate) {
+        const char16_t high = m_highSurrogate;
+        m_highSurrogate = 0;
+        if (isLowSurrogate(c)) {
+            appendUnit(high);
+            appendUnit(c);
+            return;
+        }
+        appendUnit(kReplacement);
+    }
+    if (isHighSurrogate(c)) {
+        m_highSurrogate = c;
+        return;
+    }
+    appendUnit(isLowSurrogate(c) ? kReplacement : c);
+}
+
+void RtfReader::appendUnit(char16_t c)
+{
+    const RtfCharacterFormat &format = state().character;
+    if (!m_run.isEmpty() && !(m_runFormat == format))
+        flushRun();
+    if (m_run.isEmpty())
+        m_runFormat = format;
+    for (; m_pendingCells > 0; --m_pendingCells)
+        m_run.append(u'\t');
+    m_run.append(QChar(c));
+}
+
+void RtfReader::flushRun()
+{
+    if (m_run.isEmpty())
+        return;
+    m_cursor.insertText(m_run, charFormat(m_runFormat));
+    m_run.clear();
+}
+
+void RtfReader::endParagraph()
+{
+    if (m_highSurrogate) {
+        m_highSurrogate = 0;
+        appendUnit(kReplacement);
+    }
+    flushRun();
+    m_pendingCells = 0;
+    applyParagraphFormat(state());
+    m_cursor.insertBlock();
+    m_paragraphHasBullet = false;
+}
+
+void RtfReader::applyParagraphFormat(const RtfState &s)
+{
+    if (m_highSurrogate) {
+        m_highSurrogate = 0;
+        appendUnit(kReplacement);
+    }
+    flushRun();
+    m_cursor.setBlockFormat(blockFormat(s.paragraph));
+    // An empty paragraph is as tall as the font at its mark.
+    m_cursor.setBlockCharFormat(charFormat(s.character));
+}
+
+void RtfReader::insertPicture()
+{
+    const QImage image = m_picture.decode(m_pixelBudget);
+    const QSizeF size = m_picture.displaySize(image.size());
+    m_picture = RtfPicture();
+    if (image.isNull() || state().character.hidden)
+        return;
+    m_pixelBudget -= qint64(image.width()) * image.height();
+    // Pending cell tabs and the text before it come first.
+    if (m_pendingCells > 0 || m_highSurrogate) {
+        const bool hadHigh = m_highSurrogate != 0;
+        m_highSurrogate = 0;
+        if (hadHigh)
+            appendUnit(kReplacement);
+        for (; m_pendingCells > 0; --m_pendingCells)
+            appendUnit(u'\t');
+    }
+    flushRun();
+    const QString name = QStringLiteral("rtfimage:%1").arg(++m_imageCount);
+    m_document->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    m_cursor.insertImage(format);
+}
+
+void RtfReader::commitFont()
+{
+    if (m_fontEntry >= 0) {
+        m_font.name = m_font.name.trimmed();
+        m_fonts.insert(m_fontEntry, m_font);
+    }
+    m_fontEntry = -1;
+    m_font = RtfFont();
+}
+
+void RtfReader::commitColor()
+{
+    m_colors.append(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
+    m_red = m_green = m_blue = 0;
+    m_colorGiven = false;
+}
+
+void RtfReader::finishFieldInstruction()
+{
+    m_fieldInstructionDepth = -1;
+    const RtfState &s = state();
+    if (s.fieldGroup < 0 || s.fieldGroup >= depth())
+        return;
+    const QByteArray instruction = m_fieldInstruction.trimmed();
+    m_fieldInstruction.clear();
+    if (instruction.size() >= 9 &&
+        instruction.first(9).compare("HYPERLINK", Qt::CaseInsensitive) == 0)
+        m_stack[s.fieldGroup].fieldIsHyperlink = true;
+}
+
+int RtfReader::codePage() const
+{
+    const int font = m_stack.back().character.font;
+    const auto found = m_fonts.constFind(font >= 0 ? font : m_defaultFont);
+    if (found != m_fonts.constEnd() && found->effectiveCodePage() > 0)
+        return found->effectiveCodePage();
+    return m_ansiCodePage;
+}
+
+QTextCharFormat RtfReader::charFormat(const RtfCharacterFormat &c)
+{
+    if (m_cachedValid && m_cachedFor == c)
+        return m_cached;
+    using Format = RtfCharacterFormat;
+    QTextCharFormat f;
+    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(c.italic);
+    f.setFontStrikeOut(c.strike);
+    f.setFontPointSize(c.fontSize / 2.0);
+    switch (c.underline) {
+    case Format::Underline::None:
+        f.setUnderlineStyle(c.link ? QTextCharFormat::SingleUnderline
+                                   : QTextCharFormat::NoUnderline);
+        break;
+    case Format::Underline::Single:
+        f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        break;
+    case Format::Underline::Dotted:
+        f.setUnderlineStyle(QTextCharFormat::DotLine);
+        break;
+    case Format::Underline::Dashed:
+        f.setUnderlineStyle(QTextCharFormat::DashUnderline);
+        break;
+    case Format::Underline::Wave:
+        f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        break;
+    }
+    switch (c.position) {
+    case Format::Position::Normal:
+        break;
+    case Format::Position::Superscript:
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        break;
+    case Format::Position::Subscript:
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        break;
+    }
+    if (c.caps == Format::Caps::All)
+        f.setFontCapitalization(QFont::AllUppercase);
+    else if (c.caps == Format::Caps::Small)
+        f.setFontCapitalization(QFont::SmallCaps);
+
+    const auto font = m_fonts.constFind(c.font >= 0 ? c.font : m_defaultFont);
+    // A symbol font's glyphs are read as the characters they look like, which the
+    // usual fonts draw better than a symbol font that may not be installed.
+    if (font != m_fonts.constEnd() && !font->name.isEmpty() &&
+        font->effectiveCodePage() != RtfCodePage::kSymbol) {
+        f.setFontFamilies({font->name});
+        f.setFontStyleHint(font->styleHint);
+    }
+    if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid())
+        f.setForeground(m_colors[c.foreground]);
+    else if (c.link)
+        f.setForeground(QColor(0, 0, 255));
+    if (c.background > 0 && c.background < m_colors.size() && m_colors[c.background].isValid())
+        f.setBackground(m_colors[c.background]);
+
+    m_cachedValid = true;
+    m_cachedFor = c;
+    m_cached = f;
+    return f;
+}
+
+QTextBlockFormat RtfReader::blockFormat(const RtfParagraphFormat &p) const
+{
+    using Format = RtfParagraphFormat;
+    QTextBlockFormat f;
+    switch (p.alignment) {
+    case Format::Alignment::Left:
+        f.setAlignment(Qt::AlignLeft);
+        break;
+    case Format::Alignment::Center:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case Format::Alignment::Right:
+        f.setAlignment(Qt::AlignRight);
+        break;
+    case Format::Alignment::Justify:
+        f.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    f.setLeftMargin(pixels(p.leftIndent));
+    f.setRightMargin(pixels(p.rightIndent));
+    f.setTextIndent(pixels(p.firstLineIndent));
+    f.setTopMargin(pixels(p.spaceBefore));
+    f.setBottomMargin(pixels(p.spaceAfter));
+    if (p.lineSpacing != 0) {
+        if (p.lineSpacingMultiple && p.lineSpacing > 0)
+            f.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (p.lineSpacing > 0)
+            f.setLineHeight(pixels(p.lineSpacing), QTextBlockFormat::MinimumHeight);
+        else
+            f.setLineHeight(pixels(-p.lineSpacing), QTextBlockFormat::FixedHeight);
+    }
+    if (p.rightToLeft)
+        f.setLayoutDirection(Qt::RightToLeft);
+
+    QList<QTextOption::Tab> tabs;
+    for (QTextOption::Tab tab : p.tabStops) {
+        tab.position = pixels(static_cast<int>(tab.position));
+        tabs.append(tab);
+    }
+    if (tabs.isEmpty() && p.inTable) {
+        // Each cell starts where the one before it ends.
+        for (qsizetype i = 0; i + 1 < m_cellBoundaries.size(); ++i)
+            tabs.append(
+                QTextOption::Tab(pixels(m_cellBoundaries[i] - m_rowLeft), QTextOption::LeftTab));
+    }
+    if (tabs.isEmpty() && p.firstLineIndent < 0 && p.leftIndent > 0) {
+        // A hanging indent: the tab after a bullet goes to the text's indent.
+        tabs.append(QTextOption::Tab(pixels(p.leftIndent), QTextOption::LeftTab));
+    }
+    if (!tabs.isEmpty())
+        f.setTabPositions(tabs);
+    return f;
+}

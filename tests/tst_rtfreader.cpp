@@ -1,0 +1,901 @@
+#include "platform/rtf/RtfReader.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+std::unique_ptr<QTextDocument> readRtf(const QByteArray &rtf)
+{
+    auto document = std::make_unique<QTextDocument>();
+    RtfReader::read(rtf, document.get());
+    return document;
+}
+
+// The document's text with paragraphs as "\n" and every other character as read
+// (no-break spaces and line separators stay what they are).
+QString rawText(const QTextDocument &document)
+{
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+QString plainText(const QByteArray &rtf)
+{
+    return readRtf(rtf)->toPlainText();
+}
+
+std::optional<QTextCharFormat> formatOf(const QTextDocument &document, const QString &marker)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text().contains(marker))
+                return it.fragment().charFormat();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QTextBlock> blockOf(const QTextDocument &document, const QString &marker)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text().contains(marker))
+            return block;
+    }
+    return std::nullopt;
+}
+
+QList<QTextImageFormat> images(const QTextDocument &document)
+{
+    QList<QTextImageFormat> found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                found.append(format.toImageFormat());
+        }
+    }
+    return found;
+}
+
+QByteArray encodedImage(const char *format, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    image.setPixelColor(0, 0, Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, 0);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+    return bytes;
+}
+
+// The start of a PNG whose header claims the given size; no pixel data follows.
+QByteArray pngHeaderClaiming(quint32 width, quint32 height)
+{
+    QByteArray chunk = "IHDR" + bigEndian(width) + bigEndian(height);
+    chunk.append(char(8)); // bit depth
+    chunk.append(char(2)); // RGB
+    chunk.append(3, char(0));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + chunk + bigEndian(crc32(chunk));
+}
+
+QByteArray picture(const char *kind, const QByteArray &data, const QByteArray &extra = {})
+{
+    return "{\\pict\\" + QByteArray(kind) + extra + " " + data.toHex() + "}";
+}
+
+const QByteArray kFonts = "{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+                          "{\\f1\\fswiss\\fcharset0 Arial;}{\\f2\\fmodern Courier New;}}";
+const QByteArray kColors = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}";
+
+QByteArray document(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0" + kFonts + kColors + body + "}";
+}
+
+} // namespace
+
+class TestRtfReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Lexing: control words, their delimiters and parameters, symbols, line ends.
+    void lexing_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain text") << QByteArray("{\\rtf1 Hello world}") << "Hello world";
+        QTest::newRow("one space delimits, the next is text")
+            << QByteArray("{\\rtf1\\b  bold}") << " bold";
+        QTest::newRow("a non-letter ends the word and stays")
+            << QByteArray("{\\rtf1\\b0,x}") << ",x";
+        QTest::newRow("a digit parameter then its space")
+            << QByteArray("{\\rtf1\\fs20 a\\fs-4 b}") << "ab";
+        QTest::newRow("a minus without digits is text") << QByteArray("{\\rtf1\\b-x}") << "-x";
+        QTest::newRow("escaped braces and backslash")
+            << QByteArray("{\\rtf1 \\{a\\}\\\\b}") << "{a}\\b";
+        QTest::newRow("line ends are not text") << QByteArray("{\\rtf1 a\r\nb\rc\nd}") << "abcd";
+        QTest::newRow("backslash line end is a paragraph")
+            << QByteArray("{\\rtf1 a\\\nb\\\r\nc}") << "a\nb\nc";
+        QTest::newRow("control word ended by a line end")
+            << QByteArray("{\\rtf1 a\\par\nb}") << "a\nb";
+        QTest::newRow("unknown words are ignored, their text shown")
+            << QByteArray("{\\rtf1\\foo12 \\barbaz x}") << "x";
+        QTest::newRow("tab and line") << QByteArray("{\\rtf1 a\\tab b\\line c}") << "a\tb\nc";
+        QTest::newRow("literal tab byte") << QByteArray("{\\rtf1 a\tb}") << "a\tb";
+        QTest::newRow("special characters")
+            << QByteArray("{\\rtf1 \\bullet\\endash\\emdash\\lquote\\rquote\\ldblquote\\rdblquote}")
+            << QString::fromUtf8("\u2022\u2013\u2014\u2018\u2019\u201c\u201d");
+        QTest::newRow("text after the document is not read")
+            << QByteArray("{\\rtf1 inside}after") << "inside";
+        QTest::newRow("a UTF-8 byte order mark is not text")
+            << QByteArray("\xEF\xBB\xBF{\\rtf1 x}") << "x";
+        QTest::newRow("control characters are dropped")
+            << QByteArray("{\\rtf1 a\x01\x00z}", 12) << "az";
+        QTest::newRow("\\'hh without digits is nothing") << QByteArray("{\\rtf1 a\\'zz}") << "azz";
+        QTest::newRow("\\'h with one digit") << QByteArray("{\\rtf1 \\'4x}") << "x";
+        QTest::newRow("empty input") << QByteArray() << "";
+        QTest::newRow("text outside any group is shown") << QByteArray("just text") << "just text";
+    }
+    void lexing()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        QCOMPARE(plainText(rtf), text);
+    }
+
+    void specialSpacesAndHyphens_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("raw");
+        QTest::newRow("no-break space") << QByteArray("{\\rtf1 a\\~b}") << u"a\u00A0b"_qs;
+        QTest::newRow("optional hyphen") << QByteArray("{\\rtf1 a\\-b}") << u"a\u00ADb"_qs;
+        QTest::newRow("no-break hyphen") << QByteArray("{\\rtf1 a\\_b}") << u"a\u2011b"_qs;
+        QTest::newRow("line break") << QByteArray("{\\rtf1 a\\line b}") << u"a\u2028b"_qs;
+        QTest::newRow("page and section end paragraphs")
+            << QByteArray("{\\rtf1 a\\page b\\sect c}") << u"a\nb\nc"_qs;
+    }
+    void specialSpacesAndHyphens()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, raw);
+        QCOMPARE(rawText(*readRtf(rtf)), raw);
+    }
+
+    // Encodings: code pages of the document and of fonts, \u with its fallbacks.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1252 by default")
+            << QByteArray("{\\rtf1 caf\\'e9 \\'80 \\'93q\\'94 \\'9f}") << u"café € “q” Ÿ"_qs;
+        QTest::newRow("1252 byte left undefined")
+            << QByteArray("{\\rtf1\\ansi \\'81}") << u"\uFFFD"_qs;
+        QTest::newRow("raw 8-bit bytes") << QByteArray("{\\rtf1 caf\xe9}") << u"café"_qs;
+        QTest::newRow("ansicpg1251")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}") << u"При"_qs;
+        QTest::newRow("ansicpg1250")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1250 \\'8a\\'e8\\'f8}") << u"Ščř"_qs;
+        QTest::newRow("pc is 437") << QByteArray("{\\rtf1\\pc \\'82\\'9c\\'b0}") << u"é£░"_qs;
+        QTest::newRow("pca is 850") << QByteArray("{\\rtf1\\pca \\'9b\\'d0}") << u"øð"_qs;
+        QTest::newRow("mac") << QByteArray("{\\rtf1\\mac \\'8e\\'a5}") << u"é•"_qs;
+        QTest::newRow("an unknown code page reads as Latin-1")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg9999 \\'e9\\'80}") << u"é\u0080"_qs;
+        QTest::newRow("font charset wins over the document's code page")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 "
+                          "Arial Cyr;}}\\f1 \\'c4\\f0 \\'c4}")
+            << u"ДÄ"_qs;
+        QTest::newRow("font cpg wins over its charset")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset0\\cpg1250 X;}}\\f0 \\'8a}") << u"Š"_qs;
+        QTest::newRow("default charset follows the document")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 X;}}\\f0 \\'c4}")
+            << u"Д"_qs;
+        QTest::newRow("deff selects the code page of text with no font")
+            << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\'8a}")
+            << u"Š"_qs;
+        QTest::newRow("symbol font bullet")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}{\\f3\\'b7}}")
+            << u"\u2022"_qs;
+        QTest::newRow("\\u with one fallback character")
+            << QByteArray("{\\rtf1 a\\u8364?b}") << u"a€b"_qs;
+        QTest::newRow("\\u takes its delimiter space")
+            << QByteArray("{\\rtf1 a\\u8364 ?b}") << u"a€b"_qs;
+        QTest::newRow("\\uc0 skips nothing") << QByteArray("{\\rtf1\\uc0 \\u8364 b}") << u"€b"_qs;
+        QTest::newRow("\\uc2 skips two hex escapes")
+            << QByteArray("{\\rtf1\\uc2 \\u8364\\'80\\'80b}") << u"€b"_qs;
+        QTest::newRow("fallback text and escapes mixed")
+            << QByteArray("{\\rtf1\\uc3 \\u8364 E\\'80Rx}") << u"€x"_qs;
+        QTest::newRow("a control word counts as one fallback character")
+            << QByteArray("{\\rtf1 \\u8364\\bullet x}") << u"€x"_qs;
+        QTest::newRow("\\uc is scoped to its group")
+            << QByteArray("{\\rtf1{\\uc2\\u8364 ab}\\u8364 cd}") << u"€€d"_qs;
+        QTest::newRow("the fallback ends at a group boundary")
+            << QByteArray("{\\rtf1\\uc3\\u8364{x}y}") << u"€xy"_qs;
+        QTest::newRow("negative \\u values") << QByteArray("{\\rtf1\\u-3?}") << u"\uFFFD"_qs;
+        QTest::newRow("negative \\u above 32767")
+            << QByteArray("{\\rtf1\\u-1793?}") << u"\uF8FF"_qs;
+        QTest::newRow("surrogate pair")
+            << QByteArray("{\\rtf1\\u-10179?\\u-8704?}") << QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("lone high surrogate") << QByteArray("{\\rtf1\\u-10179?x}") << u"\uFFFDx"_qs;
+        QTest::newRow("lone low surrogate") << QByteArray("{\\rtf1 x\\u-8704?}") << u"x\uFFFD"_qs;
+        QTest::newRow("high surrogate at the end")
+            << QByteArray("{\\rtf1 x\\u-10179?}") << u"x\uFFFD"_qs;
+        QTest::newRow("a code point beyond 16 bits")
+            << QByteArray("{\\rtf1\\u128512?}") << QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("out of range \\u") << QByteArray("{\\rtf1\\u99999999?}") << u"\uFFFD"_qs;
+        QTest::newRow("unicode font name then text")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 \\u1040?rial;}}\\f0 ok}") << u"ok"_qs;
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        QCOMPARE(plainText(rtf), text);
+    }
+
+    // Destinations: tables that are read, groups that are skipped, fields, objects.
+    void destinations_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("font and colour tables") << document("body") << "body";
+        QTest::newRow("font table without entry groups")
+            << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1 Times;}x}") << "x";
+        QTest::newRow("stylesheet")
+            << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1 Heading 1;}}x}") << "x";
+        QTest::newRow("info") << QByteArray("{\\rtf1{\\info{\\title T}{\\author A}}x}") << "x";
+        QTest::newRow("headers and footers")
+            << QByteArray("{\\rtf1{\\header h}{\\headerl h}{\\headerr h}{\\headerf h}{\\footer f}"
+                          "{\\footerl f}{\\footerr f}{\\footerf f}x}")
+            << "x";
+        QTest::newRow("footnote") << QByteArray("{\\rtf1 x{\\footnote\\chftn note}y}") << "xy";
+        QTest::newRow("annotation")
+            << QByteArray("{\\rtf1 x{\\*\\atnid A}{\\*\\annotation a}y}") << "xy";
+        QTest::newRow("unknown ignorable destination")
+            << QByteArray("{\\rtf1{\\*\\somethingnew text {nested} more}x}") << "x";
+        QTest::newRow("ignorable with a known word") << QByteArray("{\\rtf1{\\*\\b no}x}") << "x";
+        QTest::newRow("generator and list tables")
+            << QByteArray("{\\rtf1{\\*\\generator Gen;}{\\*\\listtable{\\list{\\listlevel "
+                          "{\\leveltext \\'01\\'b7;}}}}{\\*\\listoverridetable x}x}")
+            << "x";
+        QTest::newRow("object shows only its result")
+            << QByteArray("{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}"
+                          "{\\result shown}}x}")
+            << "shownx";
+        QTest::newRow("picture of another kind")
+            << QByteArray("{\\rtf1 a{\\pict\\wmetafile8\\picw10 0102030405}b}") << "ab";
+        QTest::newRow("non-shape picture fallback")
+            << QByteArray("{\\rtf1 a{\\nonshppict{\\pict\\wmetafile8 0102}}b}") << "ab";
+        QTest::newRow("hyperlink shows its result")
+            << QByteArray("{\\rtf1 see {\\field{\\*\\fldinst{HYPERLINK \"https://example.org\"}}"
+                          "{\\fldrslt{the site}}} now}")
+            << "see the site now";
+        QTest::newRow("other fields show their result")
+            << QByteArray("{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}") << "3";
+        QTest::newRow("field without result")
+            << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst X}}b}") << "ab";
+        QTest::newRow("bookmarks")
+            << QByteArray("{\\rtf1{\\*\\bkmkstart m}x{\\*\\bkmkend m}}") << "x";
+        QTest::newRow("binary data in a skipped group holds braces")
+            << QByteArray("{\\rtf1{\\*\\blob\\bin4 }}{{}x}") << "x";
+        QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << "abd";
+    }
+    void destinations()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        QCOMPARE(plainText(rtf), text);
+    }
+
+    void fontAndColorTablesAreRead()
+    {
+        const auto doc =
+            readRtf(document("{\\f1\\cf2 green arial}{\\f2 courier}{\\cf1 red}{\\cf9 none}"));
+        const auto green = formatOf(*doc, "green arial");
+        QVERIFY(green);
+        QCOMPARE(green->fontFamilies().toStringList(), QStringList{"Arial"});
+        QCOMPARE(green->fontStyleHint(), QFont::SansSerif);
+        QCOMPARE(green->foreground().color(), QColor(0, 128, 0));
+        const auto courier = formatOf(*doc, "courier");
+        QVERIFY(courier);
+        QCOMPARE(courier->fontFamilies().toStringList(), QStringList{"Courier New"});
+        QCOMPARE(courier->fontStyleHint(), QFont::TypeWriter);
+        QCOMPARE(formatOf(*doc, "red")->foreground().color(), QColor(255, 0, 0));
+        QVERIFY(!formatOf(*doc, "none")->hasProperty(QTextFormat::ForegroundBrush));
+    }
+
+    // Character formats: each word, its 0 form, groups restoring what was before.
+    void characterFormats_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<int>("underline");
+        QTest::addColumn<bool>("strike");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("family");
+
+        const int none = QTextCharFormat::NoUnderline;
+        const int single = QTextCharFormat::SingleUnderline;
+        const int normal = QTextCharFormat::AlignNormal;
+        const QString times = "Times New Roman";
+        QTest::newRow("default") << QByteArray("plain") << "plain" << false << false << none
+                                 << false << 12.0 << normal << times;
+        QTest::newRow("bold") << QByteArray("\\b bold") << "bold" << true << false << none << false
+                              << 12.0 << normal << times;
+        QTest::newRow("bold off") << QByteArray("\\b x\\b0 off") << "off" << false << false << none
+                                  << false << 12.0 << normal << times;
+        QTest::newRow("italic") << QByteArray("\\i it") << "it" << false << true << none << false
+                                << 12.0 << normal << times;
+        QTest::newRow("italic in a group ends with it")
+            << QByteArray("{\\i x}after") << "after" << false << false << none << false << 12.0
+            << normal << times;
+        QTest::newRow("underline") << QByteArray("\\ul u") << "u" << false << false << single
+                                   << false << 12.0 << normal << times;
+        QTest::newRow("ulnone") << QByteArray("\\ul x\\ulnone n") << "n" << false << false << none
+                                << false << 12.0 << normal << times;
+        QTest::newRow("ul0") << QByteArray("\\ul x\\ul0 n") << "n" << false << false << none
+                             << false << 12.0 << normal << times;
+        QTest::newRow("dotted underline")
+            << QByteArray("\\uld d") << "d" << false << false << int(QTextCharFormat::DotLine)
+            << false << 12.0 << normal << times;
+        QTest::newRow("wave underline")
+            << QByteArray("\\ulwave w") << "w" << false << false
+            << int(QTextCharFormat::WaveUnderline) << false << 12.0 << normal << times;
+        QTest::newRow("strike") << QByteArray("\\strike s") << "s" << false << false << none << true
+                                << 12.0 << normal << times;
+        QTest::newRow("font size in half-points")
+            << QByteArray("\\fs36 big") << "big" << false << false << none << false << 18.0
+            << normal << times;
+        QTest::newRow("odd half-points") << QByteArray("\\fs21 mid") << "mid" << false << false
+                                         << none << false << 10.5 << normal << times;
+        QTest::newRow("huge font size is capped")
+            << QByteArray("\\fs99999999999 huge") << "huge" << false << false << none << false
+            << 1638.0 << normal << times;
+        QTest::newRow("font") << QByteArray("\\f1 sans") << "sans" << false << false << none
+                              << false << 12.0 << normal << "Arial";
+        QTest::newRow("unknown font keeps the default family")
+            << QByteArray("\\f7 x") << "x" << false << false << none << false << 12.0 << normal
+            << "";
+        QTest::newRow("superscript")
+            << QByteArray("\\super up") << "up" << false << false << none << false << 12.0
+            << int(QTextCharFormat::AlignSuperScript) << times;
+        QTest::newRow("subscript")
+            << QByteArray("\\sub dn") << "dn" << false << false << none << false << 12.0
+            << int(QTextCharFormat::AlignSubScript) << times;
+        QTest::newRow("nosupersub") << QByteArray("\\super x\\nosupersub n") << "n" << false
+                                    << false << none << false << 12.0 << normal << times;
+        QTest::newRow("plain resets everything")
+            << QByteArray("\\b\\i\\ul\\strike\\fs40\\f1\\super x\\plain p") << "p" << false << false
+            << none << false << 12.0 << normal << times;
+        QTest::newRow("all at once")
+            << QByteArray("\\b\\i\\ul\\strike\\fs40\\f2\\sub all") << "all" << true << true
+            << single << true << 20.0 << int(QTextCharFormat::AlignSubScript) << "Courier New";
+    }
+    void characterFormats()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, marker);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(int, underline);
+        QFETCH(bool, strike);
+        QFETCH(double, points);
+        QFETCH(int, position);
+        QFETCH(QString, family);
+
+        const auto doc = readRtf(document(body));
+        const auto format = formatOf(*doc, marker);
+        QVERIFY(format);
+        QCOMPARE(format->fontWeight() >= QFont::Bold, bold);
+        QCOMPARE(format->fontItalic(), italic);
+        QCOMPARE(int(format->underlineStyle()), underline);
+        QCOMPARE(format->fontStrikeOut(), strike);
+        QCOMPARE(format->fontPointSize(), points);
+        QCOMPARE(int(format->verticalAlignment()), position);
+        const QStringList families = format->fontFamilies().toStringList();
+        QCOMPARE(families.value(0), family);
+    }
+
+    void colors_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("none") << QByteArray("x") << QColor() << QColor();
+        QTest::newRow("cf") << QByteArray("\\cf1 x") << QColor(255, 0, 0) << QColor();
+        QTest::newRow("cf0 is automatic") << QByteArray("\\cf1\\cf0 x") << QColor() << QColor();
+        QTest::newRow("cb") << QByteArray("\\cb2 x") << QColor() << QColor(0, 128, 0);
+        QTest::newRow("highlight") << QByteArray("\\highlight1 x") << QColor() << QColor(255, 0, 0);
+        QTest::newRow("highlight0 is none")
+            << QByteArray("\\highlight1\\highlight0 x") << QColor() << QColor();
+        QTest::newRow("index past the table")
+            << QByteArray("\\cf40\\cb99999 x") << QColor() << QColor();
+        QTest::newRow("negative index") << QByteArray("\\cf-1 x") << QColor() << QColor();
+    }
+    void colors()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QColor, foreground);
+        QFETCH(QColor, background);
+        const auto doc = readRtf(document(body));
+        const auto format = formatOf(*doc, "x");
+        QVERIFY(format);
+        QCOMPARE(format->hasProperty(QTextFormat::ForegroundBrush), foreground.isValid());
+        if (foreground.isValid())
+            QCOMPARE(format->foreground().color(), foreground);
+        QCOMPARE(format->hasProperty(QTextFormat::BackgroundBrush), background.isValid());
+        if (background.isValid())
+            QCOMPARE(format->background().color(), background);
+    }
+
+    void hyperlinkLooksLikeALink()
+    {
+        const auto doc = readRtf(document(
+            "{\\field{\\*\\fldinst{HYPERLINK \"https://example.org\"}}{\\fldrslt link}} "
+            "{\\field{\\*\\fldinst{ hyperlink x}}{\\fldrslt{\\cf1 red}}} {\\field{\\*\\fldinst "
+            "PAGE}{\\fldrslt page}} after"));
+        const auto link = formatOf(*doc, "link");
+        QVERIFY(link);
+        QCOMPARE(link->underlineStyle(), QTextCharFormat::SingleUnderline);
+        QCOMPARE(link->foreground().color(), QColor(0, 0, 255));
+        QVERIFY(!link->isAnchor()); // shown, never opened
+        QCOMPARE(formatOf(*doc, "red")->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(formatOf(*doc, "page")->underlineStyle(), QTextCharFormat::NoUnderline);
+        QCOMPARE(formatOf(*doc, "after")->underlineStyle(), QTextCharFormat::NoUnderline);
+    }
+
+    // Paragraph formats: distances in twips become the document's pixels (15 twips each).
+    void paragraphFormats_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<double>("indent");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("bottom");
+
+        const int left = Qt::AlignLeft;
+        QTest::newRow("defaults") << QByteArray("p\\par") << "p" << left << 0.0 << 0.0 << 0.0 << 0.0
+                                  << 0.0;
+        QTest::newRow("centred") << QByteArray("\\qc c\\par") << "c" << int(Qt::AlignHCenter) << 0.0
+                                 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("right") << QByteArray("\\qr r\\par") << "r" << int(Qt::AlignRight) << 0.0
+                               << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("justified") << QByteArray("\\qj j\\par") << "j" << int(Qt::AlignJustify)
+                                   << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("left again")
+            << QByteArray("\\qc\\ql l\\par") << "l" << left << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("indents") << QByteArray("\\li720\\ri1440\\fi-360 i\\par") << "i" << left
+                                 << 48.0 << 96.0 << -24.0 << 0.0 << 0.0;
+        QTest::newRow("space before and after") << QByteArray("\\sb240\\sa120 s\\par") << "s"
+                                                << left << 0.0 << 0.0 << 0.0 << 16.0 << 8.0;
+        QTest::newRow("pard resets") << QByteArray("\\qc\\li720\\sb240 x\\par\\pard p\\par") << "p"
+                                     << left << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("formats carry to the next paragraph")
+            << QByteArray("\\qc\\li720 x\\par n\\par") << "n" << int(Qt::AlignHCenter) << 48.0
+            << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("the format at the paragraph mark counts")
+            << QByteArray("late\\qr\\par") << "late" << int(Qt::AlignRight) << 0.0 << 0.0 << 0.0
+            << 0.0 << 0.0;
+        QTest::newRow("the last paragraph needs no mark")
+            << QByteArray("\\qc last") << "last" << int(Qt::AlignHCenter) << 0.0 << 0.0 << 0.0
+            << 0.0 << 0.0;
+        QTest::newRow("a group restores paragraph formats")
+            << QByteArray("{\\qc\\li720 x\\par}after\\par") << "after" << left << 0.0 << 0.0 << 0.0
+            << 0.0 << 0.0;
+        QTest::newRow("huge indents are capped")
+            << QByteArray("\\li99999999999\\fi-99999999999 h\\par") << "h" << left << 2112.0 << 0.0
+            << -2112.0 << 0.0 << 0.0;
+        QTest::newRow("logical indents") << QByteArray("\\lin360\\rin720 g\\par") << "g" << left
+                                         << 24.0 << 48.0 << 0.0 << 0.0 << 0.0;
+    }
+    void paragraphFormats()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, marker);
+        QFETCH(int, alignment);
+        QFETCH(double, left);
+        QFETCH(double, right);
+        QFETCH(double, indent);
+        QFETCH(double, top);
+        QFETCH(double, bottom);
+
+        const auto doc = readRtf(document(body));
+        const auto block = blockOf(*doc, marker);
+        QVERIFY(block);
+        const QTextBlockFormat format = block->blockFormat();
+        QCOMPARE(int(format.alignment() & Qt::AlignHorizontal_Mask), alignment);
+        QCOMPARE(format.leftMargin(), left);
+        QCOMPARE(format.rightMargin(), right);
+        QCOMPARE(format.textIndent(), indent);
+        QCOMPARE(format.topMargin(), top);
+        QCOMPARE(format.bottomMargin(), bottom);
+    }
+
+    void lineSpacing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("height");
+        QTest::newRow("single") << QByteArray("x\\par") << int(QTextBlockFormat::SingleHeight)
+                                << 0.0;
+        QTest::newRow("one and a half lines") << QByteArray("\\sl360\\slmult1 x\\par")
+                                              << int(QTextBlockFormat::ProportionalHeight) << 150.0;
+        QTest::newRow("double") << QByteArray("\\sl480\\slmult1 x\\par")
+                                << int(QTextBlockFormat::ProportionalHeight) << 200.0;
+        QTest::newRow("at least") << QByteArray("\\sl300\\slmult0 x\\par")
+                                  << int(QTextBlockFormat::MinimumHeight) << 20.0;
+        QTest::newRow("exactly") << QByteArray("\\sl-300 x\\par")
+                                 << int(QTextBlockFormat::FixedHeight) << 20.0;
+        QTest::newRow("sl0 is single")
+            << QByteArray("\\sl0\\slmult1 x\\par") << int(QTextBlockFormat::SingleHeight) << 0.0;
+    }
+    void lineSpacing()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, type);
+        QFETCH(double, height);
+        const auto doc = readRtf(document(body));
+        const QTextBlockFormat format = doc->begin().blockFormat();
+        QCOMPARE(format.lineHeightType(), type);
+        if (type != QTextBlockFormat::SingleHeight)
+            QCOMPARE(format.lineHeight(), height);
+    }
+
+    void paragraphsSplitBlocks()
+    {
+        const auto doc = readRtf(document("one\\par two\\line three\\par\\par four"));
+        QCOMPARE(doc->blockCount(), 4);
+        QCOMPARE(doc->toPlainText(), "one\ntwo\nthree\n\nfour");
+        QCOMPARE(doc->findBlockByNumber(1).text(), u"two\u2028three"_qs);
+    }
+
+    void tabStops()
+    {
+        const auto doc = readRtf(document("\\tx720\\tqr\\tx2880\\tqc\\tx4320 a\\tab b\\par"));
+        const QList<QTextOption::Tab> tabs = doc->begin().blockFormat().tabPositions();
+        QCOMPARE(tabs.size(), 3);
+        QCOMPARE(tabs[0].position, 48.0);
+        QCOMPARE(tabs[0].type, QTextOption::LeftTab);
+        QCOMPARE(tabs[1].position, 192.0);
+        QCOMPARE(tabs[1].type, QTextOption::RightTab);
+        QCOMPARE(tabs[2].type, QTextOption::CenterTab);
+    }
+
+    // Lists: the bullet text from \listtext or \pntext, once, with the hanging indent.
+    void lists_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("listtext")
+            << QByteArray("{\\listtext\\pard\\plain\\f3 \\'b7\\tab}\\ls1\\fi-360\\li720 one\\par"
+                          "{\\listtext\\pard\\plain\\f3 \\'b7\\tab}two\\par")
+            << u"\u2022\tone\n\u2022\ttwo\n"_qs;
+        QTest::newRow("pntext with its pn destination")
+            << QByteArray("{\\pntext\\f3\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent0{\\pntxtb "
+                          "\\'b7}}\\fi-360\\li720 item\\par")
+            << u"\u2022\titem\n"_qs;
+        QTest::newRow("pn without star is skipped too")
+            << QByteArray("{\\pn\\pnlvlbody\\pndec{\\pntxta .}}{\\pntext 1.\\tab}first\\par")
+            << u"1.\tfirst\n"_qs;
+        QTest::newRow("listtext and pntext: the bullet once")
+            << QByteArray("{\\listtext 1.\\tab}{\\pntext 1.\\tab}first\\par{\\pntext "
+                          "2.\\tab}{\\listtext 2.\\tab}second\\par")
+            << u"1.\tfirst\n2.\tsecond\n"_qs;
+        QTest::newRow("numbered") << QByteArray("{\\listtext 1.\\tab}a\\par{\\listtext 2.\\tab}b")
+                                  << u"1.\ta\n2.\tb"_qs;
+    }
+    void lists()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        const QByteArray rtf =
+            "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}" + body + "}";
+        QCOMPARE(plainText(rtf), text);
+    }
+
+    void listIndentAndTab()
+    {
+        const auto doc =
+            readRtf(document("\\fs40{\\listtext\\pard\\plain \\bullet\\tab}\\ls1\\fi-360\\li720 "
+                             "item\\par\\pard after"));
+        const auto item = blockOf(*doc, "item");
+        QVERIFY(item);
+        QCOMPARE(item->blockFormat().leftMargin(), 48.0);
+        QCOMPARE(item->blockFormat().textIndent(), -24.0);
+        const QList<QTextOption::Tab> tabs = item->blockFormat().tabPositions();
+        QCOMPARE(tabs.size(), 1);
+        QCOMPARE(tabs[0].position, 48.0);
+        // The bullet's own \pard\plain stays inside its group.
+        QCOMPARE(formatOf(*doc, u"\u2022"_qs)->fontPointSize(), 12.0);
+        QCOMPARE(formatOf(*doc, "item")->fontPointSize(), 20.0);
+        QCOMPARE(blockOf(*doc, "after")->blockFormat().leftMargin(), 0.0);
+    }
+
+    // Pictures: PNG and JPEG are shown, sized from their goals; others and broken ones are not.
+    void pictures_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QString>("text");
+
+        const QByteArray png = encodedImage("PNG", 3, 2);
+        const QByteArray jpeg = encodedImage("JPG", 8, 4);
+        QTest::newRow("png at its own size")
+            << "a" + picture("pngblip", png) + "b" << 1 << QSizeF(3, 2) << u"a\uFFFCb"_qs;
+        QTest::newRow("png with goal sizes")
+            << picture("pngblip", png, "\\picw3\\pich2\\picwgoal1500\\pichgoal750") << 1
+            << QSizeF(100, 50) << u"\uFFFC"_qs;
+        QTest::newRow("png scaled")
+            << picture("pngblip", png, "\\picwgoal1500\\pichgoal750\\picscalex50\\picscaley200")
+            << 1 << QSizeF(50, 100) << u"\uFFFC"_qs;
+        QTest::newRow("jpeg") << picture("jpegblip", jpeg) << 1 << QSizeF(8, 4) << u"\uFFFC"_qs;
+        QTest::newRow("inside shppict, fallback skipped")
+            << "{\\*\\shppict" + picture("pngblip", png) +
+                   "}{\\nonshppict{\\pict\\wmetafile8 0102}}"
+            << 1 << QSizeF(3, 2) << u"\uFFFC"_qs;
+        QTest::newRow("hex with line breaks and spaces")
+            << "{\\pict\\pngblip\n" + png.toHex().insert(10, "\r\n").insert(20, "  ") + "}" << 1
+            << QSizeF(3, 2) << u"\uFFFC"_qs;
+        QTest::newRow("binary data")
+            << "{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}x" << 1
+            << QSizeF(3, 2) << u"\uFFFCx"_qs;
+        QTest::newRow("picture properties are skipped")
+            << "{\\pict{\\*\\picprop{\\sp{\\sn a}{\\sv 12}}}\\pngblip{\\*\\blipuid "
+               "0123456789abcdef}" +
+                   png.toHex() + "}"
+            << 1 << QSizeF(3, 2) << u"\uFFFC"_qs;
+        QTest::newRow("metafile") << "a" + picture("wmetafile8", png) + "b" << 0 << QSizeF()
+                                  << "ab";
+        QTest::newRow("emf") << picture("emfblip", png) << 0 << QSizeF() << "";
+        QTest::newRow("truncated png")
+            << "a" + picture("pngblip", png.first(png.size() / 2)) + "b" << 0 << QSizeF() << "ab";
+        QTest::newRow("not a png at all")
+            << "a" + picture("pngblip", "hello") + "b" << 0 << QSizeF() << "ab";
+        QTest::newRow("png claiming too many pixels")
+            << "a" + picture("pngblip", pngHeaderClaiming(12000, 12000)) + "b" << 0 << QSizeF()
+            << "ab";
+        QTest::newRow("hidden picture")
+            << "{\\v" + picture("pngblip", png) + "}" << 0 << QSizeF() << "";
+        QTest::newRow("nested pict is not a second picture")
+            << "{\\pict\\pngblip{\\pict\\pngblip 00}" + png.toHex() + "}" << 1 << QSizeF(3, 2)
+            << u"\uFFFC"_qs;
+    }
+    void pictures()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, count);
+        QFETCH(QSizeF, size);
+        QFETCH(QString, text);
+
+        const auto doc = readRtf(document(body));
+        QCOMPARE(doc->toPlainText(), text);
+        const QList<QTextImageFormat> found = images(*doc);
+        QCOMPARE(found.size(), count);
+        if (count == 0)
+            return;
+        QCOMPARE(QSizeF(found[0].width(), found[0].height()), size);
+        const QVariant resource =
+            doc->resource(QTextDocument::ImageResource, QUrl(found[0].name()));
+        const QImage image = resource.value<QImage>();
+        QVERIFY(!image.isNull());
+        // The pictures hold 3 x 2 or 8 x 4 pixels whatever size they are shown at.
+        QVERIFY(image.size() == QSize(3, 2) || image.size() == QSize(8, 4));
+        if (image.size() == QSize(3, 2))
+            QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
+    }
+
+    void readingReplacesTheContent()
+    {
+        QTextDocument doc;
+        RtfReader::read(document(picture("pngblip", encodedImage("PNG", 2, 2)) + "first"), &doc);
+        const QString firstImage = images(doc).value(0).name();
+        QVERIFY(!firstImage.isEmpty());
+        RtfReader::read(document("second"), &doc);
+        QCOMPARE(doc.toPlainText(), "second");
+        QVERIFY(images(doc).isEmpty());
+        QVERIFY(doc.resource(QTextDocument::ImageResource, QUrl(firstImage)).isNull());
+        RtfReader::read("{\\rtf1 x}", nullptr); // no document, nothing to do
+    }
+
+    // Tables: each row one paragraph, cells separated by tabs at the cell boundaries.
+    void tables_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one row")
+            << QByteArray("\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row")
+            << "a\tb\n";
+        QTest::newRow("two rows")
+            << QByteArray("\\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row"
+                          "\\trowd\\cellx2000\\cellx4000\\intbl c\\cell d\\cell\\row\\pard after")
+            << "a\tb\nc\td\nafter";
+        QTest::newRow("empty cells keep their place")
+            << QByteArray("\\trowd\\cellx1\\cellx2\\cellx3\\intbl a\\cell\\cell c\\cell\\row")
+            << "a\t\tc\n";
+        QTest::newRow("cell properties after the cells, as Word writes them")
+            << QByteArray("\\pard\\intbl{x\\cell}{y\\cell}{\\trowd\\trgaph108\\cellx1000\\cellx2000"
+                          "\\row}")
+            << "x\ty\n";
+        QTest::newRow("nested cells") << QByteArray("\\intbl a\\nestcell b\\nestcell{\\*"
+                                                    "\\nesttableprops\\trowd\\nestrow}\\nestrow")
+                                      << "a\tb\n";
+    }
+    void tables()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QCOMPARE(plainText(document(body)), text);
+    }
+
+    void tableCellsLineUp()
+    {
+        const auto doc =
+            readRtf(document("\\trowd\\trleft-108\\cellx1932\\cellx3972\\cellx6012\\pard\\intbl "
+                             "a\\cell b\\cell c\\cell\\row"));
+        const QList<QTextOption::Tab> tabs = doc->begin().blockFormat().tabPositions();
+        QCOMPARE(tabs.size(), 2);
+        QCOMPARE(tabs[0].position, 136.0); // (1932 + 108) / 15
+        QCOMPARE(tabs[1].position, 272.0);
+    }
+
+    // Malformed and hostile input: no crash, no hang, the readable part is read.
+    void hostile_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("missing closing braces")
+            << QByteArray("{\\rtf1{\\b bold{\\i both") << "boldboth";
+        QTest::newRow("extra closing braces") << QByteArray("}}}{\\rtf1 a}}}b") << "a";
+        QTest::newRow("extra closing braces inside") << QByteArray("{\\rtf1 a{\\b b}}}c}") << "ab";
+        QTest::newRow("only opening braces") << QByteArray(5000, '{') << "";
+        QTest::newRow("only closing braces") << QByteArray(5000, '}') << "";
+
+        QByteArray nested = "{\\rtf1 before";
+        nested += QByteArray(100000, '{') + "deep" + QByteArray(100000, '}');
+        nested += "after}";
+        QTest::newRow("100000 nested groups") << nested << "beforeafter";
+
+        QByteArray atLimit = "{\\rtf1 ";
+        atLimit += QByteArray(RtfReader::kMaxGroupDepth - 1, '{') + "deep" +
+                   QByteArray(RtfReader::kMaxGroupDepth - 1, '}');
+        atLimit += "}";
+        QTest::newRow("nesting up to the limit is read") << atLimit << "deep";
+
+        QByteArray deepSkip = "{\\rtf1 a{\\*\\x" + QByteArray(3000, '{') + "}b";
+        QTest::newRow("unbalanced skipped group swallows the rest") << deepSkip << "a";
+
+        QTest::newRow("huge numbers")
+            << QByteArray("{\\rtf1\\fs99999999999999999999\\li-99999999999999999\\cf99999999999"
+                          "\\f-99999999999\\uc99999999999 x\\u99999999999999999999 yyy z}")
+            << u"x\uFFFD"_qs;
+        QTest::newRow("ten thousand digits")
+            << QByteArray("{\\rtf1\\fs" + QByteArray(10000, '9') + " x}") << "x";
+        QTest::newRow("bin past the end") << QByteArray("{\\rtf1 a\\bin999999999 xyz") << "a";
+        QTest::newRow("bin with braces inside")
+            << QByteArray("{\\rtf1 a{\\*\\z\\bin3 }}{}b}") << "ab";
+        QTest::newRow("negative bin") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
+        QTest::newRow("picture cut off by the end")
+            << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a0000") << "a";
+        QTest::newRow("control word of 10000 letters")
+            << QByteArray("{\\rtf1 a\\" + QByteArray(10000, 'b') + " c}") << "ac";
+        QTest::newRow("long ignorable word skips its group")
+            << QByteArray("{\\rtf1 a{\\*\\" + QByteArray(10000, 'q') + " x}c}") << "ac";
+        QTest::newRow("word just over the length limit is unknown")
+            << QByteArray("{\\rtf1\\" + QByteArray(32, 'b') + "b x}") << "x";
+        QTest::newRow("backslash at the end") << QByteArray("{\\rtf1 a\\") << "a";
+        QTest::newRow("hex escape at the end") << QByteArray("{\\rtf1 a\\'") << "a";
+        QTest::newRow("\\u at the end") << QByteArray("{\\rtf1 a\\u") << "a";
+        QTest::newRow("star alone") << QByteArray("{\\rtf1{\\*}a{\\* b}}") << "a b";
+        QTest::newRow("font table never closed")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial") << "";
+        QTest::newRow("colour table with huge components")
+            << QByteArray("{\\rtf1{\\colortbl;\\red99999\\green-5\\blue300;}\\cf1 x}") << "x";
+        QTest::newRow("field instruction never ends")
+            << QByteArray("{\\rtf1{\\field{\\*\\fldinst HYPERLINK " + QByteArray(5000, 'x')) << "";
+        QTest::newRow("fldrslt outside a field") << QByteArray("{\\rtf1{\\fldrslt r}}") << "r";
+        QTest::newRow("cells without a row")
+            << QByteArray("{\\rtf1 a\\cell\\cell\\cell b}") << "a\t\t\tb";
+    }
+    void hostile()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        QCOMPARE(plainText(rtf), text);
+    }
+
+    void manyCellsAndTabsAreBounded()
+    {
+        QByteArray rtf = "{\\rtf1\\trowd";
+        for (int i = 0; i < 5000; ++i)
+            rtf += "\\cellx" + QByteArray::number(i * 10 + 10) + "\\tx" + QByteArray::number(i);
+        rtf += "\\intbl a\\cell b\\cell\\row}";
+        const auto doc = readRtf(rtf);
+        QCOMPARE(doc->toPlainText(), "a\tb\n");
+        QVERIFY(doc->begin().blockFormat().tabPositions().size() <= 64);
+    }
+
+    void inputPastTheLimitIsNotRead()
+    {
+        QByteArray rtf = "{\\rtf1 start ";
+        rtf += QByteArray(RtfReader::kMaxInputBytes, ' ');
+        rtf += "end}";
+        const QString text = plainText(rtf);
+        QVERIFY(text.startsWith("start"));
+        QVERIFY(!text.contains("end"));
+    }
+
+    void randomBytes_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("rtfAlphabet");
+        for (quint32 seed = 1; seed <= 8; ++seed) {
+            QTest::addRow("any bytes, seed %u", seed) << seed << false;
+            QTest::addRow("RTF-like bytes, seed %u", seed) << seed << true;
+        }
+    }
+    void randomBytes()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, rtfAlphabet);
+        static const QByteArray alphabet = "{}\\\\\\'*0123456789-abcdefuxbinparpictpngblip ;\r\n";
+        static const QList<QByteArray> words = {
+            "\\bin",    "\\pict",     "\\pngblip", "\\u",       "\\uc",      "\\fonttbl",
+            "\\f",      "\\colortbl", "\\field",   "\\fldinst", "\\fldrslt", "\\listtext",
+            "\\pntext", "\\par",      "\\cell",    "\\row",     "\\'",       "\\*",
+            "\\plain",  "\\v",        "\\object",  "\\result",  "{",         "}"};
+        QRandomGenerator random(seed);
+        QByteArray rtf = "{\\rtf1 ";
+        for (int i = 0; i < 200000; ++i) {
+            if (!rtfAlphabet) {
+                rtf.append(static_cast<char>(random.bounded(256)));
+            } else if (random.bounded(4) == 0) {
+                rtf.append(words[random.bounded(words.size())]);
+            } else {
+                rtf.append(alphabet[random.bounded(alphabet.size())]);
+            }
+        }
+        const auto doc = readRtf(rtf);
+        QVERIFY(doc->characterCount() >= 1);
+    }
+};
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"
