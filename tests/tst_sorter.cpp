@@ -706,32 +706,38 @@ private slots:
         QCOMPARE(QDir(tmp.filePath("dst/F")).entryList(QDir::Files).size(), 50);
     }
 
-    void dropsInputDuringARun()
+    void paintsButTakesNoInputDuringARun()
     {
         QTemporaryDir tmp;
         for (int i = 0; i < 20; ++i)
-            writeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i)));
+            writeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i, 2, 10, QChar(u'0'))));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
         QApplication::setActiveWindow(m_sorter);
         text1()->setFocus();
 
         bool typed = false;
+        QString shownMidway;
         connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
                 [&](int value) {
-                    if (value != 5)
-                        return;
-                    QCoreApplication::postEvent(text1(),
-                                                new QKeyEvent(QEvent::KeyPress, Qt::Key_X,
-                                                              Qt::NoModifier, QStringLiteral("x")));
-                    // Long enough for the run to let the window paint.
-                    QTest::qSleep(60);
-                    typed = true;
+                    if (value == 5) {
+                        QCoreApplication::postEvent(
+                            text1(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
+                                                   QStringLiteral("x")));
+                        // Long enough for the run to let the window paint.
+                        QTest::qSleep(60);
+                        typed = true;
+                    } else if (value == 10) {
+                        shownMidway = text2()->toPlainText();
+                    }
                 });
         action("mnuSiftSift")->trigger();
         QVERIFY(typed);
         QCoreApplication::processEvents();
         QCOMPARE(text1()->text(), QStringLiteral("*.*"));
+        // The log box showed the entries of the first files while the run went on.
+        QVERIFY2(shownMidway.contains(tmp.filePath("src/f04.txt")), qPrintable(shownMidway));
+        QVERIFY(!shownMidway.contains(QStringLiteral("Summary")));
     }
 };
 
