@@ -670,6 +670,32 @@ private slots:
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
     }
 
+    void helpMenuOpensItsWindows_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Help") << QStringLiteral("mnuHelpHelp") << QStringLiteral("Help");
+        QTest::newRow("About") << QStringLiteral("mnuHelpAbout") << QStringLiteral("About");
+    }
+    void helpMenuOpensItsWindows()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        action(qPrintable(entry))->trigger();
+        QPointer<QWidget> opened;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == window && top->isVisible())
+                opened = top;
+        }
+        QVERIFY(opened);
+        // Exit leaves the secondary window open: the program goes on until it closes.
+        action("mnuSiftExit")->trigger();
+        QTRY_VERIFY(m_sorter.isNull());
+        QVERIFY(opened->isVisible());
+        opened->close();
+        QTRY_VERIFY(opened.isNull() || !opened->isVisible());
+    }
+
     void aCloseRequestDoesWhatExitDoes()
     {
         QVERIFY(m_sorter->close());
