@@ -154,6 +154,16 @@ private slots:
         QCOMPARE(seen, (QList<QByteArray>{"/nonexistent/stick", "/"}));
     }
 
+    void openingTheListKeepsFedVolumes()
+    {
+        DriveList drives;
+        const QList<Volume> fed{{"/", {}}, {"/media/fed", {}}};
+        drives.setVolumes(fed);
+        drives.showPopup();
+        QCOMPARE(drives.volumes(), fed);
+        drives.hidePopup();
+    }
+
     void newVolumesKeepTheDriveWhenListed()
     {
         QTemporaryDir mountPoint;

@@ -19,6 +19,8 @@ private slots:
         QTest::newRow("extension") << "*.jpg" << QByteArray("apple.jpg") << true;
         QTest::newRow("other extension") << "*.jpg" << QByteArray("apple.png") << false;
         QTest::newRow("extension is the end") << "*.jpg" << QByteArray("apple.jpg.txt") << false;
+        QTest::newRow("name shorter than the extension") << "*.jpeg" << QByteArray("jpeg") << false;
+        QTest::newRow("extension alone") << "*.jpeg" << QByteArray(".JPEG") << true;
         QTest::newRow("case of the name") << "*.jpg" << QByteArray("APPLE.JPG") << true;
         QTest::newRow("case of the mask") << "*.JPG" << QByteArray("apple.jpg") << true;
         QTest::newRow("star in the middle") << "a*e.txt" << QByteArray("apple.txt") << true;

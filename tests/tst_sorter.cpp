@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,8 +20,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +46,30 @@ QByteArray readFile(const QString &path)
 QByteArray bytes(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+// Every file under root, as "relative path=content", sorted.
+QStringList treeOf(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries << QDir(root).relativeFilePath(path) + QLatin1Char('=') +
+                       QString::fromUtf8(readFile(path));
+    }
+    entries.sort();
+    return entries;
+}
+
+void makeSampleTree(const QString &root)
+{
+    for (const char *name :
+         {"apple.jpg", "Avocado.jpg", "banana.jpg", "1999.txt", ".hidden", "cherry.txt", "_x.jpg"})
+        writeFile(root + "/src/" + QString::fromLatin1(name), QByteArray("new ") + name);
+    writeFile(root + "/dst/B/banana.jpg", "old banana");
+    writeFile(root + "/dst/C/cherry.txt", "old cherry");
 }
 
 } // namespace
@@ -121,6 +148,20 @@ private slots:
         QCOMPARE(file1()->pattern(), QStringLiteral("*.*"));
         QCOMPARE(file1()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
         QVERIFY(m_messages.isEmpty());
+    }
+
+    void opensCentredWithItsIcon()
+    {
+        const QRect screen = m_sorter->screen()->geometry();
+        const QPoint offset = m_sorter->frameGeometry().center() - screen.center();
+        // The frame the window system adds after showing may shift it by its own width.
+        const QSize frame = m_sorter->frameGeometry().size() - m_sorter->size();
+        QVERIFY2(qAbs(offset.x()) <= frame.width() / 2 + 1 &&
+                     qAbs(offset.y()) <= frame.height() / 2 + 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+        const QList<QSize> sizes = m_sorter->windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(32, 32)));
     }
 
     void isAFixedWindowWithoutButtons()
@@ -349,6 +390,37 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
+    void aFolderOffEveryDriveIsReported_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::newRow("source") << 1;
+        QTest::newRow("destination") << 2;
+    }
+    void aFolderOffEveryDriveIsReported()
+    {
+        QFETCH(int, group);
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath("volume");
+        writeFile(tmp.filePath("elsewhere/found.txt"));
+        const QByteArray volume = bytes(tmp.filePath("volume"));
+        // Only a volume that does not hold the folder opened next.
+        drive(group)->setVolumes({{volume, "V"}});
+        QCOMPARE(dir(group)->path(), volume);
+        m_messages.clear();
+
+        dir(group)->setPath(bytes(tmp.filePath("elsewhere")));
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(tmp.filePath("elsewhere")));
+        QCOMPARE(drive(group)->drive(), volume);
+        QCOMPARE(dir(group)->path(), bytes(tmp.filePath("elsewhere")));
+        if (group == 1)
+            QCOMPARE(file1()->names(), QList<QByteArray>({"found.txt"}));
+        QVERIFY(m_sorter->isVisible());
+    }
+
     void theListFollowsEveryTypedCharacter()
     {
         QTemporaryDir tmp;
@@ -478,6 +550,54 @@ private slots:
         QCOMPARE(readFile(src + "/banana.jpg"), QByteArrayLiteral("new banana"));
     }
 
+    void sortsAsTheDriverDoes_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("move, keep") << QStringLiteral("*.*") << false << false;
+        QTest::newRow("move, overwrite") << QStringLiteral("*.*") << false << true;
+        QTest::newRow("copy, overwrite") << QStringLiteral("*.*") << true << true;
+        QTest::newRow("copy a mask") << QStringLiteral("*.jpg") << true << false;
+    }
+    void sortsAsTheDriverDoes()
+    {
+        QFETCH(QString, mask);
+        QFETCH(bool, copy);
+        QFETCH(bool, overwrite);
+        const QString driver = qEnvironmentVariable("ORDWICK_SIFT");
+        if (driver.isEmpty())
+            QSKIP("ORDWICK_SIFT does not name the driver");
+        QTemporaryDir windowRoot;
+        QTemporaryDir driverRoot;
+        makeSampleTree(windowRoot.path());
+        makeSampleTree(driverRoot.path());
+
+        openFolders(windowRoot.filePath("src"), windowRoot.filePath("dst"));
+        text1()->setText(mask);
+        control<QRadioButton>(copy ? "Option2" : "Option1")->setChecked(true);
+        control<QCheckBox>("Check1")->setChecked(overwrite);
+        action("mnuSiftSift")->trigger();
+        QVERIFY(m_messages.isEmpty());
+
+        QStringList arguments = {"--from", driverRoot.filePath("src"),
+                                 "--to",   driverRoot.filePath("dst"),
+                                 "--mask", mask};
+        if (copy)
+            arguments << "--copy";
+        if (overwrite)
+            arguments << "--overwrite";
+        QProcess process;
+        process.start(driver, arguments);
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+        const QString driverLog = QString::fromUtf8(process.readAllStandardOutput())
+                                      .replace(driverRoot.path(), windowRoot.path());
+
+        QCOMPARE(text2()->text(), driverLog);
+        QCOMPARE(treeOf(windowRoot.path()), treeOf(driverRoot.path()));
+    }
+
     void anEmptyListOnlyShowsTheMessage()
     {
         QTemporaryDir tmp;
@@ -521,6 +641,24 @@ private slots:
         QVERIFY(!m_sorter->isRunning());
     }
 
+    void accessKeysReachSift()
+    {
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath("empty");
+        openFolders(tmp.filePath("empty"), tmp.filePath("empty"));
+        QApplication::setActiveWindow(m_sorter);
+        QVERIFY(QTest::qWaitForWindowActive(m_sorter));
+        dir(1)->setFocus();
+
+        QTest::keyClick(m_sorter, Qt::Key_S, Qt::AltModifier);
+        QMenu *menu = control<QMenu>("mnuSift");
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_S);
+
+        QTRY_COMPARE(m_messages,
+                     QStringList({"No files match the mask (*.*) in selected folder!"}));
+    }
+
     void exitClosesTheWindow()
     {
         // The program ends with its last window: nothing but the closing keeps it going.
@@ -530,6 +668,32 @@ private slots:
         QTRY_VERIFY(m_sorter.isNull());
         for (QWidget *window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    }
+
+    void helpMenuOpensItsWindows_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Help") << QStringLiteral("mnuHelpHelp") << QStringLiteral("Help");
+        QTest::newRow("About") << QStringLiteral("mnuHelpAbout") << QStringLiteral("About");
+    }
+    void helpMenuOpensItsWindows()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        action(qPrintable(entry))->trigger();
+        QPointer<QWidget> opened;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == window && top->isVisible())
+                opened = top;
+        }
+        QVERIFY(opened);
+        // Exit leaves the secondary window open: the program goes on until it closes.
+        action("mnuSiftExit")->trigger();
+        QTRY_VERIFY(m_sorter.isNull());
+        QVERIFY(opened->isVisible());
+        opened->close();
+        QTRY_VERIFY(opened.isNull() || !opened->isVisible());
     }
 
     void aCloseRequestDoesWhatExitDoes()
@@ -568,32 +732,38 @@ private slots:
         QCOMPARE(QDir(tmp.filePath("dst/F")).entryList(QDir::Files).size(), 50);
     }
 
-    void dropsInputDuringARun()
+    void paintsButTakesNoInputDuringARun()
     {
         QTemporaryDir tmp;
         for (int i = 0; i < 20; ++i)
-            writeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i)));
+            writeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i, 2, 10, QChar(u'0'))));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
         QApplication::setActiveWindow(m_sorter);
         text1()->setFocus();
 
         bool typed = false;
+        QString shownMidway;
         connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
                 [&](int value) {
-                    if (value != 5)
-                        return;
-                    QCoreApplication::postEvent(text1(),
-                                                new QKeyEvent(QEvent::KeyPress, Qt::Key_X,
-                                                              Qt::NoModifier, QStringLiteral("x")));
-                    // Long enough for the run to let the window paint.
-                    QTest::qSleep(60);
-                    typed = true;
+                    if (value == 5) {
+                        QCoreApplication::postEvent(
+                            text1(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
+                                                   QStringLiteral("x")));
+                        // Long enough for the run to let the window paint.
+                        QTest::qSleep(60);
+                        typed = true;
+                    } else if (value == 10) {
+                        shownMidway = text2()->toPlainText();
+                    }
                 });
         action("mnuSiftSift")->trigger();
         QVERIFY(typed);
         QCoreApplication::processEvents();
         QCOMPARE(text1()->text(), QStringLiteral("*.*"));
+        // The log box showed the entries of the first files while the run went on.
+        QVERIFY2(shownMidway.contains(tmp.filePath("src/f04.txt")), qPrintable(shownMidway));
+        QVERIFY(!shownMidway.contains(QStringLiteral("Summary")));
     }
 };
 

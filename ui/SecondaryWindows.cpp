@@ -1,5 +1,17 @@
 #include "ui/SecondaryWindows.h"
 
-// Placeholders until the About and Help windows exist.
-void showAboutWindow() {}
-void showHelpWindow() {}
+#include "ui/SecondaryWindow.h"
+#include "ui/about/About.h"
+#include "ui/help/Help.h"
+
+void showAboutWindow()
+{
+    static SecondaryWindow<About> about;
+    about.show();
+}
+
+void showHelpWindow()
+{
+    static SecondaryWindow<Help> help;
+    help.show();
+}

@@ -47,10 +47,26 @@ DriveList::DriveList(QWidget *parent) : QComboBox(parent)
             takeDrive(m_volumes[index].mountPoint);
     });
     m_drive = currentFolder();
-    setVolumes(mountedVolumes());
+    showVolumes(mountedVolumes());
 }
 
 void DriveList::setVolumes(const QList<Volume> &volumes)
+{
+    m_fed = true;
+    showVolumes(volumes);
+}
+
+void DriveList::showPopup()
+{
+    if (!m_fed) {
+        const QList<Volume> mounted = mountedVolumes();
+        if (mounted != m_volumes)
+            showVolumes(mounted);
+    }
+    QComboBox::showPopup();
+}
+
+void DriveList::showVolumes(const QList<Volume> &volumes)
 {
     m_selecting = true;
     clear();

@@ -20,15 +20,20 @@ public:
     // (68) when that volume is no longer mounted or cannot be read.
     void setDrive(const QByteArray &path);
 
+    // Opening the list looks for media mounted since, unless volumes were fed.
+    void showPopup() override;
+
 signals:
     // Emitted synchronously, before setDrive returns, whenever the drive changes.
     void driveChanged();
 
 private:
+    void showVolumes(const QList<Volume> &volumes);
     void selectIndex(int index);
     void takeDrive(const QByteArray &drive);
 
     QList<Volume> m_volumes;
     QByteArray m_drive;
     bool m_selecting = false;
+    bool m_fed = false;
 };

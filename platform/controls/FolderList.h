@@ -14,8 +14,9 @@ public:
     explicit FolderList(QWidget *parent = nullptr);
 
     QByteArray path() const;
-    // Opens path (a volume's mount point opens that volume; "\\" opens "/"). Throws
-    // FsError when the folder cannot be opened; the list then stays as it was.
+    // Opens path (a volume's mount point opens that volume; "\\" and a drive text such
+    // as "C:" open "/"; a relative path is taken from the open folder). Throws FsError
+    // when the folder cannot be opened; the list then stays as it was.
     void setPath(const QByteArray &path);
     void refresh();
 

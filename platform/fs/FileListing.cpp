@@ -1,8 +1,7 @@
 #include "platform/fs/FileListing.h"
 
+#include "platform/fs/CaseFold.h"
 #include "platform/fs/ErrnoTable.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +16,8 @@ namespace {
 
 // Names and their sort keys live in two flat buffers, so that a folder of
 // 100,000 entries costs a handful of allocations until the result is built.
-// A key is the case-folded decoded name in UTF-8, whose byte order is code point
-// order; its first eight bytes, packed into an integer, settle most comparisons.
+// A key is the case-folded name in UTF-8, whose byte order is code point order;
+// its first sixteen bytes, packed into two integers, settle most comparisons.
 class NameCollector
 {
 public:
@@ -28,76 +27,88 @@ public:
         entry.nameOffset = m_names.size();
         entry.nameLength = length;
         entry.keyOffset = m_keys.size();
-        m_names.append(name, qsizetype(length));
+        m_names.append(name, length);
         appendKey(name, length);
-        entry.keyLength = size_t(m_keys.size()) - entry.keyOffset;
-        entry.prefix = 0;
-        for (size_t i = 0; i < 8; ++i) {
-            const unsigned char c =
-                i < entry.keyLength ? static_cast<unsigned char>(m_keys[entry.keyOffset + i]) : 0;
-            entry.prefix = (entry.prefix << 8) | c;
-        }
+        entry.keyLength = m_keys.size() - entry.keyOffset;
+        unsigned char head[PrefixBytes] = {};
+        std::memcpy(head, m_keys.data() + entry.keyOffset,
+                    std::min(entry.keyLength, size_t(PrefixBytes)));
+        entry.high = bigEndianWord(head);
+        entry.low = bigEndianWord(head + 8);
         m_entries.push_back(entry);
     }
 
     QList<QByteArray> sorted()
     {
         std::sort(m_entries.begin(), m_entries.end(), [this](const Entry &a, const Entry &b) {
-            if (a.prefix != b.prefix)
-                return a.prefix < b.prefix;
-            const int byKey = key(a).compare(key(b));
-            if (byKey != 0)
-                return byKey < 0;
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            // Equal heads: names hold no NUL, so both keys are at least that long.
+            if (a.keyLength > PrefixBytes || b.keyLength > PrefixBytes) {
+                const int byKey = tail(a).compare(tail(b));
+                if (byKey != 0)
+                    return byKey < 0;
+            }
             return name(a) < name(b);
         });
         QList<QByteArray> result;
         result.reserve(qsizetype(m_entries.size()));
         for (const Entry &entry : m_entries)
             result.append(
-                QByteArray(m_names.constData() + entry.nameOffset, qsizetype(entry.nameLength)));
+                QByteArray(m_names.data() + entry.nameOffset, qsizetype(entry.nameLength)));
         return result;
     }
 
 private:
+    static constexpr size_t PrefixBytes = 16;
+
     struct Entry
     {
-        quint64 prefix;
-        qsizetype nameOffset;
-        size_t nameLength;
+        quint64 high;
+        quint64 low;
+        size_t nameOffset;
         size_t keyOffset;
+        size_t nameLength;
         size_t keyLength;
     };
 
-    // ASCII names fold without decoding.
-    void appendKey(const char *name, size_t length)
+    static quint64 bigEndianWord(const unsigned char *bytes)
     {
-        bool ascii = true;
-        for (size_t i = 0; i < length; ++i) {
-            if (static_cast<unsigned char>(name[i]) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
-        if (ascii) {
-            for (size_t i = 0; i < length; ++i) {
-                const char c = name[i];
-                m_keys.push_back((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c);
-            }
-            return;
-        }
-        m_keys.append(QString::fromUtf8(name, qsizetype(length)).toCaseFolded().toStdString());
+        quint64 word = 0;
+        for (int i = 0; i < 8; ++i)
+            word = (word << 8) | bytes[i];
+        return word;
     }
 
-    std::string_view key(const Entry &entry) const
+    void appendKey(const char *name, size_t length)
     {
-        return std::string_view(m_keys.data() + entry.keyOffset, entry.keyLength);
+        const char *p = name;
+        const char *end = name + length;
+        while (p < end) {
+            const char c = *p;
+            if (static_cast<unsigned char>(c) < 0x80) {
+                m_keys.push_back((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c);
+                ++p;
+            } else {
+                appendUtf8(m_keys, foldCase(decodeUtf8(p, end)));
+            }
+        }
+    }
+
+    std::string_view tail(const Entry &entry) const
+    {
+        return std::string_view(m_keys)
+            .substr(entry.keyOffset, entry.keyLength)
+            .substr(std::min(entry.keyLength, size_t(PrefixBytes)));
     }
     std::string_view name(const Entry &entry) const
     {
-        return std::string_view(m_names.constData() + entry.nameOffset, entry.nameLength);
+        return std::string_view(m_names).substr(entry.nameOffset, entry.nameLength);
     }
 
-    QByteArray m_names;
+    std::string m_names;
     std::string m_keys;
     std::vector<Entry> m_entries;
 };

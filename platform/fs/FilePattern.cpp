@@ -1,5 +1,11 @@
 #include "platform/fs/FilePattern.h"
 
+#include "platform/fs/CaseFold.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace {
 
 // Greedy matching that backtracks only to the last '*': linear for the masks
@@ -46,6 +52,19 @@ char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
+// Whether name ends with tail, tail being lower-case ASCII.
+bool endsWithIgnoringCase(const QByteArray &name, const QByteArray &tail)
+{
+    if (name.size() < tail.size())
+        return false;
+    const char *end = name.constData() + (name.size() - tail.size());
+    for (qsizetype i = 0; i < tail.size(); ++i) {
+        if (asciiLower(end[i]) != tail[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 FilePattern::FilePattern(const QString &text) : m_text(text)
@@ -71,12 +90,17 @@ FilePattern::FilePattern(const QString &text) : m_text(text)
     }
     for (const QString &alternative : std::as_const(alternatives)) {
         Part compiled;
-        const QString folded = alternative.toCaseFolded();
-        compiled.codePoints = folded.toUcs4();
-        const QByteArray bytes = folded.toUtf8();
-        compiled.isAscii = isAscii(bytes);
-        if (compiled.isAscii)
-            compiled.asciiLower = bytes;
+        for (char32_t c : alternative.toUcs4())
+            compiled.codePoints.push_back(foldCase(c));
+        compiled.isAscii = std::all_of(compiled.codePoints.begin(), compiled.codePoints.end(),
+                                       [](char32_t c) { return c < 0x80; });
+        if (compiled.isAscii) {
+            for (char32_t c : compiled.codePoints)
+                compiled.asciiLower.append(char(c));
+            compiled.asciiTail = compiled.asciiLower.mid(1);
+            compiled.isStarThenText = compiled.asciiLower.startsWith('*') &&
+                                      !hasWildcards(QString::fromLatin1(compiled.asciiTail));
+        }
         m_compiled.append(compiled);
     }
 }
@@ -95,8 +119,10 @@ bool FilePattern::matches(const QByteArray &name) const
                 allAscii = false;
                 continue;
             }
-            if (wildcardMatch(part.asciiLower.constData(), part.asciiLower.size(), name.constData(),
-                              name.size(), asciiLower))
+            if (part.isStarThenText
+                    ? endsWithIgnoringCase(name, part.asciiTail)
+                    : wildcardMatch(part.asciiLower.constData(), part.asciiLower.size(),
+                                    name.constData(), name.size(), asciiLower))
                 return true;
         }
         if (allAscii)
@@ -104,10 +130,14 @@ bool FilePattern::matches(const QByteArray &name) const
     }
 
     // Letters beyond ASCII fold by Unicode's rules, and '?' stands for one code point.
-    const QList<uint> folded = QString::fromUtf8(name).toCaseFolded().toUcs4();
+    QVarLengthArray<char32_t, 256> folded;
+    const char *p = name.constData();
+    const char *end = p + name.size();
+    while (p < end)
+        folded.append(foldCase(decodeUtf8(p, end)));
     for (const Part &part : m_compiled) {
-        if (wildcardMatch(part.codePoints.constData(), part.codePoints.size(), folded.constData(),
-                          folded.size(), [](uint c) { return c; }))
+        if (wildcardMatch(part.codePoints.data(), qsizetype(part.codePoints.size()),
+                          folded.constData(), folded.size(), [](char32_t c) { return c; }))
             return true;
     }
     return false;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // A file mask such as "*.jpg;*.png": letter case ignored, '*' any run, '?' one
 // character, "*.*" every name.
 class FilePattern
@@ -21,9 +23,12 @@ private:
     // keep a lower-cased byte form so that ASCII names match without decoding.
     struct Part
     {
-        QList<uint> codePoints;
+        std::u32string codePoints;
         QByteArray asciiLower; // empty unless the part is pure ASCII
         bool isAscii = false;
+        // "*.jpg": testing the name's end will do; asciiTail holds ".jpg".
+        bool isStarThenText = false;
+        QByteArray asciiTail;
     };
 
     QString m_text;

@@ -98,9 +98,12 @@ void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool rep
 }
 
 // Copies the open regular file in to a new temporary file in folder, with its mode and
-// times, synced to disk. Returns the copy's id.
+// times. Returns the copy's id. A durable copy is synced to disk: it is about to stand
+// for a source that will be deleted or a file that it replaces. A plain copy loses
+// nothing in a crash, and syncing each one would cost a journal commit per file.
 FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &folder,
-                          const QByteArray &target, TemporaryName &temporary, const QString &action)
+                          const QByteArray &target, TemporaryName &temporary, bool durable,
+                          const QString &action)
 {
     UniqueFd out;
     QByteArray name;
@@ -128,7 +131,7 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
         error = errno;
     if (error == 0 && ::fstat(out.get(), &written) != 0)
         error = errno;
-    if (error == 0 && retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
+    if (error == 0 && durable && retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
         error = errno;
     if (error == 0)
         error = out.close();
@@ -237,7 +240,7 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
         if (::fstat(in.get(), &opened) != 0)
             throw errnoError(errno, source, PathKind::File, action);
         requirePlaceable(opened, source);
-        id = writeTemporaryCopy(in.get(), opened, folder, target, copy, action);
+        id = writeTemporaryCopy(in.get(), opened, folder, target, copy, true, action);
     }
 
     TemporaryName backup = replace ? backupOf(target, folder, action) : TemporaryName();
@@ -334,7 +337,7 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
         refuseSameFile(status, target);
 
     TemporaryName copy;
-    const FileId id = writeTemporaryCopy(in.get(), status, folder, target, copy, action);
+    const FileId id = writeTemporaryCopy(in.get(), status, folder, target, copy, replace, action);
     placeTemporary(copy, target, replace, action);
     return id;
 }

@@ -246,8 +246,15 @@ void Sorter::Drive1_Change()
 
 void Sorter::Dir1_Change()
 {
+    // These fail only when the folder or its volume goes away meanwhile. The user hears
+    // of it, and the file list still follows the folder, so that it shows what a run
+    // would take.
     try {
         Drive1->setDrive(Dir1->path());
+    } catch (const FsError &error) {
+        reportUntrapped(error);
+    }
+    try {
         File1->setFileName(Dir1->path());
     } catch (const FsError &error) {
         reportUntrapped(error);

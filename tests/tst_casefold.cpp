@@ -1,0 +1,73 @@
+#include "platform/fs/CaseFold.h"
+
+#include <QList>
+#include <QTest>
+
+namespace {
+
+QList<uint> decodeAll(const QByteArray &bytes)
+{
+    QList<uint> codePoints;
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    while (p < end)
+        codePoints.append(decodeUtf8(p, end));
+    return codePoints;
+}
+
+} // namespace
+
+class TestCaseFold : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decodes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<uint>>("expected");
+        const uint bad = QChar::ReplacementCharacter;
+        QTest::newRow("ascii") << QByteArray("Ab") << QList<uint>{'A', 'b'};
+        QTest::newRow("two bytes") << QByteArray("\xc3\xa9") << QList<uint>{0xE9};
+        QTest::newRow("three bytes") << QByteArray("\xe6\x97\xa5") << QList<uint>{0x65E5};
+        QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x8d\x8e") << QList<uint>{0x1F34E};
+        QTest::newRow("stray continuation") << QByteArray("\x80"
+                                                          "a")
+                                            << QList<uint>{bad, 'a'};
+        QTest::newRow("latin-1 byte") << QByteArray("caf\xe9") << QList<uint>{'c', 'a', 'f', bad};
+        QTest::newRow("cut short") << QByteArray("\xe6\x97") << QList<uint>{bad, bad};
+        QTest::newRow("broken sequence") << QByteArray("\xe6"
+                                                       "ab")
+                                         << QList<uint>{bad, 'a', 'b'};
+        QTest::newRow("overlong") << QByteArray("\xe0\x80\xaf") << QList<uint>{bad, bad, bad};
+        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QList<uint>{bad, bad, bad};
+        QTest::newRow("beyond unicode")
+            << QByteArray("\xf4\x90\x80\x80") << QList<uint>{bad, bad, bad, bad};
+    }
+    void decodes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<uint>, expected);
+        QCOMPARE(decodeAll(bytes), expected);
+    }
+
+    void encodesWhatItDecodes()
+    {
+        const QByteArray text("a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x8d\x8e");
+        std::string encoded;
+        for (uint c : decodeAll(text))
+            appendUtf8(encoded, c);
+        QCOMPARE(QByteArray::fromStdString(encoded), text);
+    }
+
+    void foldsCase()
+    {
+        QCOMPARE(foldCase('A'), char32_t('a'));
+        QCOMPARE(foldCase(0xC4), char32_t(0xE4));       // Ä
+        QCOMPARE(foldCase(0x3C2), char32_t(0x3C3));     // final sigma
+        QCOMPARE(foldCase(0x10400), char32_t(0x10428)); // Deseret, outside the BMP
+        QCOMPARE(foldCase('7'), char32_t('7'));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCaseFold)
+#include "tst_casefold.moc"

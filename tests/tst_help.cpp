@@ -1,0 +1,317 @@
+#include "platform/AppInfo.h"
+#include "platform/Twips.h"
+#include "platform/controls/RichTextView.h"
+#include "platform/fs/FsError.h"
+#include "ui/SecondaryWindows.h"
+#include "ui/help/Help.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace {
+
+QWidget *openWindow(const QString &name)
+{
+    QWidget *found = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible()) {
+            if (found)
+                return nullptr; // two of them: never acceptable
+            found = widget;
+        }
+    }
+    return found;
+}
+
+QList<QWidget *> openWindows()
+{
+    QList<QWidget *> open;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            open.append(widget);
+    return open;
+}
+
+bool isCentred(const QWidget *window)
+{
+    const QPoint offset =
+        window->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+    return qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1;
+}
+
+QByteArray rtfWith(const QByteArray &text)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Verdana;}}\\f0\\fs18 " + text +
+           "\\par}";
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+RichTextView *view(QWidget *help)
+{
+    return help->findChild<RichTextView *>("RichTextBox1");
+}
+
+QPushButton *closeButton(QWidget *help)
+{
+    return help->findChild<QPushButton *>("Command1");
+}
+
+} // namespace
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir *m_folder = nullptr;
+
+    QString documentPath() const { return m_folder->filePath("Ordwick.RTF"); }
+
+private slots:
+    void init()
+    {
+        m_folder = new QTemporaryDir;
+        QVERIFY(m_folder->isValid());
+        Help::setDocumentFolder(m_folder->path());
+    }
+    void cleanup()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            widget->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Help::setDocumentFolder(QString());
+        delete m_folder;
+        m_folder = nullptr;
+    }
+
+    void documentLiesInTheProgramFolder()
+    {
+        Help::setDocumentFolder(QString());
+        QCOMPARE(Help::documentPath(), QCoreApplication::applicationDirPath() + "/Ordwick.RTF");
+        Help::setDocumentFolder("/");
+        QCOMPARE(Help::documentPath(), QStringLiteral("/Ordwick.RTF"));
+    }
+
+    void loadsCentredWithItsControls()
+    {
+        writeFile(documentPath(), rtfWith("Hello from the help document"));
+        showHelpWindow();
+        QWidget *help = openWindow("Help");
+        QVERIFY(help);
+        QVERIFY(help->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!help->parentWidget());
+        QCOMPARE(help->windowModality(), Qt::NonModal);
+        const double dpi = help->logicalDpiX();
+        QCOMPARE(help->size(), twipsRect(0, 0, 8535, 6675, dpi).size());
+        QVERIFY(isCentred(help));
+
+        auto *frame = help->findChild<QGroupBox *>("Frame4");
+        QVERIFY(frame);
+        QCOMPARE(frame->title(), QStringLiteral("Help"));
+        QCOMPARE(frame->geometry(), twipsRect(120, 120, 8295, 5895, dpi));
+        QCOMPARE(frame->font().family(), QStringLiteral("Verdana"));
+        QVERIFY(frame->font().bold());
+
+        RichTextView *text = view(help);
+        QVERIFY(text);
+        QCOMPARE(text->parentWidget(), frame);
+        QCOMPARE(text->geometry(), twipsRect(120, 240, 8055, 5535, dpi));
+        QVERIFY(text->isReadOnly());
+        QCOMPARE(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(text->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+        QCOMPARE(text->lineWrapMode(), QTextEdit::WidgetWidth);
+        QVERIFY(text->toPlainText().contains("Hello from the help document"));
+
+        QPushButton *close = closeButton(help);
+        QVERIFY(close);
+        QCOMPARE(close->text(), QStringLiteral("Close"));
+        QCOMPARE(close->geometry(), twipsRect(7320, 6120, 1095, 495, dpi));
+        QVERIFY(!close->isDefault());
+        QVERIFY(!close->autoDefault());
+        QCOMPARE(close->font(), QApplication::font(close));
+    }
+
+    void showsTheDocumentFromItsStart()
+    {
+        QByteArray body;
+        for (int i = 0; i < 400; ++i)
+            body += "Line " + QByteArray::number(i) + " of a long help document\\par ";
+        writeFile(documentPath(), rtfWith(body + "The end"));
+        showHelpWindow();
+        QWidget *help = openWindow("Help");
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        RichTextView *text = view(help);
+        QVERIFY(text->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(text->verticalScrollBar()->value(), 0);
+        QCOMPARE(text->textCursor().position(), 0);
+    }
+
+    void secondUseDoesNotReadTheDocumentAgain()
+    {
+        writeFile(documentPath(), rtfWith("First version"));
+        showHelpWindow();
+        QPointer<QWidget> first = openWindow("Help");
+        QVERIFY(first);
+        first->move(3, 4);
+        writeFile(documentPath(), rtfWith("Second version"));
+
+        showHelpWindow();
+        QCOMPARE(openWindow("Help"), first.data());
+        QCOMPARE(first->pos(), QPoint(3, 4));
+        QVERIFY(view(first)->toPlainText().contains("First version"));
+    }
+
+    void loadsAfreshAfterClose()
+    {
+        writeFile(documentPath(), rtfWith("First version"));
+        showHelpWindow();
+        QPointer<QWidget> first = openWindow("Help");
+        QVERIFY(first);
+        first->move(3, 4);
+        QTest::mouseClick(closeButton(first), Qt::LeftButton);
+        QVERIFY(!first || !first->isVisible());
+        QTRY_VERIFY(!first);
+        writeFile(documentPath(), rtfWith("Second version"));
+
+        showHelpWindow();
+        QWidget *second = openWindow("Help");
+        QVERIFY(second);
+        QVERIFY(isCentred(second));
+        QVERIFY(view(second)->toPlainText().contains("Second version"));
+        QVERIFY(!view(second)->toPlainText().contains("First version"));
+    }
+
+    void unreadableDocumentGivesAnEmptyView_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("a folder of that name") << "folder";
+        QTest::newRow("a pipe of that name") << "pipe";
+        QTest::newRow("empty file") << "empty";
+    }
+    void unreadableDocumentGivesAnEmptyView()
+    {
+        QFETCH(QString, kind);
+        if (kind == "folder")
+            QVERIFY(QDir(m_folder->path()).mkdir("Ordwick.RTF"));
+        else if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(documentPath()).constData(), 0600), 0);
+        else if (kind == "empty")
+            writeFile(documentPath(), QByteArray());
+
+        showHelpWindow(); // must neither hang on the pipe nor throw
+        QPointer<QWidget> help = openWindow("Help");
+        QVERIFY(help);
+        QVERIFY(view(help)->toPlainText().trimmed().isEmpty());
+        QCOMPARE(openWindows(), QList<QWidget *>{help.data()}); // no message box
+        QTest::mouseClick(closeButton(help), Qt::LeftButton);
+        QTRY_VERIFY(!help);
+    }
+
+    void failedLoadKeepsWhatTheViewShowed()
+    {
+        writeFile(documentPath(), rtfWith("Kept text"));
+        RichTextView text;
+        text.loadFile(documentPath());
+        try {
+            text.loadFile(m_folder->filePath("absent.rtf"));
+            QFAIL("loading a missing file must fail");
+        } catch (const FsError &error) {
+            QCOMPARE(error.number(), int(ErrFileNotFound));
+            QVERIFY(error.message().contains("absent.rtf"));
+        }
+        QVERIFY(text.toPlainText().contains("Kept text"));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("focusOnClose");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Escape, focus on the view") << int(Qt::Key_Escape) << false << false;
+        QTest::newRow("Escape, focus on Close") << int(Qt::Key_Escape) << true << false;
+        QTest::newRow("Return, focus on the view") << int(Qt::Key_Return) << false << false;
+        QTest::newRow("Enter, focus on the view") << int(Qt::Key_Enter) << false << false;
+        QTest::newRow("Return, focus on Close") << int(Qt::Key_Return) << true << true;
+        QTest::newRow("Enter, focus on Close") << int(Qt::Key_Enter) << true << true;
+        QTest::newRow("Space, focus on Close") << int(Qt::Key_Space) << true << true;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, focusOnClose);
+        QFETCH(bool, closes);
+        writeFile(documentPath(), rtfWith("Some help"));
+        showHelpWindow();
+        QPointer<QWidget> help = openWindow("Help");
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QWidget *target = focusOnClose ? static_cast<QWidget *>(closeButton(help)) : view(help);
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+
+        QTest::keyClick(help->windowHandle(), Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(!help || !help->isVisible(), closes);
+    }
+
+    void shipsAReadableDocument()
+    {
+        const QString shipped = QFINDTESTDATA("../resources/Ordwick.RTF");
+        QVERIFY(!shipped.isEmpty());
+        Help::setDocumentFolder(QFileInfo(shipped).absolutePath());
+        showHelpWindow();
+        QWidget *help = openWindow("Help");
+        const QString text = view(help)->toPlainText();
+        for (const char *part :
+             {"What Ordwick does", "Overwrite existing files", "[+] Folder => ", "(overwritten)",
+              "(skipped)", "--[Ordwick Summary]--", "Please help me fix bugs", "Permission denied"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
+        QVERIFY(text.contains(supportEmail()));
+        QVERIFY(text.contains(" Files moved: 2\n Files skipped: 1\n Folders created: 1"));
+        QVERIFY(!text.contains("\\par"));
+        QVERIFY(!text.contains("fonttbl"));
+    }
+
+    // Runs last: it ends the application's event loop the way the program ends.
+    void closingEndsTheProgramAfterTheMainWindowIsGone()
+    {
+        QWidget mainWindow;
+        mainWindow.show();
+        showHelpWindow();
+        QPointer<QWidget> help = openWindow("Help");
+        QVERIFY(help);
+        QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+
+        bool helpStayedAfterExit = false;
+        QTimer::singleShot(0, [&] { mainWindow.close(); });
+        QTimer::singleShot(50, [&] {
+            helpStayedAfterExit = help && help->isVisible() && lastWindowClosed.isEmpty();
+            QTest::mouseClick(closeButton(help), Qt::LeftButton);
+        });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(helpStayedAfterExit);
+        QCOMPARE(lastWindowClosed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
