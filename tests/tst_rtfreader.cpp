@@ -595,6 +595,14 @@ private slots:
         QCOMPARE(tabs[1].position, 96.0); // 2160
     }
 
+    void aTabStopAtTheHangingIndentIsNotDoubled()
+    {
+        const auto doc = readRtf(document("\\li360\\fi-360\\tx360 {\\listtext 1.\\tab}one\\par"));
+        const QList<QTextOption::Tab> tabs = doc->begin().blockFormat().tabPositions();
+        QCOMPARE(tabs.size(), 1);
+        QCOMPARE(tabs[0].position, 24.0);
+    }
+
     void defaultTabStops_data()
     {
         QTest::addColumn<QByteArray>("rtf");
@@ -745,6 +753,33 @@ private slots:
         QVERIFY(image.size() == QSize(3, 2) || image.size() == QSize(8, 4));
         if (image.size() == QSize(3, 2))
             QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
+    }
+
+    // Decoded pictures are bounded one by one and for the whole document.
+    void picturePixelLimits_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("at the limit of one picture") << 4096 << 1 << 1;
+        QTest::newRow("one row past it") << 4097 << 1 << 0;
+        QTest::newRow("past the limit of the document") << 4096 << 5 << 4;
+    }
+    void picturePixelLimits()
+    {
+        QFETCH(int, side);
+        QFETCH(int, copies);
+        QFETCH(int, shown);
+        QImage image(side, side, QImage::Format_Mono);
+        image.fill(1);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+        QByteArray body;
+        for (int i = 0; i < copies; ++i)
+            body += picture("pngblip", png);
+        QCOMPARE(images(*readRtf(document(body))).size(), shown);
     }
 
     void readingReplacesTheContent()

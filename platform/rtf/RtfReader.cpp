@@ -1051,9 +1051,14 @@ QTextBlockFormat RtfReader::blockFormat(const RtfParagraphFormat &p) const
         for (qsizetype i = 0; i + 1 < m_cellBoundaries.size(); ++i)
             add(m_cellBoundaries[i] - m_rowLeft, QTextOption::Tab(0, QTextOption::LeftTab));
     }
-    std::sort(tabs.begin(), tabs.end(), [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+    const auto before = [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
         return a.position < b.position;
-    });
+    };
+    const auto samePlace = [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+        return a.position == b.position;
+    };
+    std::stable_sort(tabs.begin(), tabs.end(), before);
+    tabs.erase(std::unique(tabs.begin(), tabs.end(), samePlace), tabs.end());
     if (!tabs.isEmpty())
         f.setTabPositions(tabs);
     return f;
