@@ -585,6 +585,31 @@ private slots:
         QCOMPARE(doc->findBlockByNumber(1).text(), u"two\u2028three"_qs);
     }
 
+    void tabStopsCountFromTheFirstLine()
+    {
+        const auto doc = readRtf(document("\\li1440\\fi-720\\tx360\\tx2160 a\\tab b\\par"));
+        const QList<QTextOption::Tab> tabs = doc->begin().blockFormat().tabPositions();
+        // The first line starts at 720 twips: the stop at 360 lies behind it.
+        QCOMPARE(tabs.size(), 2);
+        QCOMPARE(tabs[0].position, 48.0); // the hanging indent at 1440
+        QCOMPARE(tabs[1].position, 96.0); // 2160
+    }
+
+    void defaultTabStops_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<double>("distance");
+        QTest::newRow("half an inch unless told") << QByteArray("{\\rtf1 x}") << 48.0;
+        QTest::newRow("deftab") << QByteArray("{\\rtf1\\deftab1440 x}") << 96.0;
+        QTest::newRow("deftab0 is refused") << QByteArray("{\\rtf1\\deftab0 x}") << 48.0;
+    }
+    void defaultTabStops()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(double, distance);
+        QCOMPARE(readRtf(rtf)->defaultTextOption().tabStopDistance(), distance);
+    }
+
     void tabStops()
     {
         const auto doc = readRtf(document("\\tx720\\tqr\\tx2880\\tqc\\tx4320 a\\tab b\\par"));
@@ -638,9 +663,10 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->blockFormat().leftMargin(), 48.0);
         QCOMPARE(item->blockFormat().textIndent(), -24.0);
+        // Tab positions count from the first line's start, 24 pixels left of the text.
         const QList<QTextOption::Tab> tabs = item->blockFormat().tabPositions();
         QCOMPARE(tabs.size(), 1);
-        QCOMPARE(tabs[0].position, 48.0);
+        QCOMPARE(tabs[0].position, 24.0);
         // The bullet's own \pard\plain stays inside its group.
         QCOMPARE(formatOf(*doc, u"\u2022"_qs)->fontPointSize(), 12.0);
         QCOMPARE(formatOf(*doc, "item")->fontPointSize(), 20.0);
@@ -860,6 +886,25 @@ private slots:
         const QString text = plainText(rtf);
         QVERIFY(text.startsWith("start"));
         QVERIFY(!text.contains("end"));
+    }
+
+    void documentPastTheInsertionLimitIsNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::newRow("paragraphs") << QByteArray("\\par ");
+        QTest::newRow("runs of text") << QByteArray("{\\b a}{\\i b}");
+    }
+    void documentPastTheInsertionLimitIsNotRead()
+    {
+        QFETCH(QByteArray, unit);
+        QByteArray rtf = "{\\rtf1 start";
+        for (int i = 0; i < RtfReader::kMaxInsertions; ++i)
+            rtf += unit;
+        rtf += "end}";
+        const auto doc = readRtf(rtf);
+        QVERIFY(doc->toPlainText().startsWith("start"));
+        QVERIFY(!doc->toPlainText().contains("end"));
+        QVERIFY(doc->blockCount() <= RtfReader::kMaxInsertions + 1);
     }
 
     void randomBytes_data()

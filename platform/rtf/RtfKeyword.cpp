@@ -55,6 +55,7 @@ constexpr Entry kEntries[] = {
     {"datafield", K::SkippedDestination},
     {"datastore", K::SkippedDestination},
     {"deff", K::DefaultFont},
+    {"deftab", K::DefaultTab},
     {"do", K::SkippedDestination},
     {"doccomm", K::SkippedDestination},
     {"docvar", K::SkippedDestination},

@@ -15,6 +15,7 @@ enum class RtfKeyword
     Pca,
     AnsiCodePage,
     DefaultFont,
+    DefaultTab,
     // destinations
     FontTable,
     ColorTable,

@@ -58,7 +58,12 @@ void RtfPicture::appendBinary(QByteArrayView data)
 
 QImage RtfPicture::decode(qint64 pixelBudget) const
 {
-    if (kind == Kind::Other || m_tooLarge || m_data.isEmpty())
+    if (kind == Kind::Other || m_tooLarge)
+        return {};
+    // Data that does not even start like its kind is not handed to a decoder.
+    if (kind == Kind::Png && !m_data.startsWith("\x89PNG\r\n\x1a\n"))
+        return {};
+    if (kind == Kind::Jpeg && !m_data.startsWith("\xFF\xD8\xFF"))
         return {};
     QBuffer buffer;
     buffer.setData(m_data);

@@ -66,6 +66,8 @@ RtfReader::RtfReader(QTextDocument *document) : m_document(document), m_cursor(d
 {
     m_stack.reserve(kMaxGroupDepth + 1);
     m_stack.emplace_back();
+    m_blockFormat = m_cursor.blockFormat();
+    m_blockCharFormat = m_cursor.blockCharFormat();
 }
 
 void RtfReader::run(QByteArrayView input)
@@ -81,6 +83,9 @@ void RtfReader::run(QByteArrayView input)
     if (!m_lastParagraphDone)
         applyParagraphFormat(state());
     m_cursor.endEditBlock();
+    QTextOption option = m_document->defaultTextOption();
+    option.setTabStopDistance(pixels(m_defaultTab));
+    m_document->setDefaultTextOption(option);
 }
 
 void RtfReader::handle(const RtfToken &token)
@@ -376,6 +381,10 @@ bool RtfReader::documentWord(RtfKeyword keyword, int parameter)
         return true;
     case RtfKeyword::DefaultFont:
         m_defaultFont = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::DefaultTab:
+        if (parameter > 0)
+            m_defaultTab = std::min(parameter, kMaxDistance);
         return true;
     case RtfKeyword::UnicodeSkip:
         state().unicodeSkip = std::clamp(parameter, 0, kMaxUnicodeSkip);
@@ -811,6 +820,7 @@ void RtfReader::flushRun()
         return;
     m_cursor.insertText(m_run, charFormat(m_runFormat));
     m_run.clear();
+    countInsertion();
 }
 
 void RtfReader::endParagraph()
@@ -822,8 +832,11 @@ void RtfReader::endParagraph()
     flushRun();
     m_pendingCells = 0;
     applyParagraphFormat(state());
-    m_cursor.insertBlock();
+    // The new block starts with the formats of this one: most paragraphs then
+    // need no format change of their own.
+    m_cursor.insertBlock(m_blockFormat, m_blockCharFormat);
     m_paragraphHasBullet = false;
+    countInsertion();
 }
 
 void RtfReader::applyParagraphFormat(const RtfState &s)
@@ -833,9 +846,17 @@ void RtfReader::applyParagraphFormat(const RtfState &s)
         appendUnit(kReplacement);
     }
     flushRun();
-    m_cursor.setBlockFormat(blockFormat(s.paragraph));
+    const QTextBlockFormat block = blockFormat(s.paragraph);
+    if (block != m_blockFormat) {
+        m_cursor.setBlockFormat(block);
+        m_blockFormat = block;
+    }
     // An empty paragraph is as tall as the font at its mark.
-    m_cursor.setBlockCharFormat(charFormat(s.character));
+    const QTextCharFormat mark = charFormat(s.character);
+    if (mark != m_blockCharFormat) {
+        m_cursor.setBlockCharFormat(mark);
+        m_blockCharFormat = mark;
+    }
 }
 
 void RtfReader::insertPicture()
@@ -863,6 +884,13 @@ void RtfReader::insertPicture()
     format.setWidth(size.width());
     format.setHeight(size.height());
     m_cursor.insertImage(format);
+    countInsertion();
+}
+
+void RtfReader::countInsertion()
+{
+    if (++m_insertions >= kMaxInsertions)
+        m_finished = true;
 }
 
 void RtfReader::commitFont()
@@ -1002,21 +1030,30 @@ QTextBlockFormat RtfReader::blockFormat(const RtfParagraphFormat &p) const
     if (p.rightToLeft)
         f.setLayoutDirection(Qt::RightToLeft);
 
+    // RTF measures tab stops from the left edge of the text, the document from
+    // where the paragraph's first line starts.
+    const int lineStart = p.leftIndent + p.firstLineIndent;
     QList<QTextOption::Tab> tabs;
-    for (QTextOption::Tab tab : p.tabStops) {
-        tab.position = pixels(static_cast<int>(tab.position));
+    const auto add = [&](int twips, QTextOption::Tab tab) {
+        if (twips <= lineStart)
+            return;
+        tab.position = pixels(twips - lineStart);
         tabs.append(tab);
+    };
+    if (p.firstLineIndent < 0) {
+        // A hanging indent: the tab after a bullet goes to the text's indent.
+        add(p.leftIndent, QTextOption::Tab(0, QTextOption::LeftTab));
     }
-    if (tabs.isEmpty() && p.inTable) {
+    for (const QTextOption::Tab &tab : p.tabStops)
+        add(static_cast<int>(tab.position), tab);
+    if (p.tabStops.isEmpty() && p.inTable) {
         // Each cell starts where the one before it ends.
         for (qsizetype i = 0; i + 1 < m_cellBoundaries.size(); ++i)
-            tabs.append(
-                QTextOption::Tab(pixels(m_cellBoundaries[i] - m_rowLeft), QTextOption::LeftTab));
+            add(m_cellBoundaries[i] - m_rowLeft, QTextOption::Tab(0, QTextOption::LeftTab));
     }
-    if (tabs.isEmpty() && p.firstLineIndent < 0 && p.leftIndent > 0) {
-        // A hanging indent: the tab after a bullet goes to the text's indent.
-        tabs.append(QTextOption::Tab(pixels(p.leftIndent), QTextOption::LeftTab));
-    }
+    std::sort(tabs.begin(), tabs.end(), [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+        return a.position < b.position;
+    });
     if (!tabs.isEmpty())
         f.setTabPositions(tabs);
     return f;

@@ -27,6 +27,9 @@ public:
     static constexpr qsizetype kMaxInputBytes = 32 * 1024 * 1024; // the rest is not read
     static constexpr int kMaxGroupDepth = 1000;                   // deeper groups are skipped
     static constexpr qint64 kMaxPicturePixels = 64 * 1024 * 1024; // for all pictures together
+    // Paragraphs, runs of text and pictures; each costs the document far more than
+    // the few bytes that make it, so past this the rest is not read.
+    static constexpr int kMaxInsertions = 500000;
 
     // Replaces the document's content. A document not yet shown in a view reads fastest.
     static void read(const QByteArray &rtf, QTextDocument *document);
@@ -58,6 +61,7 @@ private:
     void endParagraph();
     void applyParagraphFormat(const RtfState &state);
     void insertPicture();
+    void countInsertion();
 
     void commitFont();
     void commitColor();
@@ -74,9 +78,11 @@ private:
     std::vector<RtfState> m_stack;
     int m_overflowDepth = 0; // open groups past kMaxGroupDepth
     bool m_finished = false;
+    int m_insertions = 0;
 
     int m_ansiCodePage = 1252;
     int m_defaultFont = 0;
+    int m_defaultTab = 720; // twips between the default tab stops
     QHash<int, RtfFont> m_fonts;
     int m_fontEntry = -1;
     RtfFont m_font;
@@ -94,6 +100,8 @@ private:
     RtfCharacterFormat m_cachedFor;
     QTextCharFormat m_cached;
 
+    QTextBlockFormat m_blockFormat; // the formats the cursor's block has now
+    QTextCharFormat m_blockCharFormat;
     bool m_paragraphHasBullet = false;
     bool m_lastParagraphDone = false;
     int m_pendingCells = 0;
