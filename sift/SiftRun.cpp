@@ -8,6 +8,8 @@
 #include "sift/SiftObserver.h"
 #include "sift/SiftPaths.h"
 
+#include <QSet>
+
 #include <unordered_set>
 
 namespace {
@@ -66,32 +68,68 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
         return placed.count(*targetId) > 0 || m_fileSystem.fileId(source) == targetId;
     };
 
+    // Whether a clash leaves the file alone or replaces it, and its log line.
+    const auto settleClash = [&](const QByteArray &source, const SiftPaths &paths,
+                                 const QByteArray &target) {
+        if (request.overwrite && !mustKeep(source, target)) {
+            place(source, paths.letterFolder, true);
+            log.LogOverwritten(displayName(source), displayName(paths.letterFolder));
+            ++tally.overwritten;
+        } else {
+            log.LogSkipped(displayName(source), displayName(paths.letterFolder));
+            ++tally.skipped;
+        }
+    };
+    // Letter folders this run has seen standing. They are not asked for again: should
+    // one vanish meanwhile, placing into it fails and the file is sifted once more
+    // with the folder looked for.
+    QSet<QByteArray> knownFolders;
+    bool trustedKnownFolder = false;
+    const auto siftOne = [&](const QByteArray &name, bool trustKnownFolders) {
+        const QByteArray source = SiftPaths::joinPath(request.sourceFolder, name);
+        const SiftPaths paths = SiftPaths::forName(base, name);
+        const bool known = trustKnownFolders && knownFolders.contains(paths.letterFolderPath);
+        trustedKnownFolder = known;
+        if (!known && !m_fileSystem.folderExists(paths.letterFolderPath)) {
+            m_fileSystem.createFolder(paths.letterFolderPath);
+            knownFolders.insert(paths.letterFolderPath);
+            log.LogFolderCreated(displayName(paths.probe));
+            ++tally.foldersCreated;
+            place(source, paths.letterFolder, false);
+            log.LogPlaced(displayName(source), displayName(paths.letterFolder));
+            return;
+        }
+        knownFolders.insert(paths.letterFolderPath);
+        const QByteArray target = paths.letterFolder + name;
+        if (request.move) {
+            // The move itself says whether the name is taken: one call fewer per file.
+            if (const std::optional<FileId> id =
+                    m_fileSystem.moveFileIfAbsent(source, paths.letterFolder)) {
+                placed.insert(*id);
+                ++tally.moved;
+                log.LogPlaced(displayName(source), displayName(paths.letterFolder));
+            } else {
+                settleClash(source, paths, target);
+            }
+        } else if (!m_fileSystem.fileExists(target)) {
+            place(source, paths.letterFolder, false);
+            log.LogPlaced(displayName(source), displayName(paths.letterFolder));
+        } else {
+            settleClash(source, paths, target);
+        }
+    };
+
     try {
         log.LogRunStart();
         for (qsizetype i = 0; i < fileCount; ++i) {
             m_observer.fileStarting(i);
             const QByteArray &name = request.names[i];
-            const QByteArray source = SiftPaths::joinPath(request.sourceFolder, name);
-            const SiftPaths paths = SiftPaths::forName(base, name);
-            if (!m_fileSystem.folderExists(paths.letterFolderPath)) {
-                m_fileSystem.createFolder(paths.letterFolderPath);
-                log.LogFolderCreated(displayName(paths.probe));
-                ++tally.foldersCreated;
-                place(source, paths.letterFolder, false);
-                log.LogPlaced(displayName(source), displayName(paths.letterFolder));
-            } else {
-                const QByteArray target = paths.letterFolder + name;
-                if (!m_fileSystem.fileExists(target)) {
-                    place(source, paths.letterFolder, false);
-                    log.LogPlaced(displayName(source), displayName(paths.letterFolder));
-                } else if (request.overwrite && !mustKeep(source, target)) {
-                    place(source, paths.letterFolder, true);
-                    log.LogOverwritten(displayName(source), displayName(paths.letterFolder));
-                    ++tally.overwritten;
-                } else {
-                    log.LogSkipped(displayName(source), displayName(paths.letterFolder));
-                    ++tally.skipped;
-                }
+            try {
+                siftOne(name, true);
+            } catch (const FsError &error) {
+                if (!trustedKnownFolder || error.number() != ErrPathNotFound)
+                    throw;
+                siftOne(name, false);
             }
             log.LogCaretToEnd();
         }

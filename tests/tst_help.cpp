@@ -6,6 +6,7 @@
 #include "ui/help/Help.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,16 @@ void writeFile(const QString &path, const QByteArray &content)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(content), content.size());
 }
+
+// Records any attempt to open an address, instead of starting a browser.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
 
 RichTextView *view(QWidget *help)
 {
@@ -239,6 +250,32 @@ private slots:
             QVERIFY(error.message().contains("absent.rtf"));
         }
         QVERIFY(text.toPlainText().contains("Kept text"));
+    }
+
+    void linksOpenNothing()
+    {
+        UrlRecorder recorder;
+        for (const char *scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        RichTextView text;
+        text.resize(400, 200);
+        text.setHtml("<p>Before <a href=\"https://ordwick.example/\">Visit the web site</a> "
+                     "and <a href=\"other.rtf\">another document</a></p>");
+        text.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&text));
+        const QString before = text.toHtml();
+        for (const char *link : {"Visit the web site", "another document"}) {
+            QTextCursor cursor(text.document());
+            cursor.setPosition(text.toPlainText().indexOf(QLatin1String(link)) + 3);
+            const QPoint point = text.cursorRect(cursor).center();
+            QTest::mouseClick(text.viewport(), Qt::LeftButton, {}, point);
+            QTest::mouseClick(text.viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+        }
+        QCoreApplication::processEvents();
+        for (const char *scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        QVERIFY(recorder.opened.isEmpty());
+        QCOMPARE(text.toHtml(), before);
     }
 
     void keys_data()

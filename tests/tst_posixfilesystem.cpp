@@ -231,6 +231,63 @@ private slots:
         QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
     }
 
+    void movesOnlyIntoAFreeName_data()
+    {
+        QTest::addColumn<QByteArray>("standing"); // what stands at the target
+        QTest::addColumn<bool>("acrossDevices");
+        QTest::addColumn<int>("number"); // the failure, 0 for none
+        QTest::newRow("free name") << QByteArray() << false << 0;
+        QTest::newRow("a file there") << QByteArray("file") << false << 0;
+        QTest::newRow("a dangling link there") << QByteArray("link") << false << 0;
+        QTest::newRow("a folder there") << QByteArray("folder") << false << 58;
+        QTest::newRow("free name, other device") << QByteArray() << true << 0;
+        QTest::newRow("a file there, other device") << QByteArray("file") << true << 0;
+    }
+    void movesOnlyIntoAFreeName()
+    {
+        QFETCH(QByteArray, standing);
+        QFETCH(bool, acrossDevices);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        std::optional<TmpfsMount> mount;
+        if (acrossDevices) {
+            mount.emplace(pathIn(dir, "other"));
+            REQUIRE_MOUNT(*mount);
+        }
+        const QByteArray source = pathIn(dir, "apple.jpg");
+        const QByteArray folder = pathIn(dir, acrossDevices ? "other/A/" : "A/");
+        const QByteArray target = folder + "apple.jpg";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeFile(source, "new bytes", 0640);
+        if (standing == "file")
+            writeFile(target, "old bytes");
+        else if (standing == "link")
+            QVERIFY(::symlink("nowhere", target.constData()) == 0);
+        else if (standing == "folder")
+            QVERIFY(::mkdir(target.constData(), 0755) == 0);
+        const struct stat before = lstatOf(target);
+
+        PosixFileSystem fs;
+        std::optional<FileId> id;
+        QCOMPARE(failureNumber([&] { id = fs.moveFileIfAbsent(source, folder); }), number);
+        QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
+        if (standing.isEmpty()) {
+            QVERIFY(id.has_value());
+            const struct stat placed = lstatOf(target);
+            QCOMPARE(*id, (FileId{placed.st_dev, placed.st_ino}));
+            QCOMPARE(readFile(target), QByteArray("new bytes"));
+            QCOMPARE(placed.st_mode & 07777, mode_t(0640));
+            QCOMPARE(placed.st_mtim.tv_sec, kMtime);
+            QVERIFY(!exists(source));
+        } else {
+            QVERIFY(!id.has_value());
+            QCOMPARE(readFile(source), QByteArray("new bytes"));
+            QCOMPARE(lstatOf(target).st_ino, before.st_ino);
+            if (standing == "file")
+                QCOMPARE(readFile(target), QByteArray("old bytes"));
+        }
+    }
+
     void replaces_data()
     {
         QTest::addColumn<bool>("move");

@@ -317,6 +317,40 @@ private:
     PosixFileSystem m_real;
 };
 
+// The real service, but the first letter folder placed into is taken away right after
+// that first placement, as another program might do while a run lasts.
+class VanishingFolderFileSystem : public PosixFileSystem
+{
+public:
+    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        return takeAway(folder, PosixFileSystem::moveFile(source, folder, replace));
+    }
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
+                                           const QByteArray &folder) override
+    {
+        const std::optional<FileId> id = PosixFileSystem::moveFileIfAbsent(source, folder);
+        return id ? takeAway(folder, *id) : id;
+    }
+    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        return takeAway(folder, PosixFileSystem::copyFile(source, folder, replace));
+    }
+
+private:
+    FileId takeAway(const QByteArray &folder, FileId id)
+    {
+        if (!m_done) {
+            m_done = true;
+            const QByteArray away = folder.chopped(1) + "-taken";
+            if (::rename(folder.chopped(1).constData(), away.constData()) != 0)
+                qFatal("cannot take %s away", folder.constData());
+        }
+        return id;
+    }
+    bool m_done = false;
+};
+
 struct Outcome
 {
     SiftResult result;
@@ -385,6 +419,8 @@ private slots:
     void stopsCleanlyAtAnyFault();
     void movesAcrossDevices();
     void countsBeyondSixteenBits();
+    void letterFolderVanishingMidRunIsMadeAgain_data();
+    void letterFolderVanishingMidRunIsMadeAgain();
 };
 
 void TestSiftRun::sifts_data()
@@ -980,6 +1016,45 @@ void TestSiftRun::countsBeyondSixteenBits()
     QVERIFY(outcome.log.endsWith(QStringLiteral(" Files moved: 33000\r\n Folders created: 1")));
     // One line per file, the folder line, the banner and two counters; the last break is trimmed.
     QCOMPARE(outcome.log.count(QStringLiteral("\r\n")), qsizetype(33000 + 1 + 3 + 2 - 1));
+}
+
+void TestSiftRun::letterFolderVanishingMidRunIsMadeAgain_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("move") << true;
+    QTest::newRow("copy") << false;
+}
+
+void TestSiftRun::letterFolderVanishingMidRunIsMadeAgain()
+{
+    QFETCH(bool, move);
+    ScratchFolder sourceDir;
+    ScratchFolder destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    makeTree(source, Files{{"apple", contentOf("apple")},
+                           {"avocado", contentOf("avocado")},
+                           {"apricot", contentOf("apricot")}});
+
+    VanishingFolderFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer,
+                requestFor({"apple", "avocado", "apricot"}, source, destination, move, false));
+
+    QCOMPARE(observer.messages, QStringList());
+    const QString verb = move ? QStringLiteral("moved") : QStringLiteral("copied");
+    QCOMPARE(outcome.log,
+             expectedLog(QStringList{"[+] Folder => DEST/a", "[+] SRC/apple => DEST/A/",
+                                     "[+] Folder => DEST/a", "[+] SRC/avocado => DEST/A/",
+                                     "[+] SRC/apricot => DEST/A/"} +
+                             summary({" Files " + verb + ": 3", " Folders created: 2"}),
+                         source, destination));
+    QCOMPARE(snapshot(destination), (Files{{"A-taken/", ""},
+                                           {"A-taken/apple", contentOf("apple")},
+                                           {"A/", ""},
+                                           {"A/apricot", contentOf("apricot")},
+                                           {"A/avocado", contentOf("avocado")}}));
 }
 
 QTEST_GUILESS_MAIN(TestSiftRun)

@@ -23,6 +23,11 @@ public:
     // id of the placed file. With replace, a file of that name is replaced in one step;
     // without, nothing that stands there is ever touched (the move fails instead).
     virtual FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
+    // Moves as moveFile without replace, except that a file standing at the target is no
+    // failure: then nothing is touched and the result is empty. A folder standing there
+    // still fails.
+    virtual std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
+                                                   const QByteArray &folder);
     // As moveFile, but the source stays; a link's target content is copied.
     virtual FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
     virtual void deleteFile(const QByteArray &path) = 0;

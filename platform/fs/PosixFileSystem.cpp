@@ -293,15 +293,32 @@ void PosixFileSystem::createFolder(const QByteArray &path)
         throw errnoError(errno, path, PathKind::Folder, QStringLiteral("cannot create folder"));
 }
 
-FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+namespace {
+
+// The status of a source about to be moved; only files and links are placed.
+struct stat movableStatus(const QByteArray &source, const QByteArray &folder)
 {
-    const QByteArray target = targetPath(source, folder);
     struct stat status;
     if (::lstat(source.constData(), &status) != 0) {
         const int error = errno; // before building the text, which may change it
         throw errnoError(error, source, PathKind::File, movingTo(folder));
     }
     requirePlaceable(status, source);
+    return status;
+}
+
+// A rename keeps the file; only a link needs asking what it points to now.
+FileId movedId(const struct stat &status, const QByteArray &target)
+{
+    return S_ISLNK(status.st_mode) ? placedId(target) : idOf(status);
+}
+
+} // namespace
+
+FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    const QByteArray target = targetPath(source, folder);
+    const struct stat status = movableStatus(source, folder);
     if (replace)
         refuseSameFile(status, target);
 
@@ -315,8 +332,27 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
         return moveAcrossDevices(source, status, folder, replace);
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
-    // A rename keeps the file; only a link needs asking what it points to now.
-    return S_ISLNK(status.st_mode) ? placedId(target) : idOf(status);
+    return movedId(status, target);
+}
+
+std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
+                                                        const QByteArray &folder)
+{
+    // The rename itself tells whether the name is taken: no separate look that a file
+    // appearing in between could outrun.
+    const QByteArray target = targetPath(source, folder);
+    const struct stat status = movableStatus(source, folder);
+    const int error = renameNoReplace(source.constData(), target.constData());
+    if (error == EEXIST && fileExists(target))
+        return std::nullopt;
+    if (error == EXDEV) {
+        if (fileExists(target))
+            return std::nullopt;
+        return moveAcrossDevices(source, status, folder, false);
+    }
+    if (error != 0)
+        throw placingError(error, source, folder, target, movingTo(folder));
+    return movedId(status, target);
 }
 
 FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
