@@ -1,6 +1,7 @@
 // The headless driver: lists a folder, sifts it with the same run as the window and
 // writes the resulting log text to standard output.
 
+#include "platform/fs/FileContent.h"
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/FsError.h"
@@ -14,12 +15,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -78,92 +75,6 @@ void printMessage(QString text)
     std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
 }
 
-QString pathProblem(const QByteArray &path, int errorNumber)
-{
-    return displayName(path) + QStringLiteral(": ") +
-           QString::fromLocal8Bit(std::strerror(errorNumber));
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
-// The earlier log text; a missing file is an empty log.
-std::optional<QString> readLog(const QByteArray &path, QString *problem)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return QString();
-        *problem = pathProblem(path, errno);
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            *problem = pathProblem(path, errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        bytes.append(buffer, count);
-    }
-    ::close(fd);
-    return QString::fromUtf8(bytes);
-}
-
-// Replaces the file in one step, so that an interrupted write never leaves half a log.
-bool saveLog(const QByteArray &path, const QString &text, QString *problem)
-{
-    QByteArray temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        *problem = pathProblem(path, errno);
-        return false;
-    }
-    // The new file keeps the old one's permissions, or gets the usual ones.
-    struct stat old;
-    mode_t mode = 0666;
-    if (::stat(path.constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    bool saved = ::fchmod(fd, mode) == 0 && writeAll(fd, text.toUtf8()) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && saved) {
-        saved = false;
-        error = errno;
-    }
-    if (saved && ::rename(temporary.constData(), path.constData()) != 0) {
-        saved = false;
-        error = errno;
-    }
-    if (!saved) {
-        *problem = pathProblem(path, error);
-        ::unlink(temporary.constData());
-    }
-    return saved;
-}
-
 class MessageKeeper : public SiftObserver
 {
 public:
@@ -182,17 +93,21 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    QString problem;
     QString initialLog;
     if (arguments->logFile) {
-        const std::optional<QString> text = readLog(*arguments->logFile, &problem);
-        if (!text) {
-            printMessage(problem);
-            return 1;
+        try {
+            initialLog = QString::fromUtf8(readRegularFile(*arguments->logFile));
+        } catch (const FsError &error) {
+            // A log file that does not exist yet is an empty log.
+            if (error.number() != ErrFileNotFound) {
+                printMessage(error.message());
+                return 1;
+            }
         }
-        initialLog = *text;
     }
     StringLog log(initialLog);
+
+    QString problem;
 
     int status = 1;
     bool logChanged = false;
@@ -229,9 +144,10 @@ int main(int argc, char *argv[])
         printMessage(problem);
 
     if (arguments->logFile && logChanged) {
-        QString saveProblem;
-        if (!saveLog(*arguments->logFile, log.text(), &saveProblem)) {
-            printMessage(saveProblem);
+        try {
+            replaceFileContent(*arguments->logFile, log.text().toUtf8());
+        } catch (const FsError &error) {
+            printMessage(error.message());
             return 1;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/fs/FilePlacement.h"
 
+#include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
@@ -11,15 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-template <typename Call> auto retryOnInterrupt(Call call)
-{
-    for (;;) {
-        const auto result = call();
-        if (result != -1 || errno != EINTR)
-            return result;
-    }
-}
 
 int errnoOf(int result)
 {

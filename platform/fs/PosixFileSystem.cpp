@@ -4,6 +4,7 @@
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
+#include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
@@ -14,15 +15,6 @@
 #include <cerrno>
 
 namespace {
-
-template <typename Call> auto retryOnInterrupt(Call call)
-{
-    for (;;) {
-        const auto result = call();
-        if (result != -1 || errno != EINTR)
-            return result;
-    }
-}
 
 FileId idOf(const struct stat &status)
 {
