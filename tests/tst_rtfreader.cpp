@@ -334,6 +334,17 @@ private slots:
         QVERIFY(!formatOf(*doc, "none")->hasProperty(QTextFormat::ForegroundBrush));
     }
 
+    void laterTablesApplyToLaterText()
+    {
+        const auto doc = readRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}{\\f0\\cf1 first}"
+                                 "{\\colortbl;\\red0\\green0\\blue255;}{\\fonttbl{\\f0 Arial;}}"
+                                 "{\\f0\\cf1 second}}");
+        QCOMPARE(formatOf(*doc, "first")->foreground().color(), QColor(255, 0, 0));
+        QVERIFY(formatOf(*doc, "first")->fontFamilies().toStringList().isEmpty());
+        QCOMPARE(formatOf(*doc, "second")->foreground().color(), QColor(0, 0, 255));
+        QCOMPARE(formatOf(*doc, "second")->fontFamilies().toStringList(), QStringList{"Arial"});
+    }
+
     // Character formats: each word, its 0 form, groups restoring what was before.
     void characterFormats_data()
     {

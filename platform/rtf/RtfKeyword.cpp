@@ -254,3 +254,39 @@ RtfKeyword rtfKeyword(QByteArrayView name)
                          [](const Entry &e, std::string_view k) { return e.name < k; });
     return found != end && found->name == key ? found->keyword : RtfKeyword::Unknown;
 }
+
+char16_t rtfSpecialCharacter(RtfKeyword keyword)
+{
+    switch (keyword) {
+    case RtfKeyword::Bullet:
+        return u'\u2022';
+    case RtfKeyword::EnDash:
+        return u'\u2013';
+    case RtfKeyword::EmDash:
+        return u'\u2014';
+    case RtfKeyword::LeftQuote:
+        return u'\u2018';
+    case RtfKeyword::RightQuote:
+        return u'\u2019';
+    case RtfKeyword::LeftDoubleQuote:
+        return u'\u201C';
+    case RtfKeyword::RightDoubleQuote:
+        return u'\u201D';
+    case RtfKeyword::EmSpace:
+        return u'\u2003';
+    case RtfKeyword::EnSpace:
+        return u'\u2002';
+    case RtfKeyword::QuarterEmSpace:
+        return u'\u2005';
+    case RtfKeyword::ZeroWidthJoiner:
+        return u'\u200D';
+    case RtfKeyword::ZeroWidthNonJoiner:
+        return u'\u200C';
+    case RtfKeyword::LeftToRightMark:
+        return u'\u200E';
+    case RtfKeyword::RightToLeftMark:
+        return u'\u200F';
+    default:
+        return 0;
+    }
+}

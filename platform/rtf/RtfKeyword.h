@@ -125,3 +125,5 @@ enum class RtfKeyword
 };
 
 RtfKeyword rtfKeyword(QByteArrayView name);
+// The character a special-character word stands for; 0 for every other word.
+char16_t rtfSpecialCharacter(RtfKeyword keyword);

@@ -1,5 +1,7 @@
 #include "platform/rtf/RtfPicture.h"
 
+#include "platform/rtf/RtfUnits.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -7,7 +9,6 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0; // 96 DPI
 constexpr double kMaxDisplaySide = 10000.0;
 
 int hexValue(char c)
@@ -87,8 +88,8 @@ QSizeF RtfPicture::displaySize(const QSize &imageSize) const
 {
     const double scaleWidth = std::clamp(scaleX, 1, 1000) / 100.0;
     const double scaleHeight = std::clamp(scaleY, 1, 1000) / 100.0;
-    double width = goalWidth > 0 ? goalWidth / kTwipsPerPixel : imageSize.width();
-    double height = goalHeight > 0 ? goalHeight / kTwipsPerPixel : imageSize.height();
+    double width = goalWidth > 0 ? rtfPixels(goalWidth) : imageSize.width();
+    double height = goalHeight > 0 ? rtfPixels(goalHeight) : imageSize.height();
     width = std::min(width * scaleWidth, kMaxDisplaySide);
     height = std::min(height * scaleHeight, kMaxDisplaySide);
     return {width, height};

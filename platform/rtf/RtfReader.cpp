@@ -3,6 +3,7 @@
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfKeyword.h"
 #include "platform/rtf/RtfLexer.h"
+#include "platform/rtf/RtfUnits.h"
 
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -14,24 +15,13 @@ namespace {
 
 using Destination = RtfState::Destination;
 
-constexpr double kTwipsPerPixel = 15.0; // 96 DPI, the document's pixels
-constexpr int kMaxDistance = 31680;     // twips: 22 inches, the widest page
-constexpr int kMaxFontSize = 3276;      // half-points
+constexpr int kMaxDistance = kRtfMaxDistance;
+constexpr int kMaxFontSize = 3276; // half-points
 constexpr int kMaxUnicodeSkip = 255;
-constexpr int kMaxCells = 64;
+constexpr int kMaxCells = RtfFormatter::kMaxCells;
 constexpr qsizetype kMaxFontNameLength = 256;
 constexpr qsizetype kMaxFieldInstructionLength = 1024;
 constexpr char16_t kReplacement = u'\uFFFD';
-
-int distance(int twips)
-{
-    return std::clamp(twips, -kMaxDistance, kMaxDistance);
-}
-
-double pixels(int twips)
-{
-    return twips / kTwipsPerPixel;
-}
 
 bool isHighSurrogate(char32_t c)
 {
@@ -84,7 +74,7 @@ void RtfReader::run(QByteArrayView input)
         applyParagraphFormat(state());
     m_cursor.endEditBlock();
     QTextOption option = m_document->defaultTextOption();
-    option.setTabStopDistance(pixels(m_defaultTab));
+    option.setTabStopDistance(rtfPixels(m_defaultTab));
     m_document->setDefaultTextOption(option);
 }
 
@@ -287,8 +277,10 @@ void RtfReader::controlWord(const RtfToken &token)
     }
     if (state().destination != Destination::Body)
         return;
-    if (!paragraphWord(keyword, parameter) && !tableWord(keyword, parameter))
-        specialCharacterWord(keyword);
+    if (paragraphWord(keyword, parameter) || tableWord(keyword, parameter))
+        return;
+    if (const char16_t c = rtfSpecialCharacter(keyword))
+        appendCharacter(c);
 }
 
 bool RtfReader::destinationWord(RtfKeyword keyword)
@@ -301,13 +293,15 @@ bool RtfReader::destinationWord(RtfKeyword keyword)
             s.documentGroup = true;
         return true;
     case RtfKeyword::FontTable:
+        flushRun(); // the text so far keeps the fonts it was written in
         s.destination = Destination::FontTable;
         m_fontEntry = -1;
         m_font = RtfFont();
         return true;
     case RtfKeyword::ColorTable:
+        flushRun();
         s.destination = Destination::ColorTable;
-        m_colors.clear();
+        m_formatter.clearColors();
         m_colorGiven = false;
         m_red = m_green = m_blue = 0;
         return true;
@@ -364,23 +358,24 @@ bool RtfReader::documentWord(RtfKeyword keyword, int parameter)
 {
     switch (keyword) {
     case RtfKeyword::Ansi:
-        m_ansiCodePage = RtfCodePage::kWindowsLatin1;
+        m_formatter.setAnsiCodePage(RtfCodePage::kWindowsLatin1);
         return true;
     case RtfKeyword::Mac:
-        m_ansiCodePage = 10000;
+        m_formatter.setAnsiCodePage(10000);
         return true;
     case RtfKeyword::Pc:
-        m_ansiCodePage = 437;
+        m_formatter.setAnsiCodePage(437);
         return true;
     case RtfKeyword::Pca:
-        m_ansiCodePage = 850;
+        m_formatter.setAnsiCodePage(850);
         return true;
     case RtfKeyword::AnsiCodePage:
         if (parameter > 0)
-            m_ansiCodePage = parameter;
+            m_formatter.setAnsiCodePage(parameter);
         return true;
     case RtfKeyword::DefaultFont:
-        m_defaultFont = std::max(parameter, 0);
+        flushRun();
+        m_formatter.setDefaultFont(std::max(parameter, 0));
         return true;
     case RtfKeyword::DefaultTab:
         if (parameter > 0)
@@ -499,13 +494,13 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
         p.alignment = Format::Alignment::Justify;
         return true;
     case RtfKeyword::LeftIndent:
-        p.leftIndent = distance(parameter);
+        p.leftIndent = rtfDistance(parameter);
         return true;
     case RtfKeyword::RightIndent:
-        p.rightIndent = distance(parameter);
+        p.rightIndent = rtfDistance(parameter);
         return true;
     case RtfKeyword::FirstLineIndent:
-        p.firstLineIndent = distance(parameter);
+        p.firstLineIndent = rtfDistance(parameter);
         return true;
     case RtfKeyword::SpaceBefore:
         p.spaceBefore = std::clamp(parameter, 0, kMaxDistance);
@@ -514,7 +509,7 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
         p.spaceAfter = std::clamp(parameter, 0, kMaxDistance);
         return true;
     case RtfKeyword::LineSpacing:
-        p.lineSpacing = distance(parameter);
+        p.lineSpacing = rtfDistance(parameter);
         return true;
     case RtfKeyword::LineSpacingMultiple:
         p.lineSpacingMultiple = parameter == 1;
@@ -555,15 +550,13 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
 {
     switch (keyword) {
     case RtfKeyword::RowDefaults:
-        m_cellBoundaries.clear();
-        m_rowLeft = 0;
+        m_formatter.startRow();
         return true;
     case RtfKeyword::RowLeft:
-        m_rowLeft = distance(parameter);
+        m_formatter.setRowLeft(rtfDistance(parameter));
         return true;
     case RtfKeyword::CellBoundary:
-        if (m_cellBoundaries.size() < kMaxCells)
-            m_cellBoundaries.append(distance(parameter));
+        m_formatter.addCellBoundary(rtfDistance(parameter));
         return true;
     case RtfKeyword::Cell:
         // Shown as a tab before the next cell's content, so a row reads as one line.
@@ -607,59 +600,6 @@ bool RtfReader::pictureWord(RtfKeyword keyword, int parameter)
     default:
         return false;
     }
-}
-
-bool RtfReader::specialCharacterWord(RtfKeyword keyword)
-{
-    char16_t c = 0;
-    switch (keyword) {
-    case RtfKeyword::Bullet:
-        c = u'\u2022';
-        break;
-    case RtfKeyword::EnDash:
-        c = u'\u2013';
-        break;
-    case RtfKeyword::EmDash:
-        c = u'\u2014';
-        break;
-    case RtfKeyword::LeftQuote:
-        c = u'\u2018';
-        break;
-    case RtfKeyword::RightQuote:
-        c = u'\u2019';
-        break;
-    case RtfKeyword::LeftDoubleQuote:
-        c = u'\u201C';
-        break;
-    case RtfKeyword::RightDoubleQuote:
-        c = u'\u201D';
-        break;
-    case RtfKeyword::EmSpace:
-        c = u'\u2003';
-        break;
-    case RtfKeyword::EnSpace:
-        c = u'\u2002';
-        break;
-    case RtfKeyword::QuarterEmSpace:
-        c = u'\u2005';
-        break;
-    case RtfKeyword::ZeroWidthJoiner:
-        c = u'\u200D';
-        break;
-    case RtfKeyword::ZeroWidthNonJoiner:
-        c = u'\u200C';
-        break;
-    case RtfKeyword::LeftToRightMark:
-        c = u'\u200E';
-        break;
-    case RtfKeyword::RightToLeftMark:
-        c = u'\u200F';
-        break;
-    default:
-        return false;
-    }
-    appendCharacter(c);
-    return true;
 }
 
 void RtfReader::controlSymbol(char symbol)
@@ -707,9 +647,6 @@ void RtfReader::text(QByteArrayView data)
     RtfState &s = state();
     switch (s.destination) {
     case Destination::Body:
-        for (char c : data)
-            byte(static_cast<unsigned char>(c));
-        return;
     case Destination::FontTable:
     case Destination::ColorTable:
     case Destination::FieldInstruction:
@@ -733,14 +670,14 @@ void RtfReader::byte(unsigned char value)
         if (value == '\t')
             appendCharacter(u'\t');
         else if (value >= 0x20)
-            appendCharacter(RtfCodePage::toUnicode(codePage(), value));
+            appendCharacter(RtfCodePage::toUnicode(m_formatter.codePage(s.character.font), value));
         return;
     case Destination::FontTable:
         if (value == ';') {
             commitFont();
         } else if (value >= 0x20 && m_font.name.size() < kMaxFontNameLength) {
-            const int page =
-                m_font.effectiveCodePage() > 0 ? m_font.effectiveCodePage() : m_ansiCodePage;
+            const int page = m_font.effectiveCodePage() > 0 ? m_font.effectiveCodePage()
+                                                            : m_formatter.ansiCodePage();
             m_font.name.append(QChar(RtfCodePage::toUnicode(page, value)));
         }
         return;
@@ -818,7 +755,7 @@ void RtfReader::flushRun()
 {
     if (m_run.isEmpty())
         return;
-    m_cursor.insertText(m_run, charFormat(m_runFormat));
+    m_cursor.insertText(m_run, m_formatter.charFormat(m_runFormat));
     m_run.clear();
     countInsertion();
 }
@@ -846,13 +783,13 @@ void RtfReader::applyParagraphFormat(const RtfState &s)
         appendUnit(kReplacement);
     }
     flushRun();
-    const QTextBlockFormat block = blockFormat(s.paragraph);
+    const QTextBlockFormat block = m_formatter.blockFormat(s.paragraph);
     if (block != m_blockFormat) {
         m_cursor.setBlockFormat(block);
         m_blockFormat = block;
     }
     // An empty paragraph is as tall as the font at its mark.
-    const QTextCharFormat mark = charFormat(s.character);
+    const QTextCharFormat mark = m_formatter.charFormat(s.character);
     if (mark != m_blockCharFormat) {
         m_cursor.setBlockCharFormat(mark);
         m_blockCharFormat = mark;
@@ -897,7 +834,7 @@ void RtfReader::commitFont()
 {
     if (m_fontEntry >= 0) {
         m_font.name = m_font.name.trimmed();
-        m_fonts.insert(m_fontEntry, m_font);
+        m_formatter.addFont(m_fontEntry, m_font);
     }
     m_fontEntry = -1;
     m_font = RtfFont();
@@ -905,7 +842,7 @@ void RtfReader::commitFont()
 
 void RtfReader::commitColor()
 {
-    m_colors.append(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
+    m_formatter.addColor(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
     m_red = m_green = m_blue = 0;
     m_colorGiven = false;
 }
@@ -921,145 +858,4 @@ void RtfReader::finishFieldInstruction()
     if (instruction.size() >= 9 &&
         instruction.first(9).compare("HYPERLINK", Qt::CaseInsensitive) == 0)
         m_stack[s.fieldGroup].fieldIsHyperlink = true;
-}
-
-int RtfReader::codePage() const
-{
-    const int font = m_stack.back().character.font;
-    const auto found = m_fonts.constFind(font >= 0 ? font : m_defaultFont);
-    if (found != m_fonts.constEnd() && found->effectiveCodePage() > 0)
-        return found->effectiveCodePage();
-    return m_ansiCodePage;
-}
-
-QTextCharFormat RtfReader::charFormat(const RtfCharacterFormat &c)
-{
-    if (m_cachedValid && m_cachedFor == c)
-        return m_cached;
-    using Format = RtfCharacterFormat;
-    QTextCharFormat f;
-    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(c.italic);
-    f.setFontStrikeOut(c.strike);
-    f.setFontPointSize(c.fontSize / 2.0);
-    switch (c.underline) {
-    case Format::Underline::None:
-        f.setUnderlineStyle(c.link ? QTextCharFormat::SingleUnderline
-                                   : QTextCharFormat::NoUnderline);
-        break;
-    case Format::Underline::Single:
-        f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-        break;
-    case Format::Underline::Dotted:
-        f.setUnderlineStyle(QTextCharFormat::DotLine);
-        break;
-    case Format::Underline::Dashed:
-        f.setUnderlineStyle(QTextCharFormat::DashUnderline);
-        break;
-    case Format::Underline::Wave:
-        f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        break;
-    }
-    switch (c.position) {
-    case Format::Position::Normal:
-        break;
-    case Format::Position::Superscript:
-        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-        break;
-    case Format::Position::Subscript:
-        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-        break;
-    }
-    if (c.caps == Format::Caps::All)
-        f.setFontCapitalization(QFont::AllUppercase);
-    else if (c.caps == Format::Caps::Small)
-        f.setFontCapitalization(QFont::SmallCaps);
-
-    const auto font = m_fonts.constFind(c.font >= 0 ? c.font : m_defaultFont);
-    // A symbol font's glyphs are read as the characters they look like, which the
-    // usual fonts draw better than a symbol font that may not be installed.
-    if (font != m_fonts.constEnd() && !font->name.isEmpty() &&
-        font->effectiveCodePage() != RtfCodePage::kSymbol) {
-        f.setFontFamilies({font->name});
-        f.setFontStyleHint(font->styleHint);
-    }
-    if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid())
-        f.setForeground(m_colors[c.foreground]);
-    else if (c.link)
-        f.setForeground(QColor(0, 0, 255));
-    if (c.background > 0 && c.background < m_colors.size() && m_colors[c.background].isValid())
-        f.setBackground(m_colors[c.background]);
-
-    m_cachedValid = true;
-    m_cachedFor = c;
-    m_cached = f;
-    return f;
-}
-
-QTextBlockFormat RtfReader::blockFormat(const RtfParagraphFormat &p) const
-{
-    using Format = RtfParagraphFormat;
-    QTextBlockFormat f;
-    switch (p.alignment) {
-    case Format::Alignment::Left:
-        f.setAlignment(Qt::AlignLeft);
-        break;
-    case Format::Alignment::Center:
-        f.setAlignment(Qt::AlignHCenter);
-        break;
-    case Format::Alignment::Right:
-        f.setAlignment(Qt::AlignRight);
-        break;
-    case Format::Alignment::Justify:
-        f.setAlignment(Qt::AlignJustify);
-        break;
-    }
-    f.setLeftMargin(pixels(p.leftIndent));
-    f.setRightMargin(pixels(p.rightIndent));
-    f.setTextIndent(pixels(p.firstLineIndent));
-    f.setTopMargin(pixels(p.spaceBefore));
-    f.setBottomMargin(pixels(p.spaceAfter));
-    if (p.lineSpacing != 0) {
-        if (p.lineSpacingMultiple && p.lineSpacing > 0)
-            f.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-        else if (p.lineSpacing > 0)
-            f.setLineHeight(pixels(p.lineSpacing), QTextBlockFormat::MinimumHeight);
-        else
-            f.setLineHeight(pixels(-p.lineSpacing), QTextBlockFormat::FixedHeight);
-    }
-    if (p.rightToLeft)
-        f.setLayoutDirection(Qt::RightToLeft);
-
-    // RTF measures tab stops from the left edge of the text, the document from
-    // where the paragraph's first line starts.
-    const int lineStart = p.leftIndent + p.firstLineIndent;
-    QList<QTextOption::Tab> tabs;
-    const auto add = [&](int twips, QTextOption::Tab tab) {
-        if (twips <= lineStart)
-            return;
-        tab.position = pixels(twips - lineStart);
-        tabs.append(tab);
-    };
-    if (p.firstLineIndent < 0) {
-        // A hanging indent: the tab after a bullet goes to the text's indent.
-        add(p.leftIndent, QTextOption::Tab(0, QTextOption::LeftTab));
-    }
-    for (const QTextOption::Tab &tab : p.tabStops)
-        add(static_cast<int>(tab.position), tab);
-    if (p.tabStops.isEmpty() && p.inTable) {
-        // Each cell starts where the one before it ends.
-        for (qsizetype i = 0; i + 1 < m_cellBoundaries.size(); ++i)
-            add(m_cellBoundaries[i] - m_rowLeft, QTextOption::Tab(0, QTextOption::LeftTab));
-    }
-    const auto before = [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
-        return a.position < b.position;
-    };
-    const auto samePlace = [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
-        return a.position == b.position;
-    };
-    std::stable_sort(tabs.begin(), tabs.end(), before);
-    tabs.erase(std::unique(tabs.begin(), tabs.end(), samePlace), tabs.end());
-    if (!tabs.isEmpty())
-        f.setTabPositions(tabs);
-    return f;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "platform/rtf/RtfFont.h"
+#include "platform/rtf/RtfFormatter.h"
 #include "platform/rtf/RtfPicture.h"
 #include "platform/rtf/RtfState.h"
 
 #include <QByteArray>
-#include <QColor>
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -49,7 +47,6 @@ private:
     bool paragraphWord(RtfKeyword keyword, int parameter);
     bool tableWord(RtfKeyword keyword, int parameter);
     bool pictureWord(RtfKeyword keyword, int parameter);
-    bool specialCharacterWord(RtfKeyword keyword);
     void controlSymbol(char symbol);
     void text(QByteArrayView data);
     void byte(unsigned char value);
@@ -69,9 +66,6 @@ private:
 
     RtfState &state() { return m_stack.back(); }
     int depth() const { return static_cast<int>(m_stack.size()) - 1; }
-    int codePage() const;
-    QTextCharFormat charFormat(const RtfCharacterFormat &format);
-    QTextBlockFormat blockFormat(const RtfParagraphFormat &format) const;
 
     QTextDocument *m_document;
     QTextCursor m_cursor;
@@ -80,13 +74,10 @@ private:
     bool m_finished = false;
     int m_insertions = 0;
 
-    int m_ansiCodePage = 1252;
-    int m_defaultFont = 0;
+    RtfFormatter m_formatter;
     int m_defaultTab = 720; // twips between the default tab stops
-    QHash<int, RtfFont> m_fonts;
     int m_fontEntry = -1;
     RtfFont m_font;
-    QList<QColor> m_colors; // an invalid colour is "automatic"
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;
 
@@ -96,17 +87,12 @@ private:
 
     QString m_run;
     RtfCharacterFormat m_runFormat;
-    bool m_cachedValid = false;
-    RtfCharacterFormat m_cachedFor;
-    QTextCharFormat m_cached;
 
     QTextBlockFormat m_blockFormat; // the formats the cursor's block has now
     QTextCharFormat m_blockCharFormat;
     bool m_paragraphHasBullet = false;
     bool m_lastParagraphDone = false;
     int m_pendingCells = 0;
-    QList<int> m_cellBoundaries; // twips
-    int m_rowLeft = 0;
 
     QByteArray m_fieldInstruction;
     int m_fieldInstructionDepth = -1;

@@ -1,0 +1,185 @@
+#include "platform/rtf/RtfFormatter.h"
+
+#include "platform/rtf/RtfCodePage.h"
+#include "platform/rtf/RtfUnits.h"
+
+#include <algorithm>
+
+void RtfFormatter::setDefaultFont(int font)
+{
+    m_defaultFont = font;
+    m_cachedValid = false;
+}
+
+void RtfFormatter::addFont(int index, const RtfFont &font)
+{
+    m_fonts.insert(index, font);
+    m_cachedValid = false;
+}
+
+void RtfFormatter::clearColors()
+{
+    m_colors.clear();
+    m_cachedValid = false;
+}
+
+void RtfFormatter::addColor(const QColor &color)
+{
+    m_colors.append(color);
+    m_cachedValid = false;
+}
+
+void RtfFormatter::startRow()
+{
+    m_cellBoundaries.clear();
+    m_rowLeft = 0;
+}
+
+void RtfFormatter::addCellBoundary(int twips)
+{
+    if (m_cellBoundaries.size() < kMaxCells)
+        m_cellBoundaries.append(twips);
+}
+
+const RtfFont *RtfFormatter::font(int index) const
+{
+    const auto found = m_fonts.constFind(index >= 0 ? index : m_defaultFont);
+    return found != m_fonts.constEnd() ? &*found : nullptr;
+}
+
+int RtfFormatter::codePage(int index) const
+{
+    const RtfFont *font = this->font(index);
+    return font && font->effectiveCodePage() > 0 ? font->effectiveCodePage() : m_ansiCodePage;
+}
+
+QTextCharFormat RtfFormatter::charFormat(const RtfCharacterFormat &c)
+{
+    if (m_cachedValid && m_cachedFor == c)
+        return m_cached;
+    using Format = RtfCharacterFormat;
+    QTextCharFormat f;
+    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(c.italic);
+    f.setFontStrikeOut(c.strike);
+    f.setFontPointSize(c.fontSize / 2.0);
+    switch (c.underline) {
+    case Format::Underline::None:
+        f.setUnderlineStyle(c.link ? QTextCharFormat::SingleUnderline
+                                   : QTextCharFormat::NoUnderline);
+        break;
+    case Format::Underline::Single:
+        f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        break;
+    case Format::Underline::Dotted:
+        f.setUnderlineStyle(QTextCharFormat::DotLine);
+        break;
+    case Format::Underline::Dashed:
+        f.setUnderlineStyle(QTextCharFormat::DashUnderline);
+        break;
+    case Format::Underline::Wave:
+        f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        break;
+    }
+    switch (c.position) {
+    case Format::Position::Normal:
+        break;
+    case Format::Position::Superscript:
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        break;
+    case Format::Position::Subscript:
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        break;
+    }
+    if (c.caps == Format::Caps::All)
+        f.setFontCapitalization(QFont::AllUppercase);
+    else if (c.caps == Format::Caps::Small)
+        f.setFontCapitalization(QFont::SmallCaps);
+
+    // A symbol font's glyphs are read as the characters they look like, which the
+    // usual fonts draw better than a symbol font that may not be installed.
+    const RtfFont *font = this->font(c.font);
+    if (font && !font->name.isEmpty() && font->effectiveCodePage() != RtfCodePage::kSymbol) {
+        f.setFontFamilies({font->name});
+        f.setFontStyleHint(font->styleHint);
+    }
+    if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid())
+        f.setForeground(m_colors[c.foreground]);
+    else if (c.link)
+        f.setForeground(QColor(0, 0, 255));
+    if (c.background > 0 && c.background < m_colors.size() && m_colors[c.background].isValid())
+        f.setBackground(m_colors[c.background]);
+
+    m_cachedValid = true;
+    m_cachedFor = c;
+    m_cached = f;
+    return f;
+}
+
+QTextBlockFormat RtfFormatter::blockFormat(const RtfParagraphFormat &p) const
+{
+    using Format = RtfParagraphFormat;
+    QTextBlockFormat f;
+    switch (p.alignment) {
+    case Format::Alignment::Left:
+        f.setAlignment(Qt::AlignLeft);
+        break;
+    case Format::Alignment::Center:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case Format::Alignment::Right:
+        f.setAlignment(Qt::AlignRight);
+        break;
+    case Format::Alignment::Justify:
+        f.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    f.setLeftMargin(rtfPixels(p.leftIndent));
+    f.setRightMargin(rtfPixels(p.rightIndent));
+    f.setTextIndent(rtfPixels(p.firstLineIndent));
+    f.setTopMargin(rtfPixels(p.spaceBefore));
+    f.setBottomMargin(rtfPixels(p.spaceAfter));
+    if (p.lineSpacing != 0) {
+        if (p.lineSpacingMultiple && p.lineSpacing > 0)
+            f.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (p.lineSpacing > 0)
+            f.setLineHeight(rtfPixels(p.lineSpacing), QTextBlockFormat::MinimumHeight);
+        else
+            f.setLineHeight(rtfPixels(-p.lineSpacing), QTextBlockFormat::FixedHeight);
+    }
+    if (p.rightToLeft)
+        f.setLayoutDirection(Qt::RightToLeft);
+
+    // RTF measures tab stops from the left edge of the text, the document from
+    // where the paragraph's first line starts.
+    const int lineStart = p.leftIndent + p.firstLineIndent;
+    QList<QTextOption::Tab> tabs;
+    const auto add = [&](int twips, QTextOption::Tab tab) {
+        if (twips <= lineStart)
+            return;
+        tab.position = rtfPixels(twips - lineStart);
+        tabs.append(tab);
+    };
+    if (p.firstLineIndent < 0) {
+        // A hanging indent: the tab after a bullet goes to the text's indent.
+        add(p.leftIndent, QTextOption::Tab(0, QTextOption::LeftTab));
+    }
+    for (const QTextOption::Tab &tab : p.tabStops)
+        add(static_cast<int>(tab.position), tab);
+    if (p.tabStops.isEmpty() && p.inTable) {
+        // Each cell starts where the one before it ends.
+        for (qsizetype i = 0; i + 1 < m_cellBoundaries.size(); ++i)
+            add(m_cellBoundaries[i] - m_rowLeft, QTextOption::Tab(0, QTextOption::LeftTab));
+    }
+    const auto before = [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+        return a.position < b.position;
+    };
+    const auto samePlace = [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+        return a.position == b.position;
+    };
+    std::stable_sort(tabs.begin(), tabs.end(), before);
+    tabs.erase(std::unique(tabs.begin(), tabs.end(), samePlace), tabs.end());
+    if (!tabs.isEmpty())
+        f.setTabPositions(tabs);
+    return f;
+}
