@@ -10,6 +10,8 @@
 //   Opens FOLDER, types the mask "*.jp", then times keystrokes that add and remove the
 //   final "g" (each re-lists File1), one warm-up first. Prints one time a line.
 
+#include "platform/MessageBox.h"
+#include "platform/controls/FileList.h"
 #include "platform/controls/FolderList.h"
 #include "ui/main/Sorter.h"
 
@@ -116,6 +118,9 @@ int timeKeystrokes(Sorter &sorter, const QByteArray &folder, int runs)
         settle();
         if (run > 0)
             std::printf("%.6f\n", seconds(clock.nsecsElapsed()));
+        if (run < 2)
+            std::fprintf(stderr, "File1 lists %lld files\n",
+                         static_cast<long long>(control<FileList>(sorter, "File1")->listCount()));
     }
     return 0;
 }
@@ -131,7 +136,12 @@ int main(int argc, char **argv)
                              "       window-bench mask FOLDER RUNS\n");
         return 2;
     }
-    // A message box waiting for OK would stall the benchmark for good.
+    // A message means the run did not do its work; a box waiting for OK would also
+    // stall the benchmark for good.
+    MessageBox::setAnswer([](const QString &text) {
+        std::fprintf(stderr, "window-bench: message: %s\n", qPrintable(text));
+        std::_Exit(4);
+    });
     QTimer::singleShot(std::chrono::minutes(10), [] {
         std::fprintf(stderr, "window-bench: stalled, giving up\n");
         std::_Exit(3);

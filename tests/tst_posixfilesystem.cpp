@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,19 +152,27 @@ private slots:
         QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QByteArray>("name");
-        QTest::newRow("move") << true << false << QByteArray("apple.jpg");
-        QTest::newRow("move, replace") << true << true << QByteArray("apple.jpg");
-        QTest::newRow("copy") << false << false << QByteArray("apple.jpg");
-        QTest::newRow("copy, replace") << false << true << QByteArray("apple.jpg");
-        QTest::newRow("move, name not UTF-8") << true << false << QByteArray("\xff\xfe-x.txt");
-        QTest::newRow("copy, name not UTF-8") << false << false << QByteArray("\xff\xfe-x.txt");
-        QTest::newRow("move, hidden") << true << false << QByteArray(".hidden");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("move") << true << false << QByteArray("apple.jpg") << 0754;
+        QTest::newRow("move, replace") << true << true << QByteArray("apple.jpg") << 0754;
+        QTest::newRow("copy") << false << false << QByteArray("apple.jpg") << 0754;
+        QTest::newRow("copy, replace") << false << true << QByteArray("apple.jpg") << 0754;
+        // Bits that the umask takes from a new file must come back.
+        QTest::newRow("copy, group write") << false << false << QByteArray("apple.jpg") << 0666;
+        QTest::newRow("copy, replace, group write")
+            << false << true << QByteArray("apple.jpg") << 0777;
+        QTest::newRow("move, name not UTF-8")
+            << true << false << QByteArray("\xff\xfe-x.txt") << 0754;
+        QTest::newRow("copy, name not UTF-8")
+            << false << false << QByteArray("\xff\xfe-x.txt") << 0754;
+        QTest::newRow("move, hidden") << true << false << QByteArray(".hidden") << 0754;
     }
     void placesIntoEmptyFolder()
     {
         QFETCH(bool, move);
         QFETCH(bool, replace);
         QFETCH(QByteArray, name);
+        QFETCH(int, mode);
         QTemporaryDir dir;
         const QByteArray source = pathIn(dir, name);
         const QByteArray folder = pathIn(dir, "A/");
@@ -171,7 +180,9 @@ private slots:
         const RemoveOnExit removeOnExit{{source, target}};
         const QByteArray bytes = randomBytes(300000);
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
-        writeFile(source, bytes, 0754);
+        const mode_t oldMask = ::umask(022);
+        const auto restoreMask = qScopeGuard([&] { ::umask(oldMask); });
+        writeFile(source, bytes, mode_t(mode));
         const struct stat before = lstatOf(source);
 
         PosixFileSystem fs;

@@ -89,10 +89,28 @@ void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool rep
     temporary.release();
 }
 
-// Copies the open regular file in to a new temporary file in folder, with its mode and
-// times. Returns the copy's id. A durable copy is synced to disk: it is about to stand
-// for a source that will be deleted or a file that it replaces. A plain copy loses
-// nothing in a crash, and syncing each one would cost a journal commit per file.
+// Fills the new file out with the bytes of in, then gives it the source's mode and times.
+// Returns 0 or the errno of what failed, and the copy's status in written.
+int fillCopy(int in, int out, const struct stat &source, struct stat &written)
+{
+    if (const int error = copyBytes(in, out); error != 0)
+        return error;
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
+        return errno;
+    // Created with the source's mode, the copy differs only where the umask took bits.
+    // FAT and exFAT refuse modes they cannot show (EPERM); the bytes matter, not the bits.
+    const mode_t mode = source.st_mode & 07777;
+    if ((written.st_mode & 07777) != mode && ::fchmod(out, mode) != 0 && errno != EPERM &&
+        !isNotSupported(errno))
+        return errno;
+    return 0;
+}
+
+// Copies the open regular file in to a new temporary file in folder. Returns the copy's
+// id. A durable copy is synced to disk: it is about to stand for a source that will be
+// deleted or a file that it replaces. A plain copy loses nothing in a crash, and syncing
+// each one would cost a journal commit per file.
 FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &folder,
                           const QByteArray &target, TemporaryName &temporary, bool durable,
                           const QString &action)
@@ -103,7 +121,8 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
         folder,
         [&](const char *path) {
             out.reset(retryOnInterrupt([&] {
-                return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+                return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              source.st_mode & 0777);
             }));
             return out.isOpen() ? 0 : errno;
         },
@@ -113,22 +132,50 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
     temporary = TemporaryName(name);
 
     struct stat written;
-    const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    error = copyBytes(in, out.get());
-    // FAT and exFAT refuse modes they cannot show (EPERM); the bytes matter, not the bits.
-    if (error == 0 && ::fchmod(out.get(), source.st_mode & 07777) != 0 && errno != EPERM &&
-        !isNotSupported(errno))
-        error = errno;
-    if (error == 0 && ::futimens(out.get(), times) != 0)
-        error = errno;
-    if (error == 0 && ::fstat(out.get(), &written) != 0)
-        error = errno;
+    error = fillCopy(in, out.get(), source, written);
     if (error == 0 && durable && retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
         error = errno;
     if (error == 0)
         error = out.close();
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
+    return idOf(written);
+}
+
+// Copies the open regular file in to an unnamed file in folder and links that in as
+// target: no half-written copy ever stands under any name, not even after a crash, and
+// the link never replaces anything. Empty where the file system has no unnamed files
+// (or /proc is missing); nothing is left behind then.
+std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByteArray &folder,
+                                  const QByteArray &target, const QString &action)
+{
+    UniqueFd out(retryOnInterrupt([&] {
+        return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, source.st_mode & 0777);
+    }));
+    if (!out.isOpen()) {
+        if (isNotSupported(errno) || errno == EISDIR || errno == EINVAL)
+            return std::nullopt;
+        throw errnoError(errno, folder, PathKind::Folder, action);
+    }
+    struct stat written;
+    int error = fillCopy(in, out.get(), source, written);
+    if (error != 0)
+        throw errnoError(error, target, PathKind::File, action);
+
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.get());
+    if (retryOnInterrupt([&] {
+            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(),
+                            AT_SYMLINK_FOLLOW);
+        }) != 0) {
+        error = errno;
+        if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+            return std::nullopt;
+        throw errnoError(error, target, PathKind::File, action);
+    }
+    if ((error = out.close()) != 0) {
+        ::unlink(target.constData());
+        throw errnoError(error, target, PathKind::File, action);
+    }
     return idOf(written);
 }
 
@@ -364,6 +411,10 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
     if (replace)
         refuseSameFile(status, target);
 
+    if (!replace) {
+        if (const std::optional<FileId> id = copyUnnamed(in.get(), status, folder, target, action))
+            return *id;
+    }
     TemporaryName copy;
     const FileId id = writeTemporaryCopy(in.get(), status, folder, target, copy, replace, action);
     placeTemporary(copy, target, replace, action);
