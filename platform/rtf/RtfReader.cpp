@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -798,11 +799,13 @@ void RtfReader::applyParagraphFormat(const RtfState &s)
 
 void RtfReader::insertPicture()
 {
-    const QImage image = m_picture.decode(m_pixelBudget);
-    const QSizeF size = m_picture.displaySize(image.size());
-    m_picture = RtfPicture();
-    if (image.isNull() || state().character.hidden)
+    const RtfPicture picture = std::exchange(m_picture, RtfPicture());
+    if (state().character.hidden)
+        return; // not decoded: it would not be shown
+    const QImage image = picture.decode(m_pixelBudget);
+    if (image.isNull())
         return;
+    const QSizeF size = picture.displaySize(image.size());
     m_pixelBudget -= qint64(image.width()) * image.height();
     // Pending cell tabs and the text before it come first.
     if (m_pendingCells > 0 || m_highSurrogate) {
