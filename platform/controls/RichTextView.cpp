@@ -18,7 +18,6 @@ RichTextView::RichTextView(QWidget *parent) : QTextEdit(parent)
 void RichTextView::loadFile(const QString &path)
 {
     const QByteArray content = readRegularFile(QFile::encodeName(path));
-    document()->clear();
     RtfReader::read(content, document());
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
