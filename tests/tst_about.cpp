@@ -1,3 +1,4 @@
+#include "SecondaryWindowTesting.h"
 #include "platform/AppInfo.h"
 #include "platform/Twips.h"
 #include "ui/SecondaryWindows.h"
@@ -12,39 +13,6 @@
 #include <QTimer>
 
 namespace {
-
-// The open window of that name; a closed one that awaits deletion does not count.
-QWidget *openWindow(const QString &name)
-{
-    QWidget *found = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == name && widget->isVisible()) {
-            if (found)
-                return nullptr; // two of them: never acceptable
-            found = widget;
-        }
-    }
-    return found;
-}
-
-int openWindowCount(const QString &name)
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        count += widget->objectName() == name && widget->isVisible();
-    return count;
-}
-
-QPoint screenCentre()
-{
-    return QGuiApplication::primaryScreen()->geometry().center();
-}
-
-bool isCentred(const QWidget *window)
-{
-    const QPoint offset = window->frameGeometry().center() - screenCentre();
-    return qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1;
-}
 
 QLabel *label(QWidget *about, const char *name)
 {

@@ -1,3 +1,4 @@
+#include "SecondaryWindowTesting.h"
 #include "platform/AppInfo.h"
 #include "platform/Twips.h"
 #include "platform/controls/RichTextView.h"
@@ -24,19 +25,6 @@
 
 namespace {
 
-QWidget *openWindow(const QString &name)
-{
-    QWidget *found = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == name && widget->isVisible()) {
-            if (found)
-                return nullptr; // two of them: never acceptable
-            found = widget;
-        }
-    }
-    return found;
-}
-
 QList<QWidget *> openWindows()
 {
     QList<QWidget *> open;
@@ -44,13 +32,6 @@ QList<QWidget *> openWindows()
         if (widget->isVisible())
             open.append(widget);
     return open;
-}
-
-bool isCentred(const QWidget *window)
-{
-    const QPoint offset =
-        window->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
-    return qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1;
 }
 
 QByteArray rtfWith(const QByteArray &text)

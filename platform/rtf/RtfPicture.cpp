@@ -1,5 +1,6 @@
 #include "platform/rtf/RtfPicture.h"
 
+#include "platform/rtf/RtfHex.h"
 #include "platform/rtf/RtfUnits.h"
 
 #include <QBuffer>
@@ -10,17 +11,6 @@
 namespace {
 
 constexpr double kMaxDisplaySide = 10000.0;
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
