@@ -141,6 +141,21 @@ private slots:
         QCOMPARE(close->font(), QApplication::font(close));
     }
 
+    void showsNoIcon()
+    {
+        QPixmap appIcon(16, 16);
+        appIcon.fill(Qt::red);
+        QApplication::setWindowIcon(QIcon(appIcon));
+        showHelpWindow();
+        QWidget *help = openWindow("Help");
+        QVERIFY(help);
+        const QImage shown = help->windowIcon().pixmap(16).toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                QCOMPARE(qAlpha(shown.pixel(x, y)), 0);
+        QApplication::setWindowIcon(QIcon());
+    }
+
     void showsTheDocumentFromItsStart()
     {
         QByteArray body;

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -33,6 +35,10 @@ Help::Help(QWidget *parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowHin
     setObjectName(QStringLiteral("Help"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Help"));
+    // The window has no icon; an empty image keeps the application's from standing in.
+    QPixmap noIcon(16, 16);
+    noIcon.fill(Qt::transparent);
+    setWindowIcon(QIcon(noIcon));
     // Without a title bar a thin line keeps the window apart from what lies behind it.
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
