@@ -49,13 +49,18 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
     SiftTally &tally = result.tally;
     const QByteArray base = SiftPaths::destinationBase(request.destinationFolder);
     // Every file this run placed: where the destination ignores letter case, a later
-    // name can meet one of them, and the run must not replace its own work.
+    // name can meet one of them, and the run must not replace its own work. Only an
+    // overwrite can replace anything, so only then are they kept.
     std::unordered_set<FileId> placed;
+    const auto remember = [&](const FileId &id) {
+        if (request.overwrite)
+            placed.insert(id);
+    };
 
     const auto place = [&](const QByteArray &source, const QByteArray &letterFolder, bool replace) {
         const FileId id = request.move ? m_fileSystem.moveFile(source, letterFolder, replace)
                                        : m_fileSystem.copyFile(source, letterFolder, replace);
-        placed.insert(id);
+        remember(id);
         ++(request.move ? tally.moved : tally.copied);
     };
     // Whether the file standing at target must be left alone even though overwrite is on:
@@ -105,7 +110,7 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
             // The move itself says whether the name is taken: one call fewer per file.
             if (const std::optional<FileId> id =
                     m_fileSystem.moveFileIfAbsent(source, paths.letterFolder)) {
-                placed.insert(*id);
+                remember(*id);
                 ++tally.moved;
                 log.LogPlaced(displayName(source), displayName(paths.letterFolder));
             } else {
