@@ -20,6 +20,8 @@ class TestDiskFaults : public QObject
 private slots:
     void diskFullMidCopy_data();
     void diskFullMidCopy();
+    void diskFullAtAnyPoint_data();
+    void diskFullAtAnyPoint();
     void readOnlyDestination_data();
     void readOnlyDestination();
     void readOnlySource_data();
@@ -111,6 +113,52 @@ void TestDiskFaults::diskFullMidCopy()
                     ? messageOf(record).startsWith(QStringLiteral("Error 61."))
                     : true);
     }
+}
+
+void TestDiskFaults::diskFullAtAnyPoint_data()
+{
+    QTest::addColumn<int>("kilobytes");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    // tmpfs counts whole pages; the long run moves the point of failure through the run.
+    const int steps = longRun() ? 48 : 4;
+    for (int step = 0; step < steps; ++step) {
+        const int kilobytes = 64 + step * (1600 / steps);
+        for (int mode = 0; mode < 4; ++mode) {
+            QTest::addRow("%d KiB, %s%s", kilobytes, mode < 2 ? "move" : "copy",
+                          mode % 2 ? ", overwrite" : "")
+                << kilobytes << (mode < 2) << (mode % 2 == 1);
+        }
+    }
+}
+
+// However far the run gets before the space is gone, it stops cleanly at that file.
+void TestDiskFaults::diskFullAtAnyPoint()
+{
+    QFETCH(int, kilobytes);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    makeFolder(source);
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+    TmpfsMount full(dir.filePath("full"), options.constData());
+    REQUIRE_MOUNTED(full);
+    for (int i = 0; i < 24; ++i) {
+        const QByteArray name = QByteArray(1, char('a' + i % 6)) + QByteArray::number(i) + ".bin";
+        writeFile(source + '/' + name, patterned((i % 5) * 40'000 + 100, char(i)));
+    }
+    makeFolder(full.path() + "/C");
+    writeFile(full.path() + "/C/c2.bin", patterned(30'000, 'o'));
+
+    const SiftRequest request = listedRequest(source, full.path(), move, overwrite);
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    if (record.outcome == SiftOutcome::Failed)
+        QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 61.")),
+                 qPrintable(messageOf(record)));
 }
 
 void TestDiskFaults::readOnlyDestination_data()
