@@ -97,6 +97,8 @@ bool refuseCalls(int refusals)
            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
+constexpr char noFilter[] = "cannot install the filter";
+
 // Runs work in a child process that lacks the refused calls and returns what it said.
 QByteArray inRefusingChild(int refusals, const std::function<QByteArray()> &work)
 {
@@ -106,7 +108,7 @@ QByteArray inRefusingChild(int refusals, const std::function<QByteArray()> &work
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const QByteArray said = refuseCalls(refusals) ? work() : "cannot install the filter";
+        const QByteArray said = refuseCalls(refusals) ? work() : QByteArray(noFilter);
         for (qsizetype done = 0; done < said.size();) {
             const ssize_t put = ::write(channel[1], said.constData() + done, said.size() - done);
             if (put <= 0)
@@ -128,6 +130,20 @@ QByteArray inRefusingChild(int refusals, const std::function<QByteArray()> &work
         said += "\nthe child ended abnormally";
     return said;
 }
+
+// Whether this machine lets a process filter its own calls (a container may not).
+bool filtersWork()
+{
+    static const bool work =
+        auditArch != 0 && inRefusingChild(0, [] { return QByteArray(); }).isEmpty();
+    return work;
+}
+
+#define REQUIRE_FILTERS()                                                                          \
+    do {                                                                                           \
+        if (!filtersWork())                                                                        \
+            QSKIP("this machine cannot filter system calls (seccomp)");                            \
+    } while (false)
 
 // The real service, but just before a chosen file is placed, another program puts
 // something at its target: after every check the run made, before the placement.
@@ -208,8 +224,7 @@ void TestRaceFaults::refusalsTakeEffect()
 {
     QFETCH(int, refusal);
     QFETCH(int, expectedErrno);
-    if (auditArch == 0)
-        QSKIP("no seccomp filter for this architecture");
+    REQUIRE_FILTERS();
     ByteNamedTempDir dir;
     const QByteArray file = dir.filePath("file");
     writeFile(file, "bytes");
@@ -280,8 +295,7 @@ void TestRaceFaults::neverClobbers()
     QFETCH(QByteArray, intruder);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
-    if (auditArch == 0)
-        QSKIP("no seccomp filter for this architecture");
+    REQUIRE_FILTERS();
     ByteNamedTempDir dir;
     const QByteArray source = dir.filePath("src");
     const QByteArray elsewhere = dir.filePath("elsewhere");
