@@ -91,6 +91,15 @@ SiftInvariant::SiftInvariant(const SiftRequest &request, const QList<QByteArray>
     m_before = snapshotTree(m_roots);
 }
 
+void SiftInvariant::appeared(const QByteArray &path)
+{
+    // The folder resolved, never the entry itself: it may be a link.
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray at = joined(path.left(slash), path.mid(slash + 1));
+    for (auto &[appearedPath, entry] : snapshotTree({at}))
+        m_before[appearedPath] = entry;
+}
+
 bool SiftInvariant::isTemporaryName(const QByteArray &path)
 {
     const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
