@@ -1,0 +1,116 @@
+#include "FileTree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace {
+
+QByteArray readAll(const QByteArray &path, bool followLinks = false)
+{
+    QByteArray content;
+    // Opening a FIFO would block; only regular files are ever read.
+    const int fd = ::open(path.constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return content;
+    char buffer[65536];
+    ssize_t count;
+    while ((count = ::read(fd, buffer, sizeof buffer)) > 0)
+        content.append(buffer, count);
+    ::close(fd);
+    return content;
+}
+
+void collect(const QByteArray &path, FileTree &tree)
+{
+    if (tree.count(path))
+        return; // reached again through a nested root
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0)
+        return;
+    TreeEntry entry;
+    entry.mode = status.st_mode & 07777;
+    entry.modified = status.st_mtim;
+    entry.device = status.st_dev;
+    entry.inode = status.st_ino;
+    if (S_ISDIR(status.st_mode)) {
+        entry.kind = TreeEntry::Kind::Folder;
+        tree[path] = entry;
+        DIR *dir = ::opendir(path.constData());
+        if (!dir)
+            return;
+        const QByteArray prefix = path.endsWith('/') ? path : path + '/';
+        while (const dirent *child = ::readdir(dir)) {
+            const QByteArray name = child->d_name;
+            if (name != "." && name != "..")
+                collect(prefix + name, tree);
+        }
+        ::closedir(dir);
+        return;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        entry.kind = TreeEntry::Kind::Link;
+        char target[4096];
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+        entry.content = QByteArray(target, length > 0 ? length : 0);
+        struct stat linked;
+        if (::stat(path.constData(), &linked) == 0) {
+            entry.linksToFolder = S_ISDIR(linked.st_mode);
+            entry.linksToFile = S_ISREG(linked.st_mode);
+            if (entry.linksToFile)
+                entry.linkedContent = readAll(path, true);
+        }
+    } else if (S_ISREG(status.st_mode)) {
+        entry.content = readAll(path);
+    } else {
+        entry.kind = TreeEntry::Kind::Other;
+    }
+    tree[path] = entry;
+}
+
+} // namespace
+
+FileTree snapshotTree(const QList<QByteArray> &roots)
+{
+    FileTree tree;
+    for (const QByteArray &root : roots)
+        collect(root, tree);
+    return tree;
+}
+
+bool sameContent(const TreeEntry &a, const TreeEntry &b)
+{
+    if (a.kind != b.kind || a.content != b.content || a.mode != b.mode)
+        return false;
+    return a.kind != TreeEntry::Kind::File ||
+           (a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec);
+}
+
+void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode, time_t modified)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0)
+        throw std::runtime_error("cannot create " + path.toStdString());
+    qsizetype written = 0;
+    while (written < content.size()) {
+        const ssize_t count = ::write(fd, content.constData() + written, content.size() - written);
+        if (count <= 0) {
+            ::close(fd);
+            throw std::runtime_error("cannot write " + path.toStdString());
+        }
+        written += count;
+    }
+    ::fchmod(fd, mode);
+    const timespec times[2] = {{modified, 0}, {modified, 0}};
+    ::futimens(fd, times);
+    ::close(fd);
+}
+
+QByteArray printable(const QByteArray &path)
+{
+    return path.toPercentEncoding("/.-_~!$&'()*+,;=:@[] ");
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <map>
+
+// What stands at one path, as the checks compare it.
+struct TreeEntry
+{
+    enum class Kind
+    {
+        File,
+        Folder,
+        Link,
+        Other // FIFO, socket, device node
+    };
+    Kind kind = Kind::File;
+    QByteArray content; // a file's bytes, or a link's target
+    mode_t mode = 0;
+    timespec modified{};
+    dev_t device = 0;
+    ino_t inode = 0;
+    // For a link: what it leads to, followed to the end.
+    bool linksToFolder = false;
+    bool linksToFile = false;
+    QByteArray linkedContent;
+};
+
+// Absolute path -> entry, for every entry under some roots (the roots themselves
+// included), links not followed and mounts crossed.
+using FileTree = std::map<QByteArray, TreeEntry>;
+
+FileTree snapshotTree(const QList<QByteArray> &roots);
+
+// Whether two entries hold the same thing: kind, bytes and mode, and for files the
+// modification time too.
+bool sameContent(const TreeEntry &a, const TreeEntry &b);
+
+// Writes a regular file of that content and mode with that modification time.
+void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode = 0644,
+               time_t modified = 1'000'000'000);
+// Names are shown percent-encoded in failure texts, so control bytes stay readable.
+QByteArray printable(const QByteArray &path);

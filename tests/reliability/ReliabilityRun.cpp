@@ -1,0 +1,48 @@
+#include "ReliabilityRun.h"
+
+#include "platform/fs/FileListing.h"
+#include "platform/fs/FilePattern.h"
+#include "platform/fs/FileSystem.h"
+#include "sift/SiftObserver.h"
+#include "sift/StringLog.h"
+
+namespace {
+
+class MessageRecorder : public SiftObserver
+{
+public:
+    void showMessage(const QString &text) override { messages.append(text); }
+    QStringList messages;
+};
+
+} // namespace
+
+RunRecord runSift(FileSystem &fileSystem, const SiftRequest &request)
+{
+    StringLog log;
+    MessageRecorder observer;
+    SiftRun run(fileSystem, log, observer);
+    RunRecord record;
+    record.outcome = run.SiftFiles(request).outcome;
+    record.log = log.text();
+    record.messages = observer.messages;
+    return record;
+}
+
+SiftRequest listedRequest(const QByteArray &source, const QByteArray &destination, bool move,
+                          bool overwrite)
+{
+    SiftRequest request;
+    request.names = listFolderFiles(source, FilePattern());
+    request.sourceFolder = source;
+    request.destinationFolder = destination;
+    request.move = move;
+    request.overwrite = overwrite;
+    request.maskText = QStringLiteral("*.*");
+    return request;
+}
+
+bool longRun()
+{
+    return qEnvironmentVariableIntValue("ORDWICK_RELIABILITY_LONG") != 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "SiftInvariant.h"
+
+class FileSystem;
+
+// Runs one sift on the service given and records how it ended.
+RunRecord runSift(FileSystem &fileSystem, const SiftRequest &request);
+// A request for every file the list shows in source ("*.*"), as the window makes it.
+SiftRequest listedRequest(const QByteArray &source, const QByteArray &destination, bool move,
+                          bool overwrite);
+// The long suite (ORDWICK_RELIABILITY_LONG=1) tries many more points and sizes.
+bool longRun();
+
+#define VERIFY_KEPT(check)                                                                         \
+    do {                                                                                           \
+        const QString problems = (check);                                                          \
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));                                        \
+    } while (false)
+
+#define REQUIRE_MOUNTED(mount)                                                                     \
+    do {                                                                                           \
+        if (!(mount).isMounted())                                                                  \
+            QSKIP("cannot mount here (needs root)");                                               \
+    } while (false)

@@ -1,0 +1,337 @@
+#include "SiftInvariant.h"
+
+#include "platform/fs/NativeName.h"
+#include "sift/SiftLog.h"
+#include "sift/SiftPaths.h"
+#include "sift/SiftTally.h"
+#include "sift/StringLog.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// The path with links and "." resolved, as the tree walk names it; the path itself
+// when nothing stands there.
+QByteArray resolved(const QByteArray &path)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(path.constData(), buffer))
+        return QByteArray(buffer);
+    return path;
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return SiftPaths::joinPath(resolved(folder), name);
+}
+
+bool sameFile(const TreeEntry &a, const TreeEntry &b)
+{
+    return a.device == b.device && a.inode == b.inode;
+}
+
+// Whether a file placed at target carries the source's bytes, mode and time (a
+// link's target content where the link itself could not be moved).
+bool carries(const TreeEntry &placed, const TreeEntry &source)
+{
+    if (source.kind == TreeEntry::Kind::Link) {
+        if (placed.kind == TreeEntry::Kind::Link)
+            return placed.content == source.content;
+        return placed.kind == TreeEntry::Kind::File && placed.content == source.linkedContent;
+    }
+    return sameContent(placed, source);
+}
+
+bool isFolderLike(const TreeEntry *entry)
+{
+    return entry && (entry->kind == TreeEntry::Kind::Folder ||
+                     (entry->kind == TreeEntry::Kind::Link && entry->linksToFolder));
+}
+
+const TreeEntry *find(const FileTree &tree, const QByteArray &path)
+{
+    const auto it = tree.find(path);
+    return it == tree.end() ? nullptr : &it->second;
+}
+
+// Untouched: gone in both, or the very same file with the same content.
+bool unchanged(const TreeEntry *before, const TreeEntry *after)
+{
+    if (!before || !after)
+        return !before && !after;
+    if (before->kind == TreeEntry::Kind::Folder)
+        return after->kind == TreeEntry::Kind::Folder && sameFile(*before, *after);
+    return sameFile(*before, *after) && sameContent(*before, *after);
+}
+
+QString describe(const QByteArray &path, const TreeEntry *entry)
+{
+    QString text = QString::fromLatin1(printable(path));
+    if (!entry)
+        return text + QStringLiteral(" (absent)");
+    static const char *const kinds[] = {"file", "folder", "link", "special"};
+    return text + QStringLiteral(" (%1 of %2 bytes \"%3\")")
+                      .arg(QLatin1String(kinds[int(entry->kind)]))
+                      .arg(entry->content.size())
+                      .arg(QString::fromLatin1(printable(entry->content.left(24))));
+}
+
+} // namespace
+
+SiftInvariant::SiftInvariant(const SiftRequest &request, const QList<QByteArray> &extraRoots)
+    : m_request(request)
+{
+    m_roots << resolved(request.sourceFolder) << resolved(request.destinationFolder);
+    for (const QByteArray &root : extraRoots)
+        m_roots << resolved(root);
+    m_before = snapshotTree(m_roots);
+}
+
+void SiftInvariant::appeared(const QByteArray &path)
+{
+    // The folder resolved, never the entry itself: it may be a link.
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray at = joined(path.left(slash), path.mid(slash + 1));
+    for (auto &[appearedPath, entry] : snapshotTree({at}))
+        m_before[appearedPath] = entry;
+}
+
+bool SiftInvariant::isTemporaryName(const QByteArray &path)
+{
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    return name.startsWith(".ordwick-") && name.size() == 15;
+}
+
+SiftInvariant::Placement SiftInvariant::placementFor(const QByteArray &name) const
+{
+    const SiftPaths paths =
+        SiftPaths::forName(SiftPaths::destinationBase(m_request.destinationFolder), name);
+    Placement placement;
+    placement.name = name;
+    placement.source = joined(m_request.sourceFolder, name);
+    placement.logSource = SiftPaths::joinPath(m_request.sourceFolder, name);
+    placement.letterFolderPath = resolved(paths.letterFolderPath);
+    placement.letterFolder = paths.letterFolder;
+    placement.probe = paths.probe;
+    placement.target = SiftPaths::joinPath(placement.letterFolderPath, name);
+    return placement;
+}
+
+FileTree SiftInvariant::after() const
+{
+    return snapshotTree(m_roots);
+}
+
+QString SiftInvariant::afterRun(const RunRecord &record) const
+{
+    const FileTree now = after();
+    QStringList problems;
+    FileTree expected = m_before;
+    QSet<QByteArray> touched;       // paths whose entry is expected to have changed
+    QSet<QByteArray> placedTargets; // files this run put in place
+    QSet<QByteArray> madeFolders;
+    SiftTally tally;
+    StringLog expectedLog;
+    SiftLog log(expectedLog);
+    const SiftRequest &request = m_request;
+    const auto toLog = [](const QByteArray &bytes) { return displayName(bytes); };
+
+    if (request.names.isEmpty()) {
+        if (record.outcome != SiftOutcome::NoFiles)
+            problems << QStringLiteral("a run without files did not end as such");
+        if (record.messages.size() != 1 ||
+            !record.messages.value(0).startsWith(QStringLiteral("No files match the mask (")))
+            problems << QStringLiteral("expected the one message for an empty list, got: ") +
+                            record.messages.join(QStringLiteral(" | "));
+    }
+
+    log.LogRunStart();
+    qsizetype failedAt = -1;
+    for (qsizetype i = 0; i < request.names.size(); ++i) {
+        const Placement placement = placementFor(request.names[i]);
+        const TreeEntry *sourceBefore = find(m_before, placement.source);
+        const TreeEntry *sourceNow = find(now, placement.source);
+        const TreeEntry *targetBefore = find(expected, placement.target);
+        const TreeEntry *targetNow = find(now, placement.target);
+        const QString fileText = QString::fromLatin1(printable(placement.source));
+        if (!sourceBefore) {
+            problems << QStringLiteral("listed file %1 did not exist before the run").arg(fileText);
+            break;
+        }
+        if (failedAt >= 0) {
+            if (!unchanged(sourceBefore, sourceNow) ||
+                (placement.target != placement.source &&
+                 !unchanged(find(m_before, placement.target), targetNow)))
+                problems << QStringLiteral("%1 was touched after the run failed").arg(fileText);
+            continue;
+        }
+
+        // The letter folder's line comes first whenever the run had to make it.
+        const bool folderWasThere = isFolderLike(find(m_before, placement.letterFolderPath)) ||
+                                    madeFolders.contains(placement.letterFolderPath);
+        const bool folderIsThere = isFolderLike(find(now, placement.letterFolderPath));
+        const bool folderMade = !folderWasThere && folderIsThere;
+        if (folderMade) {
+            madeFolders.insert(placement.letterFolderPath);
+            log.LogFolderCreated(toLog(placement.probe));
+            ++tally.foldersCreated;
+            TreeEntry folder;
+            folder.kind = TreeEntry::Kind::Folder;
+            expected[placement.letterFolderPath] = folder;
+            touched.insert(placement.letterFolderPath);
+        }
+
+        const bool sameFileThere = placement.target == placement.source ||
+                                   (targetBefore && sameFile(*targetBefore, *sourceBefore));
+        const bool sourceKept = unchanged(sourceBefore, sourceNow);
+        const bool targetKept = sameFileThere || unchanged(targetBefore, targetNow);
+        const bool occupied = targetBefore != nullptr;
+
+        if (sourceKept && targetKept) {
+            // Left alone: a skip the log tells, or the file the run stopped at.
+            const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
+                                                   placedTargets.contains(placement.target));
+            StringLog probeLog(expectedLog.text());
+            SiftLog(probeLog).LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+            if (mayBeSkipped && record.log.startsWith(probeLog.text())) {
+                log.LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+                ++tally.skipped;
+                log.LogCaretToEnd();
+                continue;
+            }
+            failedAt = i;
+            continue;
+        }
+
+        const bool placedComplete = targetNow && carries(*targetNow, *sourceBefore);
+        const bool sourceAsItMust = request.move ? sourceNow == nullptr : sourceKept;
+        if (!placedComplete || !sourceAsItMust || folderIsThere == false) {
+            problems << QStringLiteral("%1 was neither left alone nor placed: source now %2, "
+                                       "target now %3")
+                            .arg(fileText, describe(placement.source, sourceNow),
+                                 describe(placement.target, targetNow));
+            failedAt = i;
+            continue;
+        }
+        if (occupied && !request.overwrite)
+            problems << QStringLiteral("%1 replaced %2 although overwrite was off")
+                            .arg(fileText, describe(placement.target, targetBefore));
+        if (occupied && (sameFileThere || placedTargets.contains(placement.target)))
+            problems << QStringLiteral("%1 replaced the file itself or this run's own work")
+                            .arg(fileText);
+
+        if (request.move) {
+            expected.erase(placement.source);
+            ++tally.moved;
+        } else {
+            ++tally.copied;
+        }
+        expected[placement.target] = *targetNow;
+        touched.insert(placement.source);
+        touched.insert(placement.target);
+        placedTargets.insert(placement.target);
+        if (occupied) {
+            log.LogOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
+            ++tally.overwritten;
+        } else {
+            log.LogPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
+        }
+        log.LogCaretToEnd();
+    }
+
+    if (!request.names.isEmpty()) {
+        if (failedAt >= 0) {
+            if (record.outcome != SiftOutcome::Failed)
+                problems << QStringLiteral("file %1 was left alone without a reason, yet the "
+                                           "run did not fail")
+                                .arg(QString::fromLatin1(printable(request.names[failedAt])));
+            static const QRegularExpression failure(
+                QStringLiteral("^Error \\d+\\.  Please help me fix bugs\\.  E-mail me at "));
+            if (record.messages.size() != 1 || !failure.match(record.messages.value(0)).hasMatch())
+                problems << QStringLiteral("expected one failure message, got: ") +
+                                record.messages.join(QStringLiteral(" | "));
+        } else {
+            log.LogSummary(tally);
+            if (record.outcome != SiftOutcome::Completed)
+                problems << QStringLiteral("every file was sifted, yet the run did not complete");
+            if (!record.messages.isEmpty())
+                problems << QStringLiteral("a completed run showed: ") +
+                                record.messages.join(QStringLiteral(" | "));
+        }
+        if (record.log != expectedLog.text())
+            problems << QStringLiteral("the log does not tell what happened on disk.\n"
+                                       "expected:\n%1\nactual:\n%2")
+                            .arg(expectedLog.text(), record.log);
+    }
+
+    // Nothing else may have changed, appeared or gone.
+    for (const auto &[path, entry] : now) {
+        const TreeEntry *wanted = find(expected, path);
+        if (!wanted) {
+            problems << (isTemporaryName(path) ? QStringLiteral("temporary file left: %1")
+                                               : QStringLiteral("unexpected entry: %1"))
+                            .arg(describe(path, &entry));
+        } else if (touched.contains(path) ? (wanted->kind != entry.kind)
+                                          : !unchanged(wanted, &entry)) {
+            problems << QStringLiteral("changed: %1, was %2")
+                            .arg(describe(path, &entry), describe(path, wanted));
+        }
+    }
+    for (const auto &[path, entry] : expected) {
+        if (!now.count(path))
+            problems << QStringLiteral("lost: %1").arg(describe(path, &entry));
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+QString SiftInvariant::afterCrash(QList<QByteArray> *leftovers) const
+{
+    const FileTree now = after();
+    QStringList problems;
+    QSet<QByteArray> accounted;
+    for (const QByteArray &name : m_request.names) {
+        const Placement placement = placementFor(name);
+        const TreeEntry *sourceBefore = find(m_before, placement.source);
+        if (!sourceBefore)
+            continue;
+        const TreeEntry *sourceNow = find(now, placement.source);
+        const TreeEntry *targetNow = find(now, placement.target);
+        const bool sourceIntact = unchanged(sourceBefore, sourceNow);
+        const bool placedComplete =
+            placement.target != placement.source && targetNow && carries(*targetNow, *sourceBefore);
+        if (!sourceIntact && !placedComplete)
+            problems << QStringLiteral("lost or incomplete: %1; target now %2")
+                            .arg(describe(placement.source, sourceNow),
+                                 describe(placement.target, targetNow));
+        if (sourceNow && !sourceIntact)
+            problems
+                << QStringLiteral("source changed: %1").arg(describe(placement.source, sourceNow));
+        if (targetNow && !placedComplete && !unchanged(find(m_before, placement.target), targetNow))
+            problems << QStringLiteral("target neither old nor complete: %1")
+                            .arg(describe(placement.target, targetNow));
+        accounted << placement.source << placement.target << placement.letterFolderPath;
+    }
+    for (const auto &[path, entry] : now) {
+        if (accounted.contains(path))
+            continue;
+        const TreeEntry *was = find(m_before, path);
+        if (was) {
+            if (!unchanged(was, &entry))
+                problems << QStringLiteral("changed: %1").arg(describe(path, &entry));
+        } else if (isTemporaryName(path) && entry.kind == TreeEntry::Kind::File) {
+            if (leftovers)
+                leftovers->append(path);
+        } else {
+            problems << QStringLiteral("unexpected entry: %1").arg(describe(path, &entry));
+        }
+    }
+    for (const auto &[path, entry] : m_before) {
+        if (!accounted.contains(path) && !now.count(path))
+            problems << QStringLiteral("lost: %1").arg(describe(path, &entry));
+    }
+    return problems.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FileTree.h"
+#include "sift/SiftRequest.h"
+#include "sift/SiftRun.h"
+
+#include <QStringList>
+
+// What a run left to be checked: how it ended, the log text it wrote (this run's
+// alone) and the messages it showed.
+struct RunRecord
+{
+    SiftOutcome outcome = SiftOutcome::NoFiles;
+    QString log;
+    QStringList messages;
+};
+
+// The promise every run keeps, checked against the disk. Taken before a run, it
+// remembers every entry under the source and destination folders (and any further
+// roots). Afterwards each listed file must stand either where it was, untouched, or
+// complete in its letter folder (in Copy mode in both places), every other entry must
+// be as it was except the files overwrite replaced and the letter folders made, no
+// temporary file may be left, and the log and message must tell exactly that.
+class SiftInvariant
+{
+public:
+    explicit SiftInvariant(const SiftRequest &request, const QList<QByteArray> &extraRoots = {});
+
+    // Empty when the run kept the promise, else what is wrong, one line each.
+    QString afterRun(const RunRecord &record) const;
+    // After a run was killed: every file stands at least once, complete, and nothing
+    // but our own temporary files (listed in leftovers) stands beside them.
+    QString afterCrash(QList<QByteArray> *leftovers = nullptr) const;
+
+    // Another program put something at path while the run lasted (a test's intruder):
+    // from now on it counts as having been there, and the run must treat it so.
+    void appeared(const QByteArray &path);
+
+    const FileTree &before() const { return m_before; }
+    // Whether a name is one of our temporary files: ".ordwick-" and six characters.
+    static bool isTemporaryName(const QByteArray &path);
+
+private:
+    struct Placement
+    {
+        QByteArray name;
+        QByteArray source;
+        QByteArray logSource; // the source as the run names it, in the request's own terms
+        QByteArray letterFolderPath;
+        QByteArray letterFolder; // as the log shows it
+        QByteArray probe;
+        QByteArray target; // where the file ends up, through links of the letter folder
+    };
+    Placement placementFor(const QByteArray &name) const;
+    FileTree after() const;
+
+    SiftRequest m_request;
+    QList<QByteArray> m_roots;
+    FileTree m_before;
+};

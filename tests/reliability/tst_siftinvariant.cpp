@@ -1,0 +1,130 @@
+// The shared check must see every way a run can betray its files; a check that
+// passes everything proves nothing.
+#include "ByteNamedTempDir.h"
+#include "ReliabilityRun.h"
+
+#include "platform/fs/PosixFileSystem.h"
+
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestSiftInvariant : public QObject
+{
+    Q_OBJECT
+private slots:
+    void holdsForAnHonestRun_data();
+    void holdsForAnHonestRun();
+    void seesEveryBetrayal_data();
+    void seesEveryBetrayal();
+};
+
+namespace {
+
+struct Fixture
+{
+    ByteNamedTempDir dir;
+    QByteArray source = dir.filePath("src");
+    QByteArray destination = dir.filePath("dest");
+
+    Fixture()
+    {
+        ::mkdir(source.constData(), 0755);
+        ::mkdir(destination.constData(), 0755);
+        ::mkdir((destination + "/B").constData(), 0755);
+        writeFile(source + "/apple.jpg", "apple");
+        writeFile(source + "/banana.jpg", "banana", 0600);
+        writeFile(source + "/cherry.jpg", "cherry");
+        writeFile(destination + "/B/banana.jpg", "old banana");
+    }
+};
+
+} // namespace
+
+void TestSiftInvariant::holdsForAnHonestRun_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("move") << true << false;
+    QTest::newRow("move, overwrite") << true << true;
+    QTest::newRow("copy") << false << false;
+    QTest::newRow("copy, overwrite") << false << true;
+}
+
+void TestSiftInvariant::holdsForAnHonestRun()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    Fixture fixture;
+    const SiftRequest request = listedRequest(fixture.source, fixture.destination, move, overwrite);
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    VERIFY_KEPT(invariant.afterRun(record));
+    VERIFY_KEPT(invariant.afterCrash());
+}
+
+// Each row spoils an honest move run afterwards, on disk or in what it reported.
+void TestSiftInvariant::seesEveryBetrayal_data()
+{
+    QTest::addColumn<QByteArray>("betrayal");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("crashSeesIt");
+    QTest::newRow("a placed file lost")
+        << QByteArray("rm dest/A/apple.jpg") << QStringLiteral("lost") << true;
+    QTest::newRow("a placed file cut short")
+        << QByteArray("write dest/C/cherry.jpg=cher") << QStringLiteral("neither") << true;
+    QTest::newRow("an old file replaced though overwrite was off")
+        << QByteArray("write dest/B/banana.jpg=banana") << QStringLiteral("changed") << true;
+    QTest::newRow("a temporary file left") << QByteArray("write dest/A/.ordwick-Ab12Cd=app")
+                                           << QStringLiteral("temporary file left") << false;
+    QTest::newRow("a stranger left") << QByteArray("write dest/A/apple.jpg~=apple")
+                                     << QStringLiteral("unexpected entry") << true;
+    QTest::newRow("a file kept twice")
+        << QByteArray("write src/apple.jpg=apple") << QStringLiteral("neither") << true;
+    QTest::newRow("the log leaves a file out")
+        << QByteArray("log -cherry") << QStringLiteral("the log does not tell") << false;
+    QTest::newRow("a failure shown after success")
+        << QByteArray("message Error 70.") << QStringLiteral("a completed run showed") << false;
+}
+
+void TestSiftInvariant::seesEveryBetrayal()
+{
+    QFETCH(QByteArray, betrayal);
+    QFETCH(QString, expected);
+    QFETCH(bool, crashSeesIt);
+    Fixture fixture;
+    const SiftRequest request = listedRequest(fixture.source, fixture.destination, true, false);
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    RunRecord record = runSift(fileSystem, request);
+
+    const QByteArray verb = betrayal.left(betrayal.indexOf(' '));
+    const QByteArray argument = betrayal.mid(verb.size() + 1);
+    if (verb == "rm") {
+        QCOMPARE(::unlink(fixture.dir.filePath(argument).constData()), 0);
+    } else if (verb == "write") {
+        const qsizetype equals = argument.indexOf('=');
+        const QByteArray path = fixture.dir.filePath(argument.left(equals));
+        struct stat status;
+        const bool existed = ::stat(path.constData(), &status) == 0;
+        // Mode and time kept, so only the bytes give it away.
+        writeFile(path, argument.mid(equals + 1), existed ? status.st_mode & 07777 : 0644);
+    } else if (verb == "log") {
+        const qsizetype at = record.log.indexOf(QString::fromUtf8(argument.mid(1)));
+        record.log.remove(record.log.lastIndexOf(QLatin1Char('\n'), at) + 1,
+                          record.log.indexOf(QLatin1Char('\n'), at) -
+                              record.log.lastIndexOf(QLatin1Char('\n'), at));
+    } else if (verb == "message") {
+        record.messages << QString::fromUtf8(argument);
+    }
+
+    const QString problems = invariant.afterRun(record);
+    QVERIFY2(problems.contains(expected), qPrintable(problems));
+    QCOMPARE(!invariant.afterCrash().isEmpty(), crashSeesIt);
+}
+
+QTEST_GUILESS_MAIN(TestSiftInvariant)
+#include "tst_siftinvariant.moc"
