@@ -6,6 +6,7 @@
 #include "FileTree.h"
 #include "ReliabilityRun.h"
 #include "SiftInvariant.h"
+#include "TmpfsMount.h"
 
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -143,6 +145,18 @@ QList<HostileName> hostileNames()
          "b",
          "SS"},
         {"S, not sharp s", "SSfoo", "S"},
+        {"colon", "a:b", "A"},
+        {"question mark first", "?why", "?"},
+        {"star dot star", "*.*", "*"},
+        {"backslash first", "\\share\\x", "\\"},
+        {"angle brackets, pipe and quotes", "<a|\"b\">", "<"},
+        {"tab first", "\tx", "\t"},
+        {"terminal escape first", "\x1B[31mred", "\x1B"},
+        {"DEL first",
+         "\x7F"
+         "x",
+         "\x7F"},
+        {"tilde first", "~user", "~"},
     };
 }
 
@@ -313,6 +327,57 @@ RunRecord runDriver(const QStringList &arguments, const QString &workingFolder,
     return record;
 }
 
+// A FIFO held open at both ends with bytes waiting in it: whatever opens it does not
+// block there, and whatever reads it takes bytes that are missed afterwards.
+class HeldFifo
+{
+public:
+    explicit HeldFifo(const QByteArray &path)
+        : m_fd(::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::write(m_fd, waiting.constData(), waiting.size()) != waiting.size())
+            release();
+    }
+    ~HeldFifo() { release(); }
+    HeldFifo(const HeldFifo &) = delete;
+    HeldFifo &operator=(const HeldFifo &) = delete;
+
+    bool isHeld() const { return m_fd >= 0; }
+    // Closing our ends lets a blocked read see the end of the FIFO.
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    bool untouched() const
+    {
+        int unread = -1;
+        return m_fd >= 0 && ::ioctl(m_fd, FIONREAD, &unread) == 0 && unread == waiting.size();
+    }
+
+private:
+    static inline const QByteArray waiting = "bytes nobody may read";
+    int m_fd;
+};
+
+// A UNIX socket listening at path, never accepting on its own; -1 when it cannot be made.
+int listeningSocket(const QByteArray &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path))
+        return -1;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+                    ::listen(fd, 4) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 QByteArray currentFolder()
 {
     char buffer[PATH_MAX];
@@ -379,26 +444,37 @@ private slots:
     {
         QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("overwrite");
-        for (const Mode &mode : modes)
-            QTest::addRow("%s", mode.tag) << mode.move << mode.overwrite;
+        QTest::addColumn<bool>("acrossDevices");
+        for (const bool acrossDevices : {false, true}) {
+            for (const Mode &mode : modes)
+                QTest::addRow("%s%s", mode.tag, acrossDevices ? ", across devices" : "")
+                    << mode.move << mode.overwrite << acrossDevices;
+        }
     }
     void siftsAllHostileNamesTogether()
     {
         QFETCH(bool, move);
         QFETCH(bool, overwrite);
+        QFETCH(bool, acrossDevices);
         ByteNamedTempDir sourceDir;
         ByteNamedTempDir destinationDir;
-        setUpAllNames(sourceDir.path(), destinationDir.path());
+        std::optional<TmpfsMount> otherDevice;
+        QByteArray destination = destinationDir.path();
+        if (acrossDevices) {
+            otherDevice.emplace(destinationDir.filePath("other device"));
+            REQUIRE_MOUNTED(*otherDevice);
+            destination = otherDevice->path();
+        }
+        setUpAllNames(sourceDir.path(), destination);
 
-        const SiftRequest request =
-            listedRequest(sourceDir.path(), destinationDir.path(), move, overwrite);
+        const SiftRequest request = listedRequest(sourceDir.path(), destination, move, overwrite);
         QCOMPARE(sortedNames(request.names), sortedNames(allNames()));
         SiftInvariant invariant(request);
         PosixFileSystem fileSystem;
         const RunRecord record = runSift(fileSystem, request);
         VERIFY_KEPT(invariant.afterRun(record));
         QCOMPARE(record.outcome, SiftOutcome::Completed);
-        VERIFY_KEPT(checkAllPlacements(sourceDir.path(), destinationDir.path(), move, overwrite));
+        VERIFY_KEPT(checkAllPlacements(sourceDir.path(), destination, move, overwrite));
     }
 
     // The driver lists the folder itself, so names never reach its command line; its
@@ -469,16 +545,20 @@ private slots:
     }
 
     // FIFOs, sockets, device nodes and links to anything but a regular file are never
-    // listed nor opened; a link to a regular file is listed and sifted.
+    // listed nor opened; a link to a regular file is listed and sifted. In the
+    // destination, a FIFO and a looping link bear the names of two files.
     void leavesSpecialFilesAlone_data()
     {
         QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<bool>("deviceNode");
-        for (const bool deviceNode : {false, true}) {
-            for (const Mode &mode : modes)
-                QTest::addRow("%s%s", mode.tag, deviceNode ? ", device node" : "")
-                    << mode.move << mode.overwrite << deviceNode;
+        QTest::addColumn<bool>("acrossDevices");
+        for (const Mode &mode : modes) {
+            QTest::addRow("%s", mode.tag) << mode.move << mode.overwrite << false << false;
+            QTest::addRow("%s, device node", mode.tag)
+                << mode.move << mode.overwrite << true << false;
+            QTest::addRow("%s, across devices", mode.tag)
+                << mode.move << mode.overwrite << false << true;
         }
     }
     void leavesSpecialFilesAlone()
@@ -486,10 +566,17 @@ private slots:
         QFETCH(bool, move);
         QFETCH(bool, overwrite);
         QFETCH(bool, deviceNode);
+        QFETCH(bool, acrossDevices);
         ByteNamedTempDir sourceDir;
         ByteNamedTempDir destinationDir;
+        std::optional<TmpfsMount> otherDevice;
         const QByteArray source = sourceDir.path();
-        const QByteArray destination = destinationDir.path();
+        QByteArray destination = destinationDir.path();
+        if (acrossDevices) {
+            otherDevice.emplace(destinationDir.filePath("other device"));
+            REQUIRE_MOUNTED(*otherDevice);
+            destination = otherDevice->path();
+        }
         const auto at = [&](const char *name) { return source + '/' + name; };
 
         if (deviceNode &&
@@ -506,42 +593,27 @@ private slots:
         QVERIFY(::mkdir(at("sub").constData(), 0755) == 0);
         writeFile(at("sub/inner.txt"), "inner\n");
         QVERIFY(::symlink("sub", at("link to sub").constData()) == 0);
-
-        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const int listener = listeningSocket(at("socket"));
         QVERIFY(listener >= 0);
         const auto closeListener = qScopeGuard([&] { ::close(listener); });
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray socketPath = at("socket");
-        QVERIFY(socketPath.size() < qsizetype(sizeof address.sun_path));
-        std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
-        QVERIFY(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) ==
-                0);
-        QVERIFY(::listen(listener, 4) == 0);
 
-        // Holding both ends with bytes waiting, anything that opens the FIFO does not
-        // block there, and anything that reads it takes bytes we can miss afterwards.
-        const QByteArray waiting = "fifo bytes";
-        int fifo = ::open(at("fifo").constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        QVERIFY(fifo >= 0);
-        const auto closeFifo = qScopeGuard([&] {
-            if (fifo >= 0)
-                ::close(fifo);
-        });
-        QCOMPARE(::write(fifo, waiting.constData(), waiting.size()), waiting.size());
-        // Closing our ends lets a blocked read see the end of the FIFO.
-        const auto releaseFifo = [&] {
-            ::close(fifo);
-            fifo = -1;
-        };
-
+        QVERIFY(::mkdir((destination + "/A").constData(), 0755) == 0);
         QVERIFY(::mkdir((destination + "/B").constData(), 0755) == 0);
-        writeFile(destination + "/B/berry.txt", "older berry\n");
+        QVERIFY(::mkfifo((destination + "/A/apple.txt").constData(), 0644) == 0);
+        QVERIFY(::symlink("berry.txt", (destination + "/B/berry.txt").constData()) == 0);
+
+        HeldFifo sourceFifo(at("fifo"));
+        HeldFifo destinationFifo(destination + "/A/apple.txt");
+        QVERIFY(sourceFifo.isHeld() && destinationFifo.isHeld());
+        const auto release = [&] {
+            sourceFifo.release();
+            destinationFifo.release();
+        };
 
         SiftRequest request;
         QVERIFY2(
             finishesInTime([&] { request = listedRequest(source, destination, move, overwrite); },
-                           releaseFifo),
+                           release),
             "listing blocked on a special file");
         const QList<QByteArray> listed{"apple.txt", "berry.txt", "link to apple"};
         QCOMPARE(request.names, listed);
@@ -550,14 +622,12 @@ private slots:
         SiftInvariant invariant(request);
         PosixFileSystem fileSystem;
         RunRecord record;
-        QVERIFY2(finishesInTime([&] { record = runSift(fileSystem, request); }, releaseFifo),
+        QVERIFY2(finishesInTime([&] { record = runSift(fileSystem, request); }, release),
                  "the run blocked on a special file");
         VERIFY_KEPT(invariant.afterRun(record));
         QCOMPARE(record.outcome, SiftOutcome::Completed);
-
-        int unread = -1;
-        QVERIFY(::ioctl(fifo, FIONREAD, &unread) == 0);
-        QVERIFY2(unread == waiting.size(), "something read the FIFO");
+        QVERIFY2(sourceFifo.untouched(), "something read the FIFO in the source");
+        QVERIFY2(destinationFifo.untouched(), "something read the FIFO in the destination");
         QVERIFY2(::accept(listener, nullptr, nullptr) < 0 && errno == EAGAIN,
                  "something connected to the socket");
 
