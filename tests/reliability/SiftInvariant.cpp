@@ -91,6 +91,15 @@ SiftInvariant::SiftInvariant(const SiftRequest &request, const QList<QByteArray>
     m_before = snapshotTree(m_roots);
 }
 
+void SiftInvariant::appeared(const QByteArray &path)
+{
+    // The folder resolved, never the entry itself: it may be a link.
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray at = joined(path.left(slash), path.mid(slash + 1));
+    for (auto &[appearedPath, entry] : snapshotTree({at}))
+        m_before[appearedPath] = entry;
+}
+
 bool SiftInvariant::isTemporaryName(const QByteArray &path)
 {
     const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
@@ -104,6 +113,7 @@ SiftInvariant::Placement SiftInvariant::placementFor(const QByteArray &name) con
     Placement placement;
     placement.name = name;
     placement.source = joined(m_request.sourceFolder, name);
+    placement.logSource = SiftPaths::joinPath(m_request.sourceFolder, name);
     placement.letterFolderPath = resolved(paths.letterFolderPath);
     placement.letterFolder = paths.letterFolder;
     placement.probe = paths.probe;
@@ -199,9 +209,9 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
                                                    placedTargets.contains(placement.target));
             StringLog skipLine;
-            SiftLog(skipLine).LogSkipped(toLog(placement.source), toLog(placement.letterFolder));
+            SiftLog(skipLine).LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
             if (mayBeSkipped && logGoesOnWith(skipLine.text())) {
-                log.LogSkipped(toLog(placement.source), toLog(placement.letterFolder));
+                log.LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
                 ++tally.skipped;
                 log.LogCaretToEnd();
                 continue;
@@ -238,10 +248,10 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         touched.insert(placement.target);
         placedTargets.insert(placement.target);
         if (occupied) {
-            log.LogOverwritten(toLog(placement.source), toLog(placement.letterFolder));
+            log.LogOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
             ++tally.overwritten;
         } else {
-            log.LogPlaced(toLog(placement.source), toLog(placement.letterFolder));
+            log.LogPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
         }
         log.LogCaretToEnd();
     }

@@ -32,6 +32,10 @@ public:
     // but our own temporary files (listed in leftovers) stands beside them.
     QString afterCrash(QList<QByteArray> *leftovers = nullptr) const;
 
+    // Another program put something at path while the run lasted (a test's intruder):
+    // from now on it counts as having been there, and the run must treat it so.
+    void appeared(const QByteArray &path);
+
     const FileTree &before() const { return m_before; }
     // Whether a name is one of our temporary files: ".ordwick-" and six characters.
     static bool isTemporaryName(const QByteArray &path);
@@ -41,6 +45,7 @@ private:
     {
         QByteArray name;
         QByteArray source;
+        QByteArray logSource; // the source as the run names it, in the request's own terms
         QByteArray letterFolderPath;
         QByteArray letterFolder; // as the log shows it
         QByteArray probe;

@@ -1,0 +1,298 @@
+// Real means of failure: a destination that fills up, read-only mounts on either side,
+// and moves from one device to another.
+#include "BindMount.h"
+#include "ByteNamedTempDir.h"
+#include "ReliabilityRun.h"
+#include "TmpfsMount.h"
+
+#include "platform/fs/PosixFileSystem.h"
+
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+class TestDiskFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void diskFullMidCopy_data();
+    void diskFullMidCopy();
+    void diskFullAtAnyPoint_data();
+    void diskFullAtAnyPoint();
+    void readOnlyDestination_data();
+    void readOnlyDestination();
+    void readOnlySource_data();
+    void readOnlySource();
+    void crossDeviceKeepsModeAndTime_data();
+    void crossDeviceKeepsModeAndTime();
+};
+
+namespace {
+
+void makeFolder(const QByteArray &path)
+{
+    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
+}
+
+// Bytes that differ all through, so a copy cut anywhere shows.
+QByteArray patterned(qsizetype size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 131 + (i >> 12));
+    return bytes;
+}
+
+void addModes()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("move") << true << false;
+    QTest::newRow("move, overwrite") << true << true;
+    QTest::newRow("copy") << false << false;
+    QTest::newRow("copy, overwrite") << false << true;
+}
+
+QString messageOf(const RunRecord &record)
+{
+    return record.messages.value(0);
+}
+
+} // namespace
+
+void TestDiskFaults::diskFullMidCopy_data()
+{
+    QTest::addColumn<QByteArray>("limit");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    for (const char *limit : {"size=1m", "nr_inodes=6"}) {
+        QTest::addRow("%s, move", limit) << QByteArray(limit) << true << false;
+        QTest::addRow("%s, move, overwrite", limit) << QByteArray(limit) << true << true;
+        QTest::addRow("%s, copy", limit) << QByteArray(limit) << false << false;
+        QTest::addRow("%s, copy, overwrite", limit) << QByteArray(limit) << false << true;
+    }
+}
+
+// Space or inodes run out in the middle: the file being placed leaves no part behind,
+// an old file it was to replace keeps its bytes, and the run stops there.
+void TestDiskFaults::diskFullMidCopy()
+{
+    QFETCH(QByteArray, limit);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    makeFolder(source);
+    TmpfsMount full(dir.filePath("full"), limit.constData());
+    REQUIRE_MOUNTED(full);
+    const QByteArray destination = full.path();
+    makeFolder(destination + "/B");
+    writeFile(destination + "/B/big.bin", "the old big.bin, which must survive");
+    writeFile(source + "/apple.txt", "apple");
+    writeFile(source + "/big.bin", patterned(3 << 20, 'b'));
+    writeFile(source + "/bonus.txt", "bonus");
+    writeFile(source + "/cherry.txt", "cherry");
+    writeFile(source + "/date.txt", "date");
+    writeFile(source + "/elder.txt", "elder");
+
+    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    if (limit.startsWith("size") && overwrite) {
+        QCOMPARE(record.outcome, SiftOutcome::Failed);
+        QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 61.")),
+                 qPrintable(messageOf(record)));
+    } else {
+        // Without overwrite big.bin is a clash and skipped; the run fails later or never.
+        QVERIFY(record.outcome == SiftOutcome::Failed
+                    ? messageOf(record).startsWith(QStringLiteral("Error 61."))
+                    : true);
+    }
+}
+
+void TestDiskFaults::diskFullAtAnyPoint_data()
+{
+    QTest::addColumn<int>("kilobytes");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    // tmpfs counts whole pages; the long run moves the point of failure through the run.
+    const int steps = longRun() ? 48 : 4;
+    for (int step = 0; step < steps; ++step) {
+        const int kilobytes = 64 + step * (1600 / steps);
+        for (int mode = 0; mode < 4; ++mode) {
+            QTest::addRow("%d KiB, %s%s", kilobytes, mode < 2 ? "move" : "copy",
+                          mode % 2 ? ", overwrite" : "")
+                << kilobytes << (mode < 2) << (mode % 2 == 1);
+        }
+    }
+}
+
+// However far the run gets before the space is gone, it stops cleanly at that file.
+void TestDiskFaults::diskFullAtAnyPoint()
+{
+    QFETCH(int, kilobytes);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    makeFolder(source);
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+    TmpfsMount full(dir.filePath("full"), options.constData());
+    REQUIRE_MOUNTED(full);
+    for (int i = 0; i < 24; ++i) {
+        const QByteArray name = QByteArray(1, char('a' + i % 6)) + QByteArray::number(i) + ".bin";
+        writeFile(source + '/' + name, patterned((i % 5) * 40'000 + 100, char(i)));
+    }
+    makeFolder(full.path() + "/C");
+    writeFile(full.path() + "/C/c2.bin", patterned(30'000, 'o'));
+
+    const SiftRequest request = listedRequest(source, full.path(), move, overwrite);
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    if (record.outcome == SiftOutcome::Failed)
+        QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 61.")),
+                 qPrintable(messageOf(record)));
+}
+
+void TestDiskFaults::readOnlyDestination_data()
+{
+    addModes();
+}
+
+// Nothing can be written: the first file fails with a numbered message and nothing is
+// touched, the clash that would be skipped included.
+void TestDiskFaults::readOnlyDestination()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    makeFolder(source);
+    TmpfsMount readOnly(dir.filePath("ro"));
+    REQUIRE_MOUNTED(readOnly);
+    makeFolder(readOnly.path() + "/A");
+    writeFile(readOnly.path() + "/A/apple.txt", "old apple");
+    writeFile(source + "/apple.txt", "apple");
+    writeFile(source + "/banana.txt", "banana");
+    QVERIFY(readOnly.remountReadOnly());
+
+    const SiftRequest request = listedRequest(source, readOnly.path(), move, overwrite);
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    QCOMPARE(record.outcome, SiftOutcome::Failed);
+    QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 70.")),
+             qPrintable(messageOf(record)));
+}
+
+void TestDiskFaults::readOnlySource_data()
+{
+    QTest::addColumn<bool>("otherDevice");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    for (bool otherDevice : {true, false}) {
+        const char *where = otherDevice ? "to another device" : "to the same file system";
+        QTest::addRow("%s, move", where) << otherDevice << true << false;
+        QTest::addRow("%s, move, overwrite", where) << otherDevice << true << true;
+        QTest::addRow("%s, copy", where) << otherDevice << false << false;
+        QTest::addRow("%s, copy, overwrite", where) << otherDevice << false << true;
+    }
+}
+
+// The source is seen through a read-only mount, so a move can copy but never delete:
+// the copy goes again and a file it replaced comes back, leaving exactly one of each.
+void TestDiskFaults::readOnlySource()
+{
+    QFETCH(bool, otherDevice);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray files = dir.filePath("files");
+    makeFolder(files);
+    writeFile(files + "/apple.txt", "apple");
+    writeFile(files + "/banana.txt", "banana", 0640);
+    BindMount source(files, dir.filePath("ro-view"), true);
+    REQUIRE_MOUNTED(source);
+    std::optional<TmpfsMount> other;
+    QByteArray destination = dir.filePath("dest");
+    if (otherDevice) {
+        other.emplace(destination);
+        REQUIRE_MOUNTED(*other);
+    } else {
+        makeFolder(destination);
+    }
+    makeFolder(destination + "/A");
+    writeFile(destination + "/A/apple.txt", "old apple");
+
+    const SiftRequest request = listedRequest(source.path(), destination, move, overwrite);
+    SiftInvariant invariant(request, {files});
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    if (move) {
+        QCOMPARE(record.outcome, SiftOutcome::Failed);
+        QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 70.")),
+                 qPrintable(messageOf(record)));
+    } else {
+        QCOMPARE(record.outcome, SiftOutcome::Completed);
+    }
+}
+
+void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
+{
+    addModes();
+}
+
+// Between two tmpfs mounts every move is a copy: bytes, mode bits (set-id and sticky
+// too), times to the nanosecond and links as links must arrive as they left.
+void TestDiskFaults::crossDeviceKeepsModeAndTime()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    TmpfsMount from(dir.filePath("from"));
+    TmpfsMount to(dir.filePath("to"));
+    REQUIRE_MOUNTED(from);
+    REQUIRE_MOUNTED(to);
+    const QByteArray source = from.path();
+    const struct
+    {
+        const char *name;
+        mode_t mode;
+        time_t modified;
+        long nanoseconds;
+    } files[] = {
+        {"apple.txt", 0644, 1'000'000'000, 0},          {"binary.sh", 0755, 1, 0},
+        {"cert.pem", 0600, 4'102'444'800, 999'999'999}, // 2100
+        {"docs.txt", 0444, 1'234'567'890, 123'456'789}, {"exec.bin", 04755, 1'500'000'000, 1},
+        {"fixed.txt", 01640, 1'600'000'000, 500},
+    };
+    for (const auto &file : files) {
+        const QByteArray path = source + '/' + file.name;
+        writeFile(path, patterned(70'000, file.name[0]), file.mode);
+        const timespec times[2] = {{file.modified, file.nanoseconds},
+                                   {file.modified, file.nanoseconds}};
+        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    }
+    QCOMPARE(::symlink("apple.txt", (source + "/link-to-apple").constData()), 0);
+    makeFolder(to.path() + "/A");
+    writeFile(to.path() + "/A/apple.txt", "an older apple", 0600, 42);
+
+    const SiftRequest request = listedRequest(source, to.path(), move, overwrite);
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+}
+
+QTEST_GUILESS_MAIN(TestDiskFaults)
+#include "tst_diskfaults.moc"

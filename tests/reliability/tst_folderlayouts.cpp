@@ -1,0 +1,234 @@
+// Folders laid out against the run: the source inside its own destination, the two
+// nested either way, and things standing where the run must put a folder or a file.
+#include "BindMount.h"
+#include "ByteNamedTempDir.h"
+#include "ReliabilityRun.h"
+
+#include "platform/fs/PosixFileSystem.h"
+
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestFolderLayouts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sourceIsItsOwnDestination_data();
+    void sourceIsItsOwnDestination();
+    void nestedFolders_data();
+    void nestedFolders();
+    void obstacles_data();
+    void obstacles();
+};
+
+namespace {
+
+void addModes()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+}
+
+void makeFolder(const QByteArray &path)
+{
+    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
+}
+
+struct Mode
+{
+    const char *name;
+    bool move;
+    bool overwrite;
+};
+const Mode modes[] = {{"move", true, false},
+                      {"move, overwrite", true, true},
+                      {"copy", false, false},
+                      {"copy, overwrite", false, true}};
+
+} // namespace
+
+void TestFolderLayouts::sourceIsItsOwnDestination_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    addModes();
+    for (const char *layout : {"letter folder", "hard links", "bind mount"}) {
+        for (const Mode &mode : modes)
+            QTest::addRow("%s, %s", layout, mode.name)
+                << QByteArray(layout) << mode.move << mode.overwrite;
+    }
+}
+
+// The file at the destination is the source itself: deleting or replacing it would
+// destroy the only copy.
+void TestFolderLayouts::sourceIsItsOwnDestination()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray destination = dir.filePath("dest");
+    makeFolder(destination);
+    makeFolder(destination + "/A");
+    writeFile(destination + "/A/apple.jpg", "apple, the only copy");
+    writeFile(destination + "/A/avocado.jpg", "avocado, the only copy", 0600);
+
+    QByteArray source = destination + "/A";
+    std::optional<BindMount> bind;
+    if (layout == "hard links") {
+        source = dir.filePath("src");
+        makeFolder(source);
+        for (const char *name : {"apple.jpg", "avocado.jpg"}) {
+            const QByteArray from = destination + "/A/" + name;
+            QCOMPARE(::link(from.constData(), (source + '/' + name).constData()), 0);
+        }
+        writeFile(source + "/banana.jpg", "banana");
+    } else if (layout == "bind mount") {
+        source = dir.filePath("view");
+        bind.emplace(destination + "/A", source, false);
+        REQUIRE_MOUNTED(*bind);
+    }
+
+    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    QVERIFY(record.log.contains(QStringLiteral(" Files skipped: 2")));
+}
+
+void TestFolderLayouts::nestedFolders_data()
+{
+    QTest::addColumn<QByteArray>("sourceFolder");
+    QTest::addColumn<QByteArray>("destinationFolder");
+    addModes();
+    const struct
+    {
+        const char *name;
+        const char *source;
+        const char *destination;
+    } layouts[] = {
+        {"destination inside source", "root", "root/out"},
+        {"destination is a would-be letter folder of source", "root", "root/A"},
+        {"source inside destination", "root/in", "root"},
+        {"source equal to destination", "root", "root"},
+        {"the same folder spelt differently", "root", "root/./../root/"},
+    };
+    for (const auto &layout : layouts) {
+        for (const Mode &mode : modes)
+            QTest::addRow("%s, %s", layout.name, mode.name)
+                << QByteArray(layout.source) << QByteArray(layout.destination) << mode.move
+                << mode.overwrite;
+    }
+}
+
+// Whatever lies inside what, each file is taken once from the list and nothing placed
+// is taken again.
+void TestFolderLayouts::nestedFolders()
+{
+    QFETCH(QByteArray, sourceFolder);
+    QFETCH(QByteArray, destinationFolder);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    makeFolder(dir.filePath("root"));
+    makeFolder(dir.filePath("root/in"));
+    const QByteArray source = dir.filePath(sourceFolder);
+    const QByteArray destination = dir.filePath(destinationFolder);
+    ::mkdir(destination.constData(), 0755);
+    for (const char *name : {"apple.jpg", "Avocado.jpg", "in.txt", "out.txt", ".hidden", "root"})
+        writeFile(source + '/' + name, QByteArray("bytes of ") + name);
+    // Already sorted there once, under the same name.
+    ::mkdir((destination + "/A").constData(), 0755);
+    writeFile(destination + "/A/apple.jpg", "an older apple");
+
+    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    SiftInvariant invariant(request, {dir.path()});
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+}
+
+void TestFolderLayouts::obstacles_data()
+{
+    QTest::addColumn<QByteArray>("obstacle");
+    QTest::addColumn<int>("errorNumber"); // 0: the run completes
+    addModes();
+    const struct
+    {
+        const char *name;
+        int number;
+    } obstacles[] = {
+        {"a file where the letter folder goes", 58},
+        {"a dangling link where the letter folder goes", 58},
+        {"a link to a file where the letter folder goes", 58},
+        {"a folder where the file goes", 0}, // set below by mode
+        {"a link to a folder as the letter folder", 0},
+        {"a link loop where the letter folder goes", 75},
+    };
+    for (const auto &obstacle : obstacles) {
+        for (const Mode &mode : modes) {
+            int number = obstacle.number;
+            if (QByteArray(obstacle.name) == "a folder where the file goes")
+                number = 58;
+            QTest::addRow("%s, %s", obstacle.name, mode.name)
+                << QByteArray(obstacle.name) << number << mode.move << mode.overwrite;
+        }
+    }
+}
+
+// The run stops at the file it cannot place, with a numbered message, and nothing
+// before or after it is lost; a letter folder that is a link to a folder is used.
+void TestFolderLayouts::obstacles()
+{
+    QFETCH(QByteArray, obstacle);
+    QFETCH(int, errorNumber);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    const QByteArray destination = dir.filePath("dest");
+    const QByteArray elsewhere = dir.filePath("elsewhere");
+    makeFolder(source);
+    makeFolder(destination);
+    makeFolder(elsewhere);
+    for (const char *name : {"1.txt", "apple.jpg", "avocado.jpg", "zebra.jpg"})
+        writeFile(source + '/' + name, QByteArray("bytes of ") + name);
+    writeFile(elsewhere + "/victim", "must stay");
+    const QByteArray letterFolder = destination + "/A";
+    if (obstacle == "a file where the letter folder goes") {
+        writeFile(letterFolder, "a file named A");
+    } else if (obstacle == "a dangling link where the letter folder goes") {
+        QCOMPARE(::symlink("nowhere", letterFolder.constData()), 0);
+    } else if (obstacle == "a link to a file where the letter folder goes") {
+        QCOMPARE(::symlink((elsewhere + "/victim").constData(), letterFolder.constData()), 0);
+    } else if (obstacle == "a folder where the file goes") {
+        makeFolder(letterFolder);
+        makeFolder(letterFolder + "/apple.jpg");
+        writeFile(letterFolder + "/apple.jpg/inside", "kept");
+    } else if (obstacle == "a link to a folder as the letter folder") {
+        QCOMPARE(::symlink(elsewhere.constData(), letterFolder.constData()), 0);
+    } else if (obstacle == "a link loop where the letter folder goes") {
+        QCOMPARE(::symlink("A", letterFolder.constData()), 0);
+    }
+
+    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    SiftInvariant invariant(request, {elsewhere});
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    if (errorNumber == 0) {
+        QCOMPARE(record.outcome, SiftOutcome::Completed);
+        QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
+    } else {
+        QCOMPARE(record.outcome, SiftOutcome::Failed);
+        QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error %1.").arg(errorNumber)),
+                 qPrintable(record.messages.value(0)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFolderLayouts)
+#include "tst_folderlayouts.moc"

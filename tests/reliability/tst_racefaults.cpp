@@ -1,0 +1,332 @@
+// File systems that lack the calls a safe placement prefers, and other programs that
+// put something where a file is about to go. The refusals come from the kernel itself:
+// a seccomp filter in a child process answers those calls as such a file system would.
+#include "ByteNamedTempDir.h"
+#include "ReliabilityRun.h"
+#include "TmpfsMount.h"
+
+#include "platform/fs/PosixFileSystem.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TestRaceFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusalsTakeEffect_data();
+    void refusalsTakeEffect();
+    void neverClobbers_data();
+    void neverClobbers();
+};
+
+namespace {
+
+// What the file system in the child lacks.
+enum Refusal
+{
+    NoRenameFlags = 1,  // renameat2 with RENAME_NOREPLACE: EINVAL
+    NoHardLinks = 2,    // link and linkat: EPERM, as vfat answers
+    NoUnnamedFiles = 4, // open with O_TMPFILE: EOPNOTSUPP
+};
+
+#if defined(__x86_64__)
+constexpr unsigned auditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned auditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr unsigned auditArch = 0;
+#endif
+
+// The bit of O_TMPFILE alone: glibc's O_TMPFILE includes O_DIRECTORY, which every
+// opendir sets.
+constexpr unsigned unnamedFileFlag = 020000000;
+
+// Refuses a system call with an errno, or only when one of its flags is set.
+void addRule(std::vector<sock_filter> &program, int number, int error,
+             std::optional<std::pair<int, unsigned>> flagArgument = std::nullopt)
+{
+    const unsigned refuse = SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA);
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    if (!flagArgument) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(number), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
+        return;
+    }
+    // The low word of the argument (both architectures are little-endian).
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(number), 0, 3));
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
+                               unsigned(offsetof(seccomp_data, args) + 8 * flagArgument->first)));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flagArgument->second, 0, 1));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
+}
+
+bool refuseCalls(int refusals)
+{
+    std::vector<sock_filter> program;
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, auditArch, 1, 0));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    if (refusals & NoRenameFlags)
+        addRule(program, SYS_renameat2, EINVAL, std::pair(4, unsigned(RENAME_NOREPLACE)));
+    if (refusals & NoHardLinks) {
+        addRule(program, SYS_linkat, EPERM);
+#ifdef SYS_link
+        addRule(program, SYS_link, EPERM);
+#endif
+    }
+    if (refusals & NoUnnamedFiles)
+        addRule(program, SYS_openat, EOPNOTSUPP, std::pair(2, unnamedFileFlag));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+constexpr char noFilter[] = "cannot install the filter";
+
+// Runs work in a child process that lacks the refused calls and returns what it said.
+QByteArray inRefusingChild(int refusals, const std::function<QByteArray()> &work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "cannot make a pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray said = refuseCalls(refusals) ? work() : QByteArray(noFilter);
+        for (qsizetype done = 0; done < said.size();) {
+            const ssize_t put = ::write(channel[1], said.constData() + done, said.size() - done);
+            if (put <= 0)
+                break;
+            done += put;
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray said;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        said += "\nthe child ended abnormally";
+    return said;
+}
+
+// Whether this machine lets a process filter its own calls (a container may not).
+bool filtersWork()
+{
+    static const bool work =
+        auditArch != 0 && inRefusingChild(0, [] { return QByteArray(); }).isEmpty();
+    return work;
+}
+
+#define REQUIRE_FILTERS()                                                                          \
+    do {                                                                                           \
+        if (!filtersWork())                                                                        \
+            QSKIP("this machine cannot filter system calls (seccomp)");                            \
+    } while (false)
+
+// The real service, but just before a chosen file is placed, another program puts
+// something at its target: after every check the run made, before the placement.
+class IntrudingFileSystem : public PosixFileSystem
+{
+public:
+    IntrudingFileSystem(SiftInvariant &invariant, const QByteArray &name, const QByteArray &kind,
+                        const QByteArray &victim)
+        : m_invariant(invariant), m_name(name), m_kind(kind), m_victim(victim)
+    {
+    }
+    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        intrude(source, folder);
+        return PosixFileSystem::moveFile(source, folder, replace);
+    }
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
+                                           const QByteArray &folder) override
+    {
+        intrude(source, folder);
+        return PosixFileSystem::moveFileIfAbsent(source, folder);
+    }
+    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        intrude(source, folder);
+        return PosixFileSystem::copyFile(source, folder, replace);
+    }
+    void createFolder(const QByteArray &path) override
+    {
+        if (m_kind == "letter folder" && !m_done) {
+            m_done = true;
+            ::mkdir(path.constData(), 0700);
+            m_invariant.appeared(path);
+        }
+        PosixFileSystem::createFolder(path);
+    }
+
+    bool intruded() const { return m_done; }
+
+private:
+    void intrude(const QByteArray &source, const QByteArray &folder)
+    {
+        if (m_done || !source.endsWith('/' + m_name) || m_kind == "letter folder")
+            return;
+        m_done = true;
+        const QByteArray at = folder + m_name;
+        if (m_kind == "file")
+            writeFile(at, "the intruder's own bytes");
+        else if (m_kind == "folder")
+            ::mkdir(at.constData(), 0755);
+        else if (m_kind == "link to a file elsewhere")
+            ::symlink(m_victim.constData(), at.constData());
+        else if (m_kind == "dangling link")
+            ::symlink("nowhere", at.constData());
+        m_invariant.appeared(at);
+    }
+
+    SiftInvariant &m_invariant;
+    QByteArray m_name;
+    QByteArray m_kind;
+    QByteArray m_victim;
+    bool m_done = false;
+};
+
+} // namespace
+
+void TestRaceFaults::refusalsTakeEffect_data()
+{
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<int>("expectedErrno");
+    QTest::newRow("rename flags") << int(NoRenameFlags) << EINVAL;
+    QTest::newRow("hard links") << int(NoHardLinks) << EPERM;
+    QTest::newRow("unnamed files") << int(NoUnnamedFiles) << EOPNOTSUPP;
+}
+
+// The child really lacks what it is said to lack, and still has everything else.
+void TestRaceFaults::refusalsTakeEffect()
+{
+    QFETCH(int, refusal);
+    QFETCH(int, expectedErrno);
+    REQUIRE_FILTERS();
+    ByteNamedTempDir dir;
+    const QByteArray file = dir.filePath("file");
+    writeFile(file, "bytes");
+    const QByteArray said = inRefusingChild(refusal, [&]() -> QByteArray {
+        const QByteArray other = dir.filePath("other");
+        int result = 0;
+        if (refusal == NoRenameFlags)
+            result = ::renameat2(AT_FDCWD, file.constData(), AT_FDCWD, other.constData(),
+                                 RENAME_NOREPLACE);
+        else if (refusal == NoHardLinks)
+            result = ::link(file.constData(), other.constData());
+        else
+            result = ::open(dir.path().constData(), O_TMPFILE | O_WRONLY, 0600);
+        if (result != -1 || errno != expectedErrno)
+            return "the call was not refused as asked: " + QByteArray::number(result) + ", " +
+                   QByteArray(strerror(errno));
+        if (::rename(file.constData(), other.constData()) != 0 ||
+            snapshotTree({dir.path()}).size() != 2)
+            return "plain calls were refused too";
+        return QByteArray();
+    });
+    QVERIFY2(said.isEmpty(), said.constData());
+}
+
+void TestRaceFaults::neverClobbers_data()
+{
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<bool>("otherDevice");
+    QTest::addColumn<QByteArray>("intruder");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    const struct
+    {
+        const char *name;
+        int refusals;
+    } fileSystems[] = {
+        {"every call", 0},
+        {"no rename flags", NoRenameFlags},
+        {"no unnamed files", NoUnnamedFiles},
+        {"no rename flags, links or unnamed files", NoRenameFlags | NoHardLinks | NoUnnamedFiles},
+    };
+    const char *intruders[] = {
+        "nothing", "file", "folder", "link to a file elsewhere", "dangling link", "letter folder"};
+    for (const auto &fileSystem : fileSystems) {
+        for (bool otherDevice : {false, true}) {
+            for (const char *intruder : intruders) {
+                for (int mode = 0; mode < 4; ++mode) {
+                    const bool move = mode < 2;
+                    const bool overwrite = mode % 2;
+                    QTest::addRow("%s, %s, %s intrudes, %s%s", fileSystem.name,
+                                  otherDevice ? "another device" : "same device", intruder,
+                                  move ? "move" : "copy", overwrite ? ", overwrite" : "")
+                        << fileSystem.refusals << otherDevice << QByteArray(intruder) << move
+                        << overwrite;
+                }
+            }
+        }
+    }
+}
+
+// Whichever way the file system makes a placement, nothing standing at a target is
+// replaced unless the run decided to overwrite it, not even what appeared after the
+// run looked; and a replacement never follows a link to a file elsewhere.
+void TestRaceFaults::neverClobbers()
+{
+    QFETCH(int, refusals);
+    QFETCH(bool, otherDevice);
+    QFETCH(QByteArray, intruder);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    REQUIRE_FILTERS();
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    const QByteArray elsewhere = dir.filePath("elsewhere");
+    ::mkdir(source.constData(), 0755);
+    ::mkdir(elsewhere.constData(), 0755);
+    std::optional<TmpfsMount> other;
+    QByteArray destination = dir.filePath("dest");
+    if (otherDevice) {
+        other.emplace(destination);
+        REQUIRE_MOUNTED(*other);
+    } else {
+        ::mkdir(destination.constData(), 0755);
+    }
+    ::mkdir((destination + "/B").constData(), 0755);
+    writeFile(destination + "/B/banana.txt", "the old banana");
+    writeFile(elsewhere + "/victim", "a file elsewhere, never to be written through a link");
+    for (const char *name : {"apple.txt", "banana.txt", "blueberry.txt", "cherry.txt"})
+        writeFile(source + '/' + name, QByteArray("new bytes of ") + name);
+
+    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    SiftInvariant invariant(request, {elsewhere});
+    const QByteArray said = inRefusingChild(refusals, [&] {
+        IntrudingFileSystem fileSystem(invariant, "blueberry.txt", intruder, elsewhere + "/victim");
+        const RunRecord record = runSift(fileSystem, request);
+        QByteArray problems = invariant.afterRun(record).toUtf8();
+        if (intruder != "nothing" && !fileSystem.intruded())
+            problems += "\nthe intruder never came";
+        return problems;
+    });
+    QVERIFY2(said.isEmpty(), said.constData());
+}
+
+QTEST_GUILESS_MAIN(TestRaceFaults)
+#include "tst_racefaults.moc"
