@@ -45,6 +45,7 @@ private:
     {
         QByteArray name;
         QByteArray source;
+        QByteArray sourceShown; // as the run names it, through links of the folder
         QByteArray letterFolderPath;
         QByteArray letterFolder; // as the log shows it
         QByteArray probe;
