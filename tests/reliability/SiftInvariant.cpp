@@ -113,7 +113,7 @@ SiftInvariant::Placement SiftInvariant::placementFor(const QByteArray &name) con
     Placement placement;
     placement.name = name;
     placement.source = joined(m_request.sourceFolder, name);
-    placement.sourceShown = SiftPaths::joinPath(m_request.sourceFolder, name);
+    placement.logSource = SiftPaths::joinPath(m_request.sourceFolder, name);
     placement.letterFolderPath = resolved(paths.letterFolderPath);
     placement.letterFolder = paths.letterFolder;
     placement.probe = paths.probe;
@@ -195,10 +195,9 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
                                                    placedTargets.contains(placement.target));
             StringLog probeLog(expectedLog.text());
-            SiftLog(probeLog).LogSkipped(toLog(placement.sourceShown),
-                                         toLog(placement.letterFolder));
+            SiftLog(probeLog).LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
             if (mayBeSkipped && record.log.startsWith(probeLog.text())) {
-                log.LogSkipped(toLog(placement.sourceShown), toLog(placement.letterFolder));
+                log.LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
                 ++tally.skipped;
                 log.LogCaretToEnd();
                 continue;
@@ -235,10 +234,10 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         touched.insert(placement.target);
         placedTargets.insert(placement.target);
         if (occupied) {
-            log.LogOverwritten(toLog(placement.sourceShown), toLog(placement.letterFolder));
+            log.LogOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
             ++tally.overwritten;
         } else {
-            log.LogPlaced(toLog(placement.sourceShown), toLog(placement.letterFolder));
+            log.LogPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
         }
         log.LogCaretToEnd();
     }

@@ -45,7 +45,7 @@ private:
     {
         QByteArray name;
         QByteArray source;
-        QByteArray sourceShown; // as the run names it, through links of the folder
+        QByteArray logSource; // the source as the run names it, in the request's own terms
         QByteArray letterFolderPath;
         QByteArray letterFolder; // as the log shows it
         QByteArray probe;
