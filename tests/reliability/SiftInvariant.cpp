@@ -171,10 +171,8 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const TreeEntry *targetBefore = find(expected, placement.target);
         const TreeEntry *targetNow = find(now, placement.target);
         const QString fileText = QString::fromLatin1(printable(placement.source));
-        if (!sourceBefore) {
-            problems << QStringLiteral("listed file %1 did not exist before the run").arg(fileText);
-            break;
-        }
+        // A file listed but gone before the run (the list went stale) cannot be placed:
+        // the run can only stop at it, or skip it where its name is taken.
         if (failedAt >= 0) {
             if (!unchanged(sourceBefore, sourceNow) ||
                 (placement.target != placement.source &&
@@ -198,8 +196,9 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             touched.insert(placement.letterFolderPath);
         }
 
-        const bool sameFileThere = placement.target == placement.source ||
-                                   (targetBefore && sameFile(*targetBefore, *sourceBefore));
+        const bool sameFileThere =
+            placement.target == placement.source ||
+            (targetBefore && sourceBefore && sameFile(*targetBefore, *sourceBefore));
         const bool sourceKept = unchanged(sourceBefore, sourceNow);
         const bool targetKept = sameFileThere || unchanged(targetBefore, targetNow);
         const bool occupied = targetBefore != nullptr;
@@ -220,7 +219,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             continue;
         }
 
-        const bool placedComplete = targetNow && carries(*targetNow, *sourceBefore);
+        const bool placedComplete = sourceBefore && targetNow && carries(*targetNow, *sourceBefore);
         const bool sourceAsItMust = request.move ? sourceNow == nullptr : sourceKept;
         if (!placedComplete || !sourceAsItMust || folderIsThere == false) {
             problems << QStringLiteral("%1 was neither left alone nor placed: source now %2, "
