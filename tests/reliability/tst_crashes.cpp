@@ -18,12 +18,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/fanotify.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,11 +38,12 @@ enum class Trigger
     Opened,  // inside the copy of the n-th file over a megabyte the run places
     Placed,  // when the n-th name appears in the destination: before the source goes
     Deleted, // when the n-th source file is deleted: between two files
+    Synced,  // held at the n-th sync of a letter folder: placed, its source not yet deleted
 };
 
 const char *triggerName(Trigger trigger)
 {
-    static const char *const names[] = {"time", "opened", "placed", "deleted"};
+    static const char *const names[] = {"time", "opened", "placed", "deleted", "synced"};
     return names[int(trigger)];
 }
 
@@ -193,9 +197,14 @@ public:
     {
         if (m_pid <= 0)
             return;
-        ::kill(m_pid, SIGKILL);
+        sendKill();
         ::waitpid(m_pid, &m_status, 0);
         m_pid = 0;
+    }
+    void sendKill()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGKILL);
     }
     // False, with the driver killed, when it takes longer than anyone would wait.
     bool waitForEnd()
@@ -259,7 +268,8 @@ public:
             m_sourceWatch = ::inotify_add_watch(m_fd, source.constData(),
                                                 trigger == Trigger::Opened ? IN_OPEN : IN_DELETE);
         if (trigger != Trigger::Placed) {
-            m_watching = m_fd >= 0 && (trigger == Trigger::Time || m_sourceWatch >= 0);
+            m_watching = m_fd >= 0 && (trigger == Trigger::Time || trigger == Trigger::Synced ||
+                                       m_sourceWatch >= 0);
             return;
         }
         watchDestination(destination);
@@ -339,6 +349,81 @@ private:
     bool m_watching = false;
     int m_sourceWatch = -1;
     std::map<int, QByteArray> m_folders;
+};
+
+// Holds every open on a mount until it is answered. A move syncs the letter folder
+// after placing the copy and before deleting the source, and that sync opens the
+// folder: held there, the driver can be killed exactly between the two.
+class OpenGate
+{
+public:
+    explicit OpenGate(const QByteArray &mountPoint)
+        : m_fd(
+              ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDONLY | O_CLOEXEC))
+    {
+        if (m_fd >= 0 &&
+            ::fanotify_mark(m_fd, FAN_MARK_ADD | FAN_MARK_MOUNT, FAN_OPEN_PERM | FAN_ONDIR,
+                            AT_FDCWD, mountPoint.constData()) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    // Closing lets whatever is still held go on.
+    ~OpenGate()
+    {
+        release();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenGate(const OpenGate &) = delete;
+    OpenGate &operator=(const OpenGate &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Lets the opens waiting pass, up to the n-th folder that process opens, which it
+    // holds: true once that one is held. Waits up to timeoutMs for an open.
+    bool holdFolderOpen(pid_t pid, int n, int timeoutMs)
+    {
+        if (m_held >= 0)
+            return true;
+        pollfd waiting{m_fd, POLLIN, 0};
+        if (::poll(&waiting, 1, timeoutMs) <= 0)
+            return false;
+        alignas(fanotify_event_metadata) char buffer[4096];
+        const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+        auto *event = reinterpret_cast<fanotify_event_metadata *>(buffer);
+        for (ssize_t left = length; FAN_EVENT_OK(event, left);
+             event = FAN_EVENT_NEXT(event, left)) {
+            if (event->fd < 0)
+                continue;
+            struct stat status;
+            if (m_held < 0 && event->pid == pid && ::fstat(event->fd, &status) == 0 &&
+                S_ISDIR(status.st_mode) && ++m_folderOpens == n) {
+                m_held = event->fd;
+                continue;
+            }
+            answer(event->fd);
+        }
+        return m_held >= 0;
+    }
+    // Lets the held open go on.
+    void release()
+    {
+        if (m_held >= 0)
+            answer(std::exchange(m_held, -1));
+    }
+
+private:
+    void answer(int fd)
+    {
+        const fanotify_response response{fd, FAN_ALLOW};
+        ::write(m_fd, &response, sizeof response);
+        ::close(fd);
+    }
+
+    int m_fd;
+    int m_held = -1;
+    int m_folderOpens = 0;
 };
 
 // How many bytes the copy the process is writing into folder (or a subfolder) holds,
@@ -498,6 +583,7 @@ void TestCrashes::killedRunKeepsEveryFile_data()
         add(true, true, Trigger::Opened, 6);
         add(false, false, Trigger::Opened, 2);
         add(true, false, Trigger::Placed, 5000);
+        add(true, false, Trigger::Synced, 4000);
         add(true, true, Trigger::Deleted, 2500);
         return;
     }
@@ -512,6 +598,8 @@ void TestCrashes::killedRunKeepsEveryFile_data()
             if (move) {
                 for (int k = 0; k < 8; ++k)
                     add(move, overwrite, Trigger::Deleted, 500 + k * 1000);
+                for (int k = 0; k < 8; ++k)
+                    add(move, overwrite, Trigger::Synced, 250 + k * 1000);
             }
         }
     }
@@ -549,6 +637,13 @@ void TestCrashes::killedRunKeepsEveryFile()
     RunWatcher watcher(source, destination, trigger);
     QVERIFY(watcher.isWatching());
     Driver driver(folders.dir.path(), source, destination, move, overwrite);
+    // Gone before the driver is reaped, so that nothing stays held.
+    std::optional<OpenGate> gate;
+    if (trigger == Trigger::Synced) {
+        gate.emplace(destination);
+        if (!gate->isOpen())
+            QSKIP("cannot hold opens here (fanotify permission events)");
+    }
     QVERIFY2(driver.start(), "cannot start the driver named by ORDWICK_SIFT");
     qint64 copyAtKill = -1;
     QElapsedTimer sinceOpened;
@@ -572,6 +667,8 @@ void TestCrashes::killedRunKeepsEveryFile()
             return watcher.placed >= at;
         case Trigger::Deleted:
             return watcher.deleted >= at;
+        case Trigger::Synced:
+            return gate->holdFolderOpen(driver.pid(), at, 1);
         }
         return true;
     };
@@ -584,11 +681,16 @@ void TestCrashes::killedRunKeepsEveryFile()
             const qint64 left = killAfterNs - driver.elapsedNs();
             if (left > 0)
                 ::usleep(useconds_t(qMin<qint64>(left / 1000, 1000)));
-        } else if (!sinceOpened.isValid()) {
+        } else if (trigger != Trigger::Synced && !sinceOpened.isValid()) {
             watcher.wait(1);
         }
     }
     const qint64 killedAtMs = driver.elapsedMs();
+    if (gate) {
+        // The held open returns to a process already killed: it runs no further.
+        driver.sendKill();
+        gate.reset();
+    }
     driver.kill();
     // Only the time can run out before the run does; counts the run must pass.
     QVERIFY2(trigger == Trigger::Time || !ended,
@@ -599,6 +701,8 @@ void TestCrashes::killedRunKeepsEveryFile()
     VERIFY_KEPT(invariant.afterCrash(&leftovers));
     const QString left = describeLeftovers(leftovers, destination);
     const Progress progress = progressOnDisk(invariant, request);
+    if (trigger == Trigger::Synced)
+        QCOMPARE(progress.twice, 1);
 
     // A second run on the same folders finishes the job. The first run's leftovers
     // stand in the tree before it, and it must leave them as they are (they stay).
