@@ -480,7 +480,7 @@ void TestHostileWindow::hostileMask_data()
            {all});
     // Each key lays the whole line out again: 10,000 keys take seconds, so the long
     // run alone types them all.
-    typed("a long mask", QString(longRun() ? 10000 : 2000, QLatin1Char('a')), src, none);
+    typed("a long mask", QString(longRun() ? 10000 : 1000, QLatin1Char('a')), src, none);
     pasted("10,000 characters", QString(10000, QLatin1Char('a')), src, none);
     pasted("10,000 wildcards", QStringLiteral("*?").repeated(5000), src, none);
     pasted("10,000 stars", QString(10000, QLatin1Char('*')), src, {all});
