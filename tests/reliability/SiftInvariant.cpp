@@ -137,6 +137,19 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
     SiftTally tally;
     StringLog expectedLog;
     SiftLog log(expectedLog);
+    // Whether the run's log goes on from what is expected so far with line. Each call
+    // compares only what was added since the last agreeing one, so that a run of many
+    // skips is checked in linear time.
+    qsizetype agreed = 0;
+    const auto logGoesOnWith = [&](const QString &line) {
+        const QStringView actual(record.log);
+        const QStringView expected(expectedLog.text());
+        if (actual.size() < expected.size() + line.size() ||
+            actual.sliced(agreed, expected.size() - agreed) != expected.sliced(agreed))
+            return false;
+        agreed = expected.size();
+        return actual.sliced(agreed, line.size()) == line;
+    };
     const SiftRequest &request = m_request;
     const auto toLog = [](const QByteArray &bytes) { return displayName(bytes); };
 
@@ -194,9 +207,9 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             // Left alone: a skip the log tells, or the file the run stopped at.
             const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
                                                    placedTargets.contains(placement.target));
-            StringLog probeLog(expectedLog.text());
-            SiftLog(probeLog).LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
-            if (mayBeSkipped && record.log.startsWith(probeLog.text())) {
+            StringLog skipLine;
+            SiftLog(skipLine).LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+            if (mayBeSkipped && logGoesOnWith(skipLine.text())) {
                 log.LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
                 ++tally.skipped;
                 log.LogCaretToEnd();
