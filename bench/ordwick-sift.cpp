@@ -86,8 +86,11 @@ public:
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // Read before Qt sees them, and Qt sees none: it would take a folder such as
+    // "-qmljsdebugger=..." for its own option and drop it.
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
+    int qtArgumentCount = argc > 0 ? 1 : 0;
+    QCoreApplication application(qtArgumentCount, argv);
     if (!arguments) {
         std::fputs(usage, stderr);
         return 2;

@@ -68,6 +68,12 @@ void DriveList::showPopup()
 
 void DriveList::showVolumes(const QList<Volume> &volumes)
 {
+    const int index = fillList(volumes);
+    takeDrive(index >= 0 ? volumes[index].mountPoint : QByteArray());
+}
+
+int DriveList::fillList(const QList<Volume> &volumes)
+{
     m_selecting = true;
     clear();
     m_volumes = volumes;
@@ -84,7 +90,7 @@ void DriveList::showVolumes(const QList<Volume> &volumes)
         index = 0;
     setCurrentIndex(int(index));
     m_selecting = false;
-    takeDrive(index >= 0 ? volumes[index].mountPoint : QByteArray());
+    return int(index);
 }
 
 QList<Volume> DriveList::volumes() const
@@ -99,6 +105,13 @@ QByteArray DriveList::drive() const
 
 void DriveList::setDrive(const QByteArray &path)
 {
+    // A volume may have gone since the list was filled; its mount point is then a
+    // plain folder of another volume, which is the one to select.
+    if (!m_fed) {
+        const QList<Volume> mounted = mountedVolumes();
+        if (mounted != m_volumes)
+            fillList(mounted);
+    }
     const qsizetype index =
         volumeIndexForPath(m_volumes, isDriveText(path) ? QByteArray("/") : path);
     if (index < 0)

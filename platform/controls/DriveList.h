@@ -16,8 +16,9 @@ public:
     QList<Volume> volumes() const;
 
     QByteArray drive() const;
-    // Selects the volume holding path ("C:" means the root volume). Throws FsError
-    // (68) when that volume is no longer mounted or cannot be read.
+    // Selects the volume holding path ("C:" means the root volume), among those mounted
+    // now unless volumes were fed. Throws FsError (68) when that volume is no longer
+    // mounted or cannot be read.
     void setDrive(const QByteArray &path);
 
     // Opening the list looks for media mounted since, unless volumes were fed.
@@ -29,6 +30,8 @@ signals:
 
 private:
     void showVolumes(const QList<Volume> &volumes);
+    // Shows volumes without changing the drive; returns the entry now current.
+    int fillList(const QList<Volume> &volumes);
     void selectIndex(int index);
     void takeDrive(const QByteArray &drive);
 

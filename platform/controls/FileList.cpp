@@ -2,9 +2,9 @@
 
 #include "platform/controls/FileListModel.h"
 #include "platform/fs/FileListing.h"
+#include "platform/fs/FileNameText.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
-#include "platform/fs/NativeName.h"
 
 #include <sys/stat.h>
 
@@ -53,26 +53,9 @@ QByteArray FileList::fileName() const
 
 void FileList::setFileName(const QByteArray &text)
 {
-    if (text.contains('\0')) {
-        throw FsError(ErrPathFileAccess, text,
-                      QStringLiteral("A file name cannot hold a NUL character"));
-    }
-
-    QByteArray folder = m_folder;
-    FilePattern pattern = m_pattern;
-    const QByteArray wholeAsFolder = absoluteFolderPath(text, m_folder);
-    if (!text.isEmpty() && isFolder(wholeAsFolder)) {
-        folder = wholeAsFolder;
-    } else {
-        const qsizetype slash = text.lastIndexOf('/');
-        if (slash >= 0)
-            folder = absoluteFolderPath(slash == 0 ? QByteArray("/") : text.left(slash), m_folder);
-        // With wildcards the name part is the new pattern; a plain name is a
-        // pattern matching that name alone; nothing keeps the pattern.
-        const QByteArray namePart = text.mid(slash + 1);
-        if (!namePart.isEmpty())
-            pattern = FilePattern(displayName(namePart));
-    }
+    const FileNameText read(text, m_folder, isFolder);
+    const QByteArray folder = read.folder();
+    const FilePattern pattern = read.pattern() ? FilePattern(*read.pattern()) : m_pattern;
 
     // Listing first: a folder that cannot be read rejects the whole text.
     const QList<QByteArray> names = listFolderFiles(folder, pattern);

@@ -113,6 +113,7 @@ SiftInvariant::Placement SiftInvariant::placementFor(const QByteArray &name) con
     Placement placement;
     placement.name = name;
     placement.source = joined(m_request.sourceFolder, name);
+    placement.logSource = SiftPaths::joinPath(m_request.sourceFolder, name);
     placement.letterFolderPath = resolved(paths.letterFolderPath);
     placement.letterFolder = paths.letterFolder;
     placement.probe = paths.probe;
@@ -136,6 +137,19 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
     SiftTally tally;
     StringLog expectedLog;
     SiftLog log(expectedLog);
+    // Whether the run's log goes on from what is expected so far with line. Each call
+    // compares only what was added since the last agreeing one, so that a run of many
+    // skips is checked in linear time.
+    qsizetype agreed = 0;
+    const auto logGoesOnWith = [&](const QString &line) {
+        const QStringView actual(record.log);
+        const QStringView expected(expectedLog.text());
+        if (actual.size() < expected.size() + line.size() ||
+            actual.sliced(agreed, expected.size() - agreed) != expected.sliced(agreed))
+            return false;
+        agreed = expected.size();
+        return actual.sliced(agreed, line.size()) == line;
+    };
     const SiftRequest &request = m_request;
     const auto toLog = [](const QByteArray &bytes) { return displayName(bytes); };
 
@@ -157,10 +171,8 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const TreeEntry *targetBefore = find(expected, placement.target);
         const TreeEntry *targetNow = find(now, placement.target);
         const QString fileText = QString::fromLatin1(printable(placement.source));
-        if (!sourceBefore) {
-            problems << QStringLiteral("listed file %1 did not exist before the run").arg(fileText);
-            break;
-        }
+        // A file listed but gone before the run (the list went stale) cannot be placed:
+        // the run can only stop at it, or skip it where its name is taken.
         if (failedAt >= 0) {
             if (!unchanged(sourceBefore, sourceNow) ||
                 (placement.target != placement.source &&
@@ -184,8 +196,9 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             touched.insert(placement.letterFolderPath);
         }
 
-        const bool sameFileThere = placement.target == placement.source ||
-                                   (targetBefore && sameFile(*targetBefore, *sourceBefore));
+        const bool sameFileThere =
+            placement.target == placement.source ||
+            (targetBefore && sourceBefore && sameFile(*targetBefore, *sourceBefore));
         const bool sourceKept = unchanged(sourceBefore, sourceNow);
         const bool targetKept = sameFileThere || unchanged(targetBefore, targetNow);
         const bool occupied = targetBefore != nullptr;
@@ -194,10 +207,10 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             // Left alone: a skip the log tells, or the file the run stopped at.
             const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
                                                    placedTargets.contains(placement.target));
-            StringLog probeLog(expectedLog.text());
-            SiftLog(probeLog).LogSkipped(toLog(placement.source), toLog(placement.letterFolder));
-            if (mayBeSkipped && record.log.startsWith(probeLog.text())) {
-                log.LogSkipped(toLog(placement.source), toLog(placement.letterFolder));
+            StringLog skipLine;
+            SiftLog(skipLine).LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+            if (mayBeSkipped && logGoesOnWith(skipLine.text())) {
+                log.LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
                 ++tally.skipped;
                 log.LogCaretToEnd();
                 continue;
@@ -206,7 +219,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             continue;
         }
 
-        const bool placedComplete = targetNow && carries(*targetNow, *sourceBefore);
+        const bool placedComplete = sourceBefore && targetNow && carries(*targetNow, *sourceBefore);
         const bool sourceAsItMust = request.move ? sourceNow == nullptr : sourceKept;
         if (!placedComplete || !sourceAsItMust || folderIsThere == false) {
             problems << QStringLiteral("%1 was neither left alone nor placed: source now %2, "
@@ -234,10 +247,10 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         touched.insert(placement.target);
         placedTargets.insert(placement.target);
         if (occupied) {
-            log.LogOverwritten(toLog(placement.source), toLog(placement.letterFolder));
+            log.LogOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
             ++tally.overwritten;
         } else {
-            log.LogPlaced(toLog(placement.source), toLog(placement.letterFolder));
+            log.LogPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
         }
         log.LogCaretToEnd();
     }

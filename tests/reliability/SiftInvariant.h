@@ -45,6 +45,7 @@ private:
     {
         QByteArray name;
         QByteArray source;
+        QByteArray logSource; // the source as the run names it, in the request's own terms
         QByteArray letterFolderPath;
         QByteArray letterFolder; // as the log shows it
         QByteArray probe;

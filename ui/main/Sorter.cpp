@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include <sys/stat.h>
+
 namespace {
 
 // How long a run may go without letting the window paint.
@@ -239,7 +241,7 @@ void Sorter::Drive1_Change()
     } catch (const FsError &) {
     }
     try {
-        File1->setFileName(Dir1->path());
+        File1->setFileName(folderText(Dir1->path()));
     } catch (const FsError &) {
     }
 }
@@ -255,7 +257,7 @@ void Sorter::Dir1_Change()
         reportUntrapped(error);
     }
     try {
-        File1->setFileName(Dir1->path());
+        File1->setFileName(folderText(Dir1->path()));
     } catch (const FsError &error) {
         reportUntrapped(error);
     }
@@ -283,9 +285,31 @@ void Sorter::Text1_Change()
     // The file list takes a mask all or nothing, so a rejected one leaves it listing what
     // it listed; nothing is said, the user is still typing.
     try {
-        File1->setFileName(nativeName(Text1->text()));
+        File1->setFileName(maskFromSource(nativeName(Text1->text())));
     } catch (const FsError &) {
     }
+}
+
+QByteArray Sorter::folderText(const QByteArray &folder)
+{
+    // Without the closing "/", a folder that has gone would be read as its parent
+    // folder and a pattern of its name.
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+QByteArray Sorter::maskFromSource(const QByteArray &mask) const
+{
+    // A relative folder in the mask is taken from the source folder. Taken from where
+    // the list got to, it would move with every key: typing "../.." would climb one
+    // folder per key, up to "/".
+    if (mask.isEmpty() || mask.startsWith('/'))
+        return mask;
+    const QByteArray source = Dir1->path();
+    const QByteArray fromSource = (source.endsWith('/') ? source : source + '/') + mask;
+    struct stat status;
+    const bool namesFolder =
+        ::stat(fromSource.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    return mask.contains('/') || namesFolder ? fromSource : mask;
 }
 
 void Sorter::mnuSiftSift_Click()

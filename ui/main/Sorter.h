@@ -55,6 +55,12 @@ private:
     void mnuHelpHelp_Click();
     void mnuHelpAbout_Click();
 
+    // A folder path as the file list is to take it: naming that folder and nothing else.
+    static QByteArray folderText(const QByteArray &folder);
+    // The mask as the file list is to take it: a relative folder part made absolute
+    // from the source folder.
+    QByteArray maskFromSource(const QByteArray &mask) const;
+
     void SiftFiles();
     void unloadSorter();
     void showAbout();

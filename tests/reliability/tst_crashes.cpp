@@ -1,0 +1,677 @@
+// A run killed at any moment keeps every file complete at least once and leaves
+// nothing beside them but our own temporary files; a second run then finishes the
+// job. And a run of more files than sixteen bits can count tells every count right.
+#include "ByteNamedTempDir.h"
+#include "ReliabilityRun.h"
+#include "TmpfsMount.h"
+
+#include "platform/fs/PosixFileSystem.h"
+#include "sift/SiftPaths.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTest>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// What sets off the kill.
+enum class Trigger
+{
+    Time,    // at per mille of a complete run's duration
+    Opened,  // inside the copy of the n-th file over a megabyte the run places
+    Placed,  // when the n-th name appears in the destination: before the source goes
+    Deleted, // when the n-th source file is deleted: between two files
+};
+
+const char *triggerName(Trigger trigger)
+{
+    static const char *const names[] = {"time", "opened", "placed", "deleted"};
+    return names[int(trigger)];
+}
+
+// First characters of the names: both cases share a letter folder, "ß" goes to "SS",
+// a leading dot straight into the destination.
+const char *const initials[] = {"a", "B", "c", "d", "E", "f", "g", "h", "i", "J", "k", "l",
+                                "m", "n", "o", "P", "q", "r", "s", "t", "u", "V", "w", "x",
+                                "y", "z", "A", "b", "0", "7", "é", "ß", "ж", "_", "."};
+constexpr int initialCount = int(std::size(initials));
+
+QByteArray nameOf(int i)
+{
+    return QByteArray(initials[i % initialCount]) + "file" + QByteArray::number(i) + ".dat";
+}
+
+// Bytes that differ from file to file, cut from one random pool.
+QByteArray contentOf(int i, qsizetype size, const QByteArray &salt)
+{
+    static const QByteArray pool = [] {
+        QByteArray bytes(4 << 20, Qt::Uninitialized);
+        quint32 x = 12345;
+        for (char &byte : bytes) {
+            x = x * 1664525u + 1013904223u;
+            byte = char(x >> 24);
+        }
+        return bytes;
+    }();
+    const QByteArray head = salt + QByteArray::number(i) + '\n';
+    if (size <= head.size())
+        return head.left(size);
+    const qsizetype length = size - head.size();
+    return head + pool.mid((qsizetype(i) * 4099) % (pool.size() - length), length);
+}
+
+bool isBig(int i)
+{
+    return i % 1000 == 500;
+}
+
+// Mostly small files, some empty, one in a thousand over a megabyte, so that a kill
+// can fall inside a copy.
+qsizetype sizeOf(int i)
+{
+    if (isBig(i))
+        return 1'100'000 + (qsizetype(i) * 7919) % 1'000'000;
+    if (i % 13 == 0)
+        return 0;
+    return (quint32(i) * 2654435761u) % 2000;
+}
+
+// A file of that name waits in the destination: one in seven (the letters of five
+// initials only, so other letter folders are made by the run) and half of the big ones.
+bool clashes(int i)
+{
+    return i % 7 == 3 || i % 2000 == 500;
+}
+
+constexpr int crashFileCount = 10'000;
+
+// The big files a run copies: where overwrite is off, the clashing ones are skipped.
+QList<int> placedBigFiles(bool overwrite)
+{
+    QList<int> found;
+    for (int i = 0; i < crashFileCount; ++i)
+        if (isBig(i) && (overwrite || !clashes(i)))
+            found << i;
+    return found;
+}
+
+// The source of a crash run: fileCount files of varied sizes, modes and times, and
+// the old files their names meet in the destination.
+void makeCrashTree(const QByteArray &source, const QByteArray &destination, int fileCount)
+{
+    const QByteArray base = SiftPaths::destinationBase(destination);
+    for (int i = 0; i < fileCount; ++i) {
+        const QByteArray name = nameOf(i);
+        const mode_t mode = i % 9 == 0 ? 0600 : i % 11 == 0 ? 0755 : 0644;
+        writeFile(source + '/' + name, contentOf(i, sizeOf(i), "new "), mode,
+                  1'000'000'000 + time_t(i) * 37);
+        if (clashes(i)) {
+            const QByteArray folder = SiftPaths::forName(base, name).letterFolderPath;
+            ::mkdir(folder.constData(), 0755);
+            writeFile(folder + '/' + name,
+                      contentOf(i, isBig(i) ? 1'500'000 : sizeOf(i + 1) + 1, "old "), 0644,
+                      900'000'000);
+        }
+    }
+}
+
+// The headless driver as a child of the test. Its output goes to files, so that
+// neither a kill nor a long log leaves anything waiting on a pipe.
+class Driver
+{
+public:
+    Driver(const QByteArray &outputFolder, const QByteArray &source, const QByteArray &destination,
+           bool move, bool overwrite)
+        : m_outPath(outputFolder + "/driver.out"), m_errPath(outputFolder + "/driver.err")
+    {
+        m_program = QFile::encodeName(qEnvironmentVariable("ORDWICK_SIFT"));
+        m_arguments << m_program << "--from" << source << "--to" << destination;
+        if (!move)
+            m_arguments << "--copy";
+        if (overwrite)
+            m_arguments << "--overwrite";
+    }
+    ~Driver()
+    {
+        if (m_pid > 0)
+            kill();
+    }
+    Driver(const Driver &) = delete;
+    Driver &operator=(const Driver &) = delete;
+
+    bool start()
+    {
+        if (m_program.isEmpty())
+            return false;
+        // Everything the child needs is built before the fork: after it, only calls
+        // that are safe in a copy of a threaded process.
+        std::vector<char *> argv;
+        for (QByteArray &argument : m_arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const char *out = m_outPath.constData();
+        const char *err = m_errPath.constData();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int outFd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int errFd = ::open(err, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
+                ::_exit(126);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        m_clock.start();
+        return m_pid > 0;
+    }
+
+    // Whether the driver has ended (and was reaped).
+    bool hasEnded()
+    {
+        if (m_pid <= 0)
+            return true;
+        if (::waitpid(m_pid, &m_status, WNOHANG) != m_pid)
+            return false;
+        m_pid = 0;
+        return true;
+    }
+    // SIGKILL, and back only once the process is gone.
+    void kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &m_status, 0);
+        m_pid = 0;
+    }
+    // False, with the driver killed, when it takes longer than anyone would wait.
+    bool waitForEnd()
+    {
+        while (!hasEnded()) {
+            if (m_clock.elapsed() > 120'000) {
+                kill();
+                return false;
+            }
+            ::usleep(1000);
+        }
+        return true;
+    }
+    pid_t pid() const { return m_pid; }
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+    qint64 elapsedNs() const { return m_clock.nsecsElapsed(); }
+
+    // How the run ended, in the driver's terms: exit status 0 is a completed run, the
+    // message on standard error tells an empty list from a failure.
+    RunRecord record() const
+    {
+        RunRecord record;
+        QFile out(QString::fromLocal8Bit(m_outPath));
+        QFile err(QString::fromLocal8Bit(m_errPath));
+        if (out.open(QIODevice::ReadOnly))
+            record.log = QString::fromUtf8(out.readAll());
+        if (err.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : err.readAll().split('\n'))
+                if (!line.isEmpty())
+                    record.messages << QString::fromUtf8(line);
+        }
+        if (WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0)
+            record.outcome = SiftOutcome::Completed;
+        else if (record.messages.value(0).startsWith(QStringLiteral("No files match the mask (")))
+            record.outcome = SiftOutcome::NoFiles;
+        else
+            record.outcome = SiftOutcome::Failed;
+        return record;
+    }
+
+private:
+    QByteArray m_program;
+    QList<QByteArray> m_arguments;
+    QByteArray m_outPath;
+    QByteArray m_errPath;
+    pid_t m_pid = 0;
+    int m_status = 0;
+    QElapsedTimer m_clock;
+};
+
+// What the driver does in the two folders, as inotify tells it: source files opened
+// or deleted, names put into the destination and its letter folders. Only the events
+// the trigger counts are asked for, so that the queue keeps up.
+class RunWatcher
+{
+public:
+    RunWatcher(const QByteArray &source, const QByteArray &destination, Trigger trigger)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (trigger == Trigger::Opened || trigger == Trigger::Deleted)
+            m_sourceWatch = ::inotify_add_watch(m_fd, source.constData(),
+                                                trigger == Trigger::Opened ? IN_OPEN : IN_DELETE);
+        if (trigger != Trigger::Placed) {
+            m_watching = m_fd >= 0 && (trigger == Trigger::Time || m_sourceWatch >= 0);
+            return;
+        }
+        watchDestination(destination);
+        if (DIR *dir = ::opendir(destination.constData())) {
+            while (const dirent *child = ::readdir(dir)) {
+                const QByteArray name = child->d_name;
+                if (child->d_type == DT_DIR && name != "." && name != "..")
+                    watchDestination(destination + '/' + name);
+            }
+            ::closedir(dir);
+        }
+        m_watching = m_fd >= 0 && !m_folders.empty();
+    }
+    ~RunWatcher() { ::close(m_fd); }
+    RunWatcher(const RunWatcher &) = delete;
+    RunWatcher &operator=(const RunWatcher &) = delete;
+
+    bool isWatching() const { return m_watching; }
+
+    // Takes in what happened, waiting up to timeoutMs for the first event.
+    void wait(int timeoutMs)
+    {
+        pollfd waiting{m_fd, POLLIN, 0};
+        if (::poll(&waiting, 1, timeoutMs) <= 0)
+            return;
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t length;
+        while ((length = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                take(*event);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+
+    QSet<QByteArray> opened;
+    int placed = 0;
+    int deleted = 0;
+    bool overflowed = false; // events were lost: the counts fall short
+
+private:
+    void watchDestination(const QByteArray &folder)
+    {
+        const int watch = ::inotify_add_watch(m_fd, folder.constData(), IN_CREATE | IN_MOVED_TO);
+        if (watch >= 0)
+            m_folders[watch] = folder;
+    }
+
+    void take(const inotify_event &event)
+    {
+        if (event.mask & IN_Q_OVERFLOW)
+            overflowed = true;
+        if (event.len == 0)
+            return; // the watched folder itself
+        const QByteArray name(event.name);
+        if (event.wd == m_sourceWatch) {
+            if (event.mask & IN_OPEN)
+                opened.insert(name);
+            if (event.mask & IN_DELETE)
+                ++deleted;
+            return;
+        }
+        const auto folder = m_folders.find(event.wd);
+        if (folder == m_folders.end())
+            return;
+        if (event.mask & IN_ISDIR) {
+            // Names put into it before this watch stands go uncounted; the count only
+            // sets off a kill.
+            watchDestination(folder->second + '/' + name);
+        } else if (!SiftInvariant::isTemporaryName(name)) {
+            ++placed;
+        }
+    }
+
+    int m_fd;
+    bool m_watching = false;
+    int m_sourceWatch = -1;
+    std::map<int, QByteArray> m_folders;
+};
+
+// How many bytes the copy the process is writing into folder (or a subfolder) holds,
+// named or unnamed; -1 when it writes none there.
+qint64 copyInMaking(pid_t pid, const QByteArray &folder)
+{
+    const QByteArray fds = "/proc/" + QByteArray::number(pid) + "/fd";
+    DIR *dir = ::opendir(fds.constData());
+    if (!dir)
+        return -1;
+    qint64 size = -1;
+    while (const dirent *child = ::readdir(dir)) {
+        const QByteArray fd = fds + '/' + child->d_name;
+        char target[4096];
+        const ssize_t length = ::readlink(fd.constData(), target, sizeof target);
+        struct stat status;
+        if (length > folder.size() && QByteArray(target, length).startsWith(folder + '/') &&
+            ::stat(fd.constData(), &status) == 0 && S_ISREG(status.st_mode))
+            size = status.st_size;
+    }
+    ::closedir(dir);
+    return size;
+}
+
+// The leftovers as a person finds them: path below the destination, and size.
+QString describeLeftovers(const QList<QByteArray> &leftovers, const QByteArray &destination)
+{
+    QStringList described;
+    for (const QByteArray &path : leftovers) {
+        struct stat status;
+        const qint64 size = ::lstat(path.constData(), &status) == 0 ? status.st_size : -1;
+        described << QStringLiteral("%1 (%2 bytes)")
+                         .arg(QString::fromUtf8(path.mid(destination.size() + 1)))
+                         .arg(size);
+    }
+    return described.join(QStringLiteral(", "));
+}
+
+QString modeName(bool move, bool overwrite)
+{
+    return QLatin1String(move ? "move" : "copy") + QLatin1String(overwrite ? ", overwrite" : "");
+}
+
+struct CrashFolders
+{
+    ByteNamedTempDir dir;
+    TmpfsMount source{dir.filePath("src"), "size=256m"};
+    TmpfsMount destination{dir.filePath("dest"), "size=256m"};
+};
+
+// How far a killed run got, for the record: files standing new in the destination,
+// and (moving) how many of those still stand in the source as well.
+struct Progress
+{
+    int placed = 0;
+    int twice = 0;
+};
+
+Progress progressOnDisk(const SiftInvariant &invariant, const SiftRequest &request)
+{
+    Progress progress;
+    const QByteArray base = SiftPaths::destinationBase(request.destinationFolder);
+    for (const QByteArray &name : request.names) {
+        QByteArray folder = SiftPaths::forName(base, name).letterFolderPath;
+        if (folder.endsWith("/."))
+            folder.chop(2);
+        const QByteArray target = folder + '/' + name;
+        const QByteArray source = request.sourceFolder + '/' + name;
+        struct stat status;
+        if (::lstat(target.constData(), &status) != 0)
+            continue;
+        const auto was = invariant.before().find(target);
+        if (was != invariant.before().end() && was->second.inode == status.st_ino)
+            continue;
+        ++progress.placed;
+        if (request.move && ::lstat(source.constData(), &status) == 0)
+            ++progress.twice;
+    }
+    return progress;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trigger)
+
+class TestCrashes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void completeRunKeepsEverything_data();
+    void completeRunKeepsEverything();
+    void killedRunKeepsEveryFile_data();
+    void killedRunKeepsEveryFile();
+    void countsPastSixteenBits_data();
+    void countsPastSixteenBits();
+
+private:
+    // Runs the driver to its end on a fresh tree and checks it; keeps how long it took.
+    void runToEnd(bool move, bool overwrite);
+
+    // Nanoseconds of a complete run, by mode.
+    QHash<QString, qint64> m_completeRunNs;
+};
+
+void TestCrashes::completeRunKeepsEverything_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    for (const bool move : {true, false})
+        for (const bool overwrite : {false, true})
+            QTest::newRow(qPrintable(modeName(move, overwrite))) << move << overwrite;
+}
+
+// The runs the kills cut short, uncut: the yardstick for the kill times, and proof
+// that the driver's cross-device run keeps the promise at all.
+void TestCrashes::completeRunKeepsEverything()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    runToEnd(move, overwrite);
+}
+
+void TestCrashes::runToEnd(bool move, bool overwrite)
+{
+    CrashFolders folders;
+    REQUIRE_MOUNTED(folders.source);
+    REQUIRE_MOUNTED(folders.destination);
+    makeCrashTree(folders.source.path(), folders.destination.path(), crashFileCount);
+    SiftInvariant invariant(
+        listedRequest(folders.source.path(), folders.destination.path(), move, overwrite));
+    Driver driver(folders.dir.path(), folders.source.path(), folders.destination.path(), move,
+                  overwrite);
+    QVERIFY2(driver.start(), "cannot start the driver named by ORDWICK_SIFT");
+    QVERIFY2(driver.waitForEnd(), "the driver did not finish");
+    const qint64 duration = driver.elapsedNs();
+    VERIFY_KEPT(invariant.afterRun(driver.record()));
+    m_completeRunNs[modeName(move, overwrite)] = duration;
+    qInfo("complete %s run of %d files: %lld ms", qPrintable(modeName(move, overwrite)),
+          crashFileCount, duration / 1'000'000);
+}
+
+void TestCrashes::killedRunKeepsEveryFile_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<int>("at");
+
+    const auto add = [](bool move, bool overwrite, Trigger trigger, int at) {
+        QTest::addRow("%s, %s %d", qPrintable(modeName(move, overwrite)), triggerName(trigger), at)
+            << move << overwrite << trigger << at;
+    };
+    if (!longRun()) {
+        add(true, false, Trigger::Time, 300);
+        add(true, true, Trigger::Time, 650);
+        add(false, true, Trigger::Time, 850);
+        add(true, true, Trigger::Opened, 6);
+        add(false, false, Trigger::Opened, 2);
+        add(true, false, Trigger::Placed, 5000);
+        add(true, true, Trigger::Deleted, 2500);
+        return;
+    }
+    for (const bool move : {true, false}) {
+        for (const bool overwrite : {false, true}) {
+            for (int k = 1; k < 20; ++k)
+                add(move, overwrite, Trigger::Time, k * 50);
+            for (int n = 0; n < placedBigFiles(overwrite).size(); ++n)
+                add(move, overwrite, Trigger::Opened, n);
+            for (int k = 0; k < 8; ++k)
+                add(move, overwrite, Trigger::Placed, 1 + k * 1000);
+            if (move) {
+                for (int k = 0; k < 8; ++k)
+                    add(move, overwrite, Trigger::Deleted, 500 + k * 1000);
+            }
+        }
+    }
+}
+
+void TestCrashes::killedRunKeepsEveryFile()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(Trigger, trigger);
+    QFETCH(int, at);
+
+    CrashFolders folders;
+    REQUIRE_MOUNTED(folders.source);
+    REQUIRE_MOUNTED(folders.destination);
+    const QString mode = modeName(move, overwrite);
+    if (trigger == Trigger::Time && !m_completeRunNs.contains(mode)) {
+        runToEnd(move, overwrite);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const qint64 killAfterNs = trigger == Trigger::Time ? m_completeRunNs[mode] * at / 1000 : 0;
+    const QByteArray source = folders.source.path();
+    const QByteArray destination = folders.destination.path();
+    makeCrashTree(source, destination, crashFileCount);
+    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    QCOMPARE(request.names.size(), qsizetype(crashFileCount));
+    // Inside the copy of a big file: when the copy holds 20, 40, 60 or 80 per cent.
+    const int bigIndex = placedBigFiles(overwrite).value(at, -1);
+    QVERIFY(trigger != Trigger::Opened || bigIndex >= 0);
+    const QByteArray bigName = bigIndex >= 0 ? nameOf(bigIndex) : QByteArray();
+    const qint64 copyWanted = bigIndex >= 0 ? sizeOf(bigIndex) * (at % 4 + 1) / 5 : 0;
+    SiftInvariant invariant(request);
+
+    RunWatcher watcher(source, destination, trigger);
+    QVERIFY(watcher.isWatching());
+    Driver driver(folders.dir.path(), source, destination, move, overwrite);
+    QVERIFY2(driver.start(), "cannot start the driver named by ORDWICK_SIFT");
+    qint64 copyAtKill = -1;
+    QElapsedTimer sinceOpened;
+    const auto due = [&] {
+        switch (trigger) {
+        case Trigger::Time:
+            return driver.elapsedNs() >= killAfterNs;
+        case Trigger::Opened: {
+            if (!watcher.opened.contains(bigName))
+                return false;
+            if (!sinceOpened.isValid())
+                sinceOpened.start();
+            const qint64 made = copyInMaking(driver.pid(), destination);
+            // A copy that is gone again was finished: kill at once then.
+            const bool finished = made < 0 && copyAtKill >= 0;
+            if (made >= 0)
+                copyAtKill = made;
+            return made >= copyWanted || finished || sinceOpened.elapsed() > 200;
+        }
+        case Trigger::Placed:
+            return watcher.placed >= at;
+        case Trigger::Deleted:
+            return watcher.deleted >= at;
+        }
+        return true;
+    };
+    bool ended = false;
+    while (!due()) {
+        if ((ended = driver.hasEnded()))
+            break;
+        QVERIFY2(driver.elapsedMs() < 120'000, "the driver hangs");
+        if (trigger == Trigger::Time) {
+            const qint64 left = killAfterNs - driver.elapsedNs();
+            if (left > 0)
+                ::usleep(useconds_t(qMin<qint64>(left / 1000, 1000)));
+        } else if (!sinceOpened.isValid()) {
+            watcher.wait(1);
+        }
+    }
+    const qint64 killedAtMs = driver.elapsedMs();
+    driver.kill();
+    // Only the time can run out before the run does; counts the run must pass.
+    QVERIFY2(trigger == Trigger::Time || !ended,
+             watcher.overflowed ? "the run ended before the kill point: inotify lost events"
+                                : "the run ended before the kill point");
+
+    QList<QByteArray> leftovers;
+    VERIFY_KEPT(invariant.afterCrash(&leftovers));
+    const QString left = describeLeftovers(leftovers, destination);
+    const Progress progress = progressOnDisk(invariant, request);
+
+    // A second run on the same folders finishes the job. The first run's leftovers
+    // stand in the tree before it, and it must leave them as they are (they stay).
+    SiftInvariant second(listedRequest(source, destination, move, overwrite));
+    Driver again(folders.dir.path(), source, destination, move, overwrite);
+    QVERIFY2(again.start(), "cannot start the driver named by ORDWICK_SIFT");
+    QVERIFY2(again.waitForEnd(), "the second run did not finish");
+    const RunRecord record = again.record();
+    QVERIFY2(record.outcome != SiftOutcome::Failed, qPrintable(record.messages.join(u' ')));
+    VERIFY_KEPT(second.afterRun(record));
+
+    QString point = QString::fromLatin1(triggerName(trigger));
+    if (trigger == Trigger::Opened)
+        point = QStringLiteral("copy of %1 at %2 of %3 bytes")
+                    .arg(QString::fromUtf8(bigName))
+                    .arg(copyAtKill)
+                    .arg(sizeOf(bigIndex));
+    qInfo("%s at %lld ms (%s): %d placed, %d of them also still in the source; "
+          "%lld leftovers%s%s",
+          ended ? "ended before the kill" : "killed", killedAtMs, qPrintable(point),
+          progress.placed, progress.twice, qint64(leftovers.size()), left.isEmpty() ? "" : ": ",
+          qPrintable(left));
+}
+
+void TestCrashes::countsPastSixteenBits_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<int>("fileCount");
+    QTest::addColumn<int>("clashCount");
+
+    const int files = longRun() ? 100'000 : 40'000;
+    const int clashes = longRun() ? 70'000 : 33'000;
+    QTest::addRow("move %d, %d over old files", files, clashes) << true << true << files << clashes;
+    QTest::addRow("copy %d, %d skipped", files, clashes) << false << false << files << clashes;
+}
+
+// The counters and the summary go past 32,767 in one run, through the window's own
+// run code on the real file system.
+void TestCrashes::countsPastSixteenBits()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(int, fileCount);
+    QFETCH(int, clashCount);
+
+    ByteNamedTempDir dir;
+    // On a tmpfs where it can have one: every replacing copy is synced.
+    TmpfsMount scratch(dir.filePath("fs"), "size=1g,nr_inodes=0");
+    const QByteArray root = scratch.isMounted() ? scratch.path() : dir.path();
+    const QByteArray source = root + "/src";
+    const QByteArray destination = root + "/dest";
+    QVERIFY(::mkdir(source.constData(), 0755) == 0);
+    QVERIFY(::mkdir(destination.constData(), 0755) == 0);
+    const QByteArray base = SiftPaths::destinationBase(destination);
+    // Clashing names get the first letters, spread over every letter folder.
+    for (int i = 0; i < fileCount; ++i) {
+        const QByteArray name = nameOf(i);
+        writeFile(source + '/' + name, QByteArray::number(i));
+        if (i < clashCount) {
+            const QByteArray folder = SiftPaths::forName(base, name).letterFolderPath;
+            ::mkdir(folder.constData(), 0755);
+            writeFile(folder + '/' + name, "old");
+        }
+    }
+    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    QCOMPARE(request.names.size(), qsizetype(fileCount));
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    VERIFY_KEPT(invariant.afterRun(record));
+}
+
+QTEST_GUILESS_MAIN(TestCrashes)
+#include "tst_crashes.moc"

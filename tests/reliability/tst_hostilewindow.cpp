@@ -1,0 +1,916 @@
+// The real main window under hostile input: masks of every awkward character typed
+// and pasted, folders that vanish while listed, volumes that go away. Every Sift goes
+// through the menu and is checked against the files on disk.
+#include "ByteNamedTempDir.h"
+#include "ReliabilityRun.h"
+#include "TmpfsMount.h"
+
+#include "platform/MessageBox.h"
+#include "platform/controls/DriveList.h"
+#include "platform/controls/FileList.h"
+#include "platform/controls/FolderList.h"
+#include "platform/controls/LogBox.h"
+#include "platform/fs/FilePattern.h"
+#include "platform/fs/Volume.h"
+#include "ui/main/Sorter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray all("<all>");
+const QByteArray any("<any>");
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+bool isAtOrUnder(const QByteArray &path, const QByteArray &folder)
+{
+    return path == folder || path.startsWith(folder + '/');
+}
+
+// The names a file list must show for folder and pattern: its regular files and links
+// to them, read here without the program's listing.
+QList<QByteArray> regularFilesOf(const QByteArray &folder, const QString &pattern)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return names;
+    const FilePattern matcher(pattern);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        struct stat status;
+        if (name != "." && name != ".." && ::stat(joined(folder, name).constData(), &status) == 0 &&
+            S_ISREG(status.st_mode) && matcher.matches(name))
+            names << name;
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QList<QByteArray> sorted(QList<QByteArray> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void makeFolder(const QByteArray &path)
+{
+    ::mkdir(path.constData(), 0755);
+}
+
+// Source files whose names hold every character a mask treats specially, and the
+// entries a file list must leave out.
+void makeHostileSource(const QByteArray &src)
+{
+    makeFolder(src);
+    for (const char *name : {"plain.txt",
+                             "a*b.txt",
+                             "q?.txt",
+                             "[x].txt",
+                             "{y}.txt",
+                             "back\\slash.txt",
+                             "semi;colon.txt",
+                             ".hidden",
+                             "~",
+                             "\\",
+                             "$HOME",
+                             "100%.txt",
+                             "a&b|c.txt",
+                             "<angle>.txt",
+                             "\"quoted\".txt",
+                             "'single'.txt",
+                             "`tick`.txt",
+                             "with space.txt",
+                             "-rf",
+                             "\x01"
+                             "ctl.txt",
+                             "\xff\xfe.txt",
+                             "\xc3\x9cn\xc3\xaf"
+                             "code.txt"})
+        writeFile(joined(src, name), QByteArray("content of ") + name);
+    makeFolder(src + "/sub");
+    writeFile(src + "/sub/inner.txt", "inner");
+    ::mkfifo((src + "/fifo").constData(), 0644);
+    ::symlink("plain.txt", (src + "/link-file").constData());
+    ::symlink("sub", (src + "/link-dir").constData());
+    ::symlink("nowhere", (src + "/dangling").constData());
+}
+
+// root/deep/a/src is the source, so that "../.." stays inside the test's folder.
+struct HostileTree
+{
+    ByteNamedTempDir tmp;
+    QByteArray root = tmp.path();
+    QByteArray deep = root + "/deep";
+    QByteArray a = deep + "/a";
+    QByteArray src = a + "/src";
+    QByteArray other = a + "/other";
+    QByteArray dst = deep + "/dst";
+
+    HostileTree()
+    {
+        makeFolder(deep);
+        makeFolder(a);
+        makeHostileSource(src);
+        makeFolder(other);
+        writeFile(other + "/Other.txt", "other");
+        writeFile(other + "/other.jpg", "other jpg");
+        writeFile(a + "/mid.txt", "mid");
+        writeFile(deep + "/top.txt", "top");
+        makeFolder(dst);
+        makeFolder(dst + "/P");
+        writeFile(dst + "/P/plain.txt", "old plain");
+        writeFile(dst + "/readme.txt", "readme");
+    }
+};
+
+} // namespace
+
+class TestHostileWindow : public QObject
+{
+    Q_OBJECT
+
+    QPointer<Sorter> m_sorter;
+    QStringList m_messages;
+    int m_masksTried = 0;
+
+    template <typename T> T *control(const char *name) const
+    {
+        T *found = m_sorter->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    FolderList *dir(int n) const { return control<FolderList>(n == 1 ? "Dir1" : "Dir2"); }
+    DriveList *drive(int n) const { return control<DriveList>(n == 1 ? "Drive1" : "Drive2"); }
+    FileList *file1() const { return control<FileList>("File1"); }
+    QLineEdit *text1() const { return control<QLineEdit>("Text1"); }
+    LogBox *text2() const { return control<LogBox>("Text2"); }
+
+    void openWindow()
+    {
+        m_sorter = new Sorter;
+        m_sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sorter));
+    }
+
+    void chooseMode(bool move, bool overwrite)
+    {
+        control<QRadioButton>(move ? "Option1" : "Option2")->setChecked(true);
+        control<QCheckBox>("Check1")->setChecked(overwrite);
+    }
+
+    // What Sift will be asked to do, read from the controls as the user sees them.
+    SiftRequest windowRequest() const
+    {
+        SiftRequest request;
+        request.names = file1()->names();
+        request.sourceFolder = file1()->folder();
+        request.destinationFolder = dir(2)->path();
+        request.move = control<QRadioButton>("Option1")->isChecked();
+        request.overwrite = control<QCheckBox>("Check1")->isChecked();
+        request.maskText = text1()->text();
+        return request;
+    }
+
+    // Sift through the menu; the record holds this run's part of the log and the
+    // messages it showed.
+    void siftThroughMenu(RunRecord *record)
+    {
+        const QString before = text2()->text();
+        m_messages.clear();
+        control<QAction>("mnuSiftSift")->trigger();
+        QVERIFY(!m_sorter->isRunning());
+        QString log = text2()->text();
+        QVERIFY2(log.startsWith(before), "a run changed the log it found");
+        log.remove(0, before.size());
+        if (!before.isEmpty() && !log.isEmpty()) {
+            QVERIFY(log.startsWith(QStringLiteral("\r\n\r\n")));
+            log.remove(0, 4);
+        }
+        record->log = log;
+        record->messages = m_messages;
+        if (log.contains(QStringLiteral("\r\n--[Ordwick Summary]--\r\n")))
+            record->outcome = SiftOutcome::Completed;
+        else if (m_messages.size() == 1 &&
+                 m_messages[0].startsWith(QStringLiteral("No files match the mask (")))
+            record->outcome = SiftOutcome::NoFiles;
+        else
+            record->outcome = SiftOutcome::Failed;
+    }
+
+    // Sifts what the window shows and checks the disk and what the run told.
+    void siftAndCheck(const QList<QByteArray> &roots)
+    {
+        SiftInvariant invariant(windowRequest(), roots);
+        RunRecord record;
+        siftThroughMenu(&record);
+        if (QTest::currentTestFailed())
+            return;
+        VERIFY_KEPT(invariant.afterRun(record));
+    }
+
+    // Empty when File1 shows just the regular files of a folder it can read that match
+    // its pattern, each once. Outside the test's own folder other programs come and go,
+    // so there only what still stands is checked.
+    QString listProblems(const QByteArray &root) const
+    {
+        const QByteArray folder = file1()->folder();
+        DIR *dir = ::opendir(folder.constData());
+        if (!dir)
+            return QStringLiteral("the list shows a folder it cannot read: ") +
+                   QString::fromLatin1(printable(folder));
+        ::closedir(dir);
+        const QList<QByteArray> shown = sorted(file1()->names());
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            if (shown[i] == shown[i - 1])
+                return QStringLiteral("listed twice: ") + QString::fromLatin1(printable(shown[i]));
+        }
+        if (isAtOrUnder(folder, root)) {
+            const QList<QByteArray> wanted = regularFilesOf(folder, file1()->pattern());
+            if (shown != wanted)
+                return QStringLiteral("%1 with \"%2\" lists %3 names, not %4")
+                    .arg(QString::fromLatin1(printable(folder)), file1()->pattern())
+                    .arg(shown.size())
+                    .arg(wanted.size());
+            return QString();
+        }
+        for (const QByteArray &name : shown) {
+            struct stat status;
+            if (::stat(joined(folder, name).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+                return QStringLiteral("not a regular file: ") +
+                       QString::fromLatin1(printable(joined(folder, name)));
+        }
+        return QString();
+    }
+
+    // Replaces the mask, typed key by key or pasted whole, checking the list after
+    // every change the text box reports.
+    void enterMask(const QString &mask, bool typed, const QByteArray &root)
+    {
+        QStringList problems;
+        const auto watch = connect(text1(), &QLineEdit::textChanged, this, [&] {
+            ++m_masksTried;
+            const QString problem = listProblems(root);
+            if (!problem.isEmpty() && problems.size() < 5)
+                problems << text1()->text().left(40) + QStringLiteral(": ") + problem;
+        });
+        text1()->setFocus();
+        text1()->selectAll();
+        if (typed) {
+            typeText(text1(), mask);
+        } else {
+            QApplication::clipboard()->setText(mask);
+            QTest::keySequence(text1(), QKeySequence::Paste);
+        }
+        disconnect(watch);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    }
+
+    // Key by key; characters without a key of their own come as the text of an
+    // unnamed key, as an input method sends them.
+    static void typeText(QWidget *widget, const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+                QTest::keyClick(widget, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+    }
+
+    // Opens a folder list's entry for path with Enter, as the user does; false when
+    // the list shows no such entry.
+    static bool openEntry(FolderList *list, const QByteArray &path)
+    {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(FolderList::PathRole).toByteArray() == path) {
+                list->setCurrentRow(i);
+                QTest::keyClick(list, Qt::Key_Return);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    struct ListState
+    {
+        QByteArray folder;
+        QString pattern;
+        QList<QByteArray> names;
+        bool operator==(const ListState &) const = default;
+    };
+    ListState listState() const
+    {
+        return {file1()->folder(), file1()->pattern(), file1()->names()};
+    }
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void init()
+    {
+        m_messages.clear();
+        MessageBox::setAnswer([this](const QString &text) { m_messages << text; });
+    }
+
+    void cleanup()
+    {
+        delete m_sorter;
+        MessageBox::setAnswer({});
+    }
+
+    void cleanupTestCase() { qInfo("%d masks tried", m_masksTried); }
+
+    void hostileMask_data();
+    void hostileMask();
+    void randomMasks();
+    void vanishedFolder_data();
+    void vanishedFolder();
+    void vanishedDuringARun_data();
+    void vanishedDuringARun();
+    void detachedVolume_data();
+    void detachedVolume();
+};
+
+// Each mask is typed key by key and pasted whole. listed is the folder File1 must end
+// in (relative to the test's folder unless absolute) and names what it must show
+// there ("<all>": every regular file). A mask the list rejects leaves it as it was:
+// pasted over "*.*" that is all of src; typed, it is the last text the list took.
+void TestHostileWindow::hostileMask_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QByteArray>("listed");
+    QTest::addColumn<QByteArrayList>("names");
+
+    const QByteArray src("deep/a/src");
+    const auto both = [&](const char *tag, const QString &mask, const QByteArray &listed,
+                          const QByteArrayList &names) {
+        QTest::addRow("typed %s", tag) << mask << true << listed << names;
+        QTest::addRow("pasted %s", tag) << mask << false << listed << names;
+    };
+    const auto pasted = [&](const char *tag, const QString &mask, const QByteArray &listed,
+                            const QByteArrayList &names) {
+        QTest::addRow("pasted %s", tag) << mask << false << listed << names;
+    };
+    const auto typed = [&](const char *tag, const QString &mask, const QByteArray &listed,
+                           const QByteArrayList &names) {
+        QTest::addRow("typed %s", tag) << mask << true << listed << names;
+    };
+    const QByteArrayList none;
+
+    both("*", "*", src, {all});
+    both("?", "?", src, {"~", "\\"});
+    both("[", "[", src, none);
+    both("]", "]", src, none);
+    both("{", "{", src, none);
+    both("}", "}", src, none);
+    both("backslash", "\\", src, {"\\"});
+    both(";", ";", src, none);
+    both(";;*", ";;*", src, {all});
+    both("*;*", "*;*", src, {all});
+    both("semi;colon.txt", "semi;colon.txt", src, none);
+    both(".", ".", src, {all});
+    both("..", "..", "deep/a", {"mid.txt"});
+    both("~", "~", src, {"~"});
+    both("$", "$", src, none);
+    both("$HOME", "$HOME", src, {"$HOME"});
+    both("%", "%", src, none);
+    both("&", "&", src, none);
+    both("|", "|", src, none);
+    both("<", "<", src, none);
+    both(">", ">", src, none);
+    both("double quote", "\"", src, none);
+    both("single quote", "'", src, none);
+    both("backtick", "`", src, none);
+    both("space", " ", src, none);
+    both("spaces around *", "  *  ", src, {all});
+    both("*[*", "*[*", src, {"[x].txt"});
+    both("*]*", "*]*", src, {"[x].txt"});
+    both("*{*", "*{*", src, {"{y}.txt"});
+    both("*}*", "*}*", src, {"{y}.txt"});
+    both("*\\*", "*\\*", src, {"back\\slash.txt", "\\"});
+    both("*$*", "*$*", src, {"$HOME"});
+    both("*%*", "*%*", src, {"100%.txt"});
+    both("*&*", "*&*", src, {"a&b|c.txt"});
+    both("*|*", "*|*", src, {"a&b|c.txt"});
+    both("*<*", "*<*", src, {"<angle>.txt"});
+    both("*>*", "*>*", src, {"<angle>.txt"});
+    both("*\"*", "*\"*", src, {"\"quoted\".txt"});
+    both("*'*", "*'*", src, {"'single'.txt"});
+    both("*`*", "*`*", src, {"`tick`.txt"});
+    both("* *", "* *", src, {"with space.txt"});
+    both("*~*", "*~*", src, {"~"});
+    both("a*b.txt", "a*b.txt", src, {"a*b.txt"});
+    both("q?.txt", "q?.txt", src, {"q?.txt"});
+    both("[x].txt", "[x].txt", src, {"[x].txt"});
+    // The last "/" makes "* ? [ ] { } \\ " a folder part, which names no folder.
+    typed("every special character", "* ? [ ] { } \\ / ; . .. ~ $ % & | < > \" ' `", src, none);
+    pasted("every special character", "* ? [ ] { } \\ / ; . .. ~ $ % & | < > \" ' `", src, {all});
+    both("leading -", "-rf", src, {"-rf"});
+    both("leading --", "--help", src, none);
+    both("-*", "-*", src, {"-rf"});
+    both("hidden", ".h*", src, {".hidden"});
+    both("letter case", "PLAIN.TXT", src, {"plain.txt"});
+    both("beyond ASCII, other case", "\u00fcN\u00cf*", src,
+         {"\xc3\x9cn\xc3\xaf"
+          "code.txt"});
+    both("subfolder", "sub/*", src + "/sub", {"inner.txt"});
+    // Typed, "su" was the pattern when "sub" named the folder, and stays.
+    typed("subfolder alone", "sub", src + "/sub", none);
+    pasted("subfolder alone", "sub", src + "/sub", {"inner.txt"});
+    both("link to a folder", "link-dir/*.txt", src + "/link-dir", {"inner.txt"});
+    both("link to a file", "link-*", src, {"link-file"});
+    both("fifo", "fifo", src, none);
+    both("dangling link", "dangling", src, none);
+    both("../..", "../..", "deep", {"top.txt"});
+    typed("../../dst: the destination itself", "../../dst", "deep/dst", none);
+    pasted("../../dst: the destination itself", "../../dst", "deep/dst", {"readme.txt"});
+    both("a letter folder of the destination", "../../dst/P/*", "deep/dst/P", {"plain.txt"});
+    both("./././*.txt", "./././*.txt", src,
+         {"plain.txt", "a*b.txt", "q?.txt", "[x].txt", "{y}.txt", "back\\slash.txt",
+          "semi;colon.txt", "100%.txt", "a&b|c.txt", "<angle>.txt", "\"quoted\".txt",
+          "'single'.txt", "`tick`.txt", "with space.txt",
+          "\x01"
+          "ctl.txt",
+          "\xff\xfe.txt",
+          "\xc3\x9cn\xc3\xaf"
+          "code.txt"});
+    both("/ alone", "/", "/", {all});
+    both("another folder by its whole path", "%ROOT%/deep/a/other/*.txt", "deep/a/other",
+         {"Other.txt"});
+    typed("a folder that is not there, then a pattern", "nosuch/*.txt", src, none);
+    pasted("a folder that is not there, then a pattern", "nosuch/*.txt", src, {all});
+    pasted("a folder that is not there, whole", "nosuch/", src, {all});
+    typed("a folder that is not there, whole", "nosuch/", src, none);
+    pasted("a file as a folder", "plain.txt/*", src, {all});
+    typed("a file as a folder", "plain.txt/*", src, {"plain.txt"});
+    pasted("a fifo as a folder", "fifo/x", src, {all});
+    pasted("a dangling link as a folder", "dangling/*", src, {all});
+    pasted("a folder part too long", QString(300, QLatin1Char('d')) + QStringLiteral("/*"), src,
+           {all});
+    pasted("a path too long", QStringLiteral("sub/").repeated(1100) + QStringLiteral("*"), src,
+           {all});
+    // Each key lays the whole line out again: 10,000 keys take seconds, so the long
+    // run alone types them all.
+    typed("a long mask", QString(longRun() ? 10000 : 2000, QLatin1Char('a')), src, none);
+    pasted("10,000 characters", QString(10000, QLatin1Char('a')), src, none);
+    pasted("10,000 wildcards", QStringLiteral("*?").repeated(5000), src, none);
+    pasted("10,000 stars", QString(10000, QLatin1Char('*')), src, {all});
+    pasted("5,000 alternatives", QStringLiteral("x;").repeated(4999) + QStringLiteral("*.txt"), src,
+           {"plain.txt", "a*b.txt", "q?.txt", "[x].txt", "{y}.txt", "back\\slash.txt",
+            "semi;colon.txt", "100%.txt", "a&b|c.txt", "<angle>.txt", "\"quoted\".txt",
+            "'single'.txt", "`tick`.txt", "with space.txt",
+            "\x01"
+            "ctl.txt",
+            "\xff\xfe.txt",
+            "\xc3\x9cn\xc3\xaf"
+            "code.txt"});
+    // Typing drops control characters; a paste keeps them.
+    typed("a control character", QStringLiteral("\x01*"), src, {all});
+    pasted("a control character", QStringLiteral("\x01*"), src,
+           {"\x01"
+            "ctl.txt"});
+    pasted("a tab", QStringLiteral("*\t*"), src, none);
+    pasted("a line break", QStringLiteral("plain.txt\n"), src, {"plain.txt"});
+    // Names that are not UTF-8 show U+FFFD; a mask can only say that.
+    both("the replacement character", QStringLiteral("\ufffd*"), src, {"\xff\xfe.txt"});
+    // Encoded as "?", it lists more than its text shows; only the general promises hold.
+    pasted("a lone surrogate", QString(QChar(0xdcff)) + QStringLiteral("*"), src, {any});
+}
+
+void TestHostileWindow::hostileMask()
+{
+    QFETCH(QString, mask);
+    QFETCH(bool, typed);
+    QFETCH(QByteArray, listed);
+    QFETCH(QByteArrayList, names);
+    HostileTree tree;
+    QVERIFY(tree.tmp.isValid());
+    mask.replace(QStringLiteral("%ROOT%"), QString::fromUtf8(tree.root));
+    const QByteArray listedFolder = listed.startsWith('/') ? listed : joined(tree.root, listed);
+
+    openWindow();
+    dir(1)->setPath(tree.src);
+    dir(2)->setPath(tree.dst);
+    QCOMPARE(file1()->folder(), tree.src);
+    // Typed runs move without overwriting, pasted ones copy over what is there.
+    chooseMode(typed, !typed);
+
+    enterMask(mask, typed, tree.root);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(file1()->folder(), listedFolder);
+    const QByteArrayList wanted =
+        names == QByteArrayList{all} ? regularFilesOf(listedFolder, QStringLiteral("*")) : names;
+    if (names != QByteArrayList{any})
+        QCOMPARE(sorted(file1()->names()), sorted(wanted));
+    QCOMPARE(dir(1)->path(), tree.src);
+
+    // The machine's own folders are listed, never sifted.
+    if (!isAtOrUnder(file1()->folder(), tree.root))
+        return;
+    siftAndCheck({tree.root});
+    if (QTest::currentTestFailed())
+        return;
+    // And the window goes on: a second run sees what the first left.
+    siftAndCheck({tree.root});
+}
+
+// Masks drawn at random from the awkward characters and path pieces, typed and pasted
+// into one window in turn; each Sift is checked.
+void TestHostileWindow::randomMasks()
+{
+    HostileTree tree;
+    QVERIFY(tree.tmp.isValid());
+    openWindow();
+    dir(1)->setPath(tree.src);
+    dir(2)->setPath(tree.dst);
+    const QStringList pieces = {
+        "*", "?", "[", "]",   "{",   "}",    "\\",     "/",    ";",   ".",         "..",    "~",
+        "$", "%", "&", "|",   "<",   ">",    "\"",     "'",    "`",   " ",         "-",     "a",
+        "P", "t", "x", "../", "sub", "\x01", "\ufffd", ".txt", "*.*", "../../dst", "\u00fc"};
+    QRandomGenerator random(20261218);
+    const int count = longRun() ? 400 : 12;
+    for (int i = 0; i < count; ++i) {
+        QString mask;
+        const int length = 1 + random.bounded(8);
+        for (int j = 0; j < length; ++j)
+            mask += pieces[random.bounded(int(pieces.size()))];
+        m_messages.clear();
+        // Back to the source first, so that relative masks start from it.
+        dir(1)->setPath(tree.a);
+        dir(1)->setPath(tree.src);
+        const bool typed = random.bounded(2) == 0;
+        chooseMode(random.bounded(2) == 0, random.bounded(2) == 0);
+        enterMask(mask, typed, tree.root);
+        if (QTest::currentTestFailed()) {
+            qWarning("mask %d: \"%s\"", i, qPrintable(mask));
+            return;
+        }
+        if (!isAtOrUnder(file1()->folder(), tree.root))
+            continue;
+        siftAndCheck({tree.root});
+        if (QTest::currentTestFailed()) {
+            qWarning("mask %d: \"%s\"", i, qPrintable(mask));
+            return;
+        }
+    }
+}
+
+namespace {
+
+enum class Vanish
+{
+    Removed,
+    Renamed,
+    ReplacedByFile
+};
+
+// root/src and root/other with files, root/dst with B/banana.txt, root/fresh for later.
+struct VanishTree
+{
+    ByteNamedTempDir tmp;
+    QByteArray root = tmp.path();
+    QByteArray src = root + "/src";
+    QByteArray other = root + "/other";
+    QByteArray dst = root + "/dst";
+    QByteArray fresh = root + "/fresh";
+    QByteArray freshDst = root + "/fresh-dst";
+
+    VanishTree()
+    {
+        for (const QByteArray &folder : {src, other, dst, fresh, freshDst})
+            makeFolder(folder);
+        writeFile(src + "/apple.txt", "apple");
+        writeFile(src + "/banana.txt", "new banana");
+        makeFolder(src + "/sub");
+        writeFile(other + "/cherry.txt", "cherry");
+        writeFile(other + "/date.txt", "date");
+        makeFolder(dst + "/B");
+        writeFile(dst + "/B/banana.txt", "old banana");
+        writeFile(fresh + "/fig.txt", "fig");
+        writeFile(fresh + "/grape.txt", "grape");
+    }
+
+    // Takes folder away as another program would. Removed: its entries go somewhere
+    // safe first, so only the folder is gone.
+    void vanish(const QByteArray &folder, Vanish how) const
+    {
+        const QByteArray aside = folder + "-aside";
+        QCOMPARE(::rename(folder.constData(), aside.constData()), 0);
+        if (how == Vanish::Renamed)
+            return;
+        makeFolder(aside + "-kept");
+        DIR *dir = ::opendir(aside.constData());
+        QVERIFY(dir);
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                QCOMPARE(::rename(joined(aside, name).constData(),
+                                  joined(aside + "-kept", name).constData()),
+                         0);
+        }
+        ::closedir(dir);
+        QCOMPARE(::rmdir(aside.constData()), 0);
+        if (how == Vanish::ReplacedByFile)
+            writeFile(folder, "a file where the folder was");
+    }
+};
+
+} // namespace
+
+void TestHostileWindow::vanishedFolder_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("move");
+    for (const char *what : {"source", "listed", "destination"}) {
+        QTest::addRow("%s removed", what)
+            << QString::fromLatin1(what) << int(Vanish::Removed) << true;
+        QTest::addRow("%s renamed", what)
+            << QString::fromLatin1(what) << int(Vanish::Renamed) << false;
+        QTest::addRow("%s replaced by a file", what)
+            << QString::fromLatin1(what) << int(Vanish::ReplacedByFile) << true;
+    }
+}
+
+// The folder goes after the window listed it; then a mask keystroke, Sift, a folder
+// change, and a run elsewhere, which must all behave.
+void TestHostileWindow::vanishedFolder()
+{
+    QFETCH(QString, what);
+    QFETCH(int, how);
+    QFETCH(bool, move);
+    VanishTree tree;
+    QVERIFY(tree.tmp.isValid());
+    openWindow();
+    dir(1)->setPath(tree.src);
+    dir(2)->setPath(tree.dst);
+    chooseMode(move, false);
+    if (what == QLatin1String("listed")) {
+        enterMask(QStringLiteral("../other/*.txt"), true, tree.root);
+        QCOMPARE(file1()->folder(), tree.other);
+    }
+    const QByteArray gone = what == QLatin1String("source")   ? tree.src
+                            : what == QLatin1String("listed") ? tree.other
+                                                              : tree.dst;
+    tree.vanish(gone, Vanish(how));
+    if (QTest::currentTestFailed())
+        return;
+
+    // A keystroke: the list cannot read its folder, so it keeps what it showed.
+    const ListState before = listState();
+    text1()->setFocus();
+    text1()->end(false);
+    QTest::keyClick(text1(), Qt::Key_X);
+    QTest::keyClick(text1(), Qt::Key_Backspace);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    if (what != QLatin1String("destination"))
+        QVERIFY(listState() == before);
+
+    // Sift on what the window still shows.
+    siftAndCheck({tree.root});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_messages.size(), 1);
+    // A file gone is 53; a folder gone, or a file where it was, is 76.
+    const bool fileGone =
+        what != QLatin1String("destination") && Vanish(how) != Vanish::ReplacedByFile;
+    const QString number = fileGone ? QStringLiteral("Error 53.") : QStringLiteral("Error 76.");
+    QVERIFY2(m_messages[0].startsWith(number), qPrintable(m_messages[0]));
+
+    // A stale entry of the folder list does not open.
+    m_messages.clear();
+    const int group = what == QLatin1String("destination") ? 2 : 1;
+    const QByteArray shown = dir(group)->path();
+    if (gone == shown) {
+        const QByteArray staleChild = group == 1 ? tree.src + "/sub" : tree.dst + "/B";
+        QVERIFY(openEntry(dir(group), staleChild));
+        QCOMPARE(dir(group)->path(), shown);
+    }
+
+    // A drive that cannot be opened: its folder list stays, and so does the file list,
+    // even though the folder it would be pointed at again has gone.
+    const ListState beforePick = listState();
+    drive(group)->setVolumes({{"/", QString()}, {tree.root + "/unplugged", "GONE"}});
+    drive(group)->setCurrentIndex(1);
+    QCOMPARE(drive(group)->drive(), tree.root + "/unplugged");
+    QCOMPARE(dir(group)->path(), shown);
+    if (what == QLatin1String("listed")) {
+        // Pointed at the source folder, which is there, with its pattern.
+        QCOMPARE(file1()->folder(), tree.src);
+        QCOMPARE(file1()->pattern(), beforePick.pattern);
+    } else {
+        QVERIFY(listState() == beforePick);
+    }
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+
+    // Back on the root drive, which opens at "/", and on to a folder that is there.
+    drive(group)->setCurrentIndex(0);
+    QCOMPARE(dir(group)->path(), QByteArrayLiteral("/"));
+    dir(group)->setPath(tree.root);
+    QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
+    if (group == 1)
+        QCOMPARE(file1()->folder(), tree.root);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+
+    // The window goes on working with folders that are there.
+    text1()->selectAll();
+    QTest::keyClicks(text1(), QStringLiteral("*.*"));
+    dir(1)->setPath(tree.fresh);
+    dir(2)->setPath(tree.freshDst);
+    QCOMPARE(file1()->folder(), tree.fresh);
+    QCOMPARE(sorted(file1()->names()), QByteArrayList({"fig.txt", "grape.txt"}));
+    siftAndCheck({tree.root});
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/F/fig.txt")));
+}
+
+void TestHostileWindow::vanishedDuringARun_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("source") << QStringLiteral("source");
+    QTest::newRow("destination") << QStringLiteral("destination");
+}
+
+// The folder is renamed away as the run reaches its last file, and put back before the
+// check. The last file, banana.txt, is a clash that Copy without overwrite only skips:
+// without its source the run still ends, and the lists' refresh cannot read it;
+// without its destination the run fails there.
+void TestHostileWindow::vanishedDuringARun()
+{
+    QFETCH(QString, what);
+    VanishTree tree;
+    QVERIFY(tree.tmp.isValid());
+    openWindow();
+    dir(1)->setPath(tree.src);
+    dir(2)->setPath(tree.dst);
+    chooseMode(false, false);
+    QCOMPARE(file1()->names(), QByteArrayList({"apple.txt", "banana.txt"}));
+    const QByteArray gone = what == QLatin1String("source") ? tree.src : tree.dst;
+    const QByteArray renamed = gone + "-renamed";
+    bool vanished = false;
+    connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
+            [&](int value) {
+                if (value == 1 && !vanished)
+                    vanished = ::rename(gone.constData(), renamed.constData()) == 0;
+            });
+
+    SiftInvariant invariant(windowRequest(), {tree.root});
+    RunRecord record;
+    siftThroughMenu(&record);
+    QVERIFY(vanished);
+    QCOMPARE(::rename(renamed.constData(), gone.constData()), 0);
+    if (what == QLatin1String("source")) {
+        // The run is over when its lists are refreshed; that failure is the window's to
+        // tell, naming the folder.
+        QCOMPARE(record.outcome, SiftOutcome::Completed);
+        QCOMPARE(record.messages.size(), 1);
+        QVERIFY2(record.messages[0].startsWith(QStringLiteral("Run-time error '76':")) &&
+                     record.messages[0].contains(QString::fromUtf8(gone)),
+                 qPrintable(record.messages[0]));
+        record.messages.clear();
+    } else {
+        QCOMPARE(record.outcome, SiftOutcome::Failed);
+    }
+    VERIFY_KEPT(invariant.afterRun(record));
+    QVERIFY(QFile::exists(QString::fromUtf8(tree.dst + "/A/apple.txt")));
+
+    // The window goes on.
+    dir(1)->setPath(tree.fresh);
+    siftAndCheck({tree.root});
+}
+
+void TestHostileWindow::detachedVolume_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("mountPointRemoved");
+    QTest::newRow("source, mount point left") << QStringLiteral("source") << false;
+    QTest::newRow("source, mount point removed") << QStringLiteral("source") << true;
+    QTest::newRow("destination, mount point left") << QStringLiteral("destination") << false;
+    QTest::newRow("destination, mount point removed") << QStringLiteral("destination") << true;
+}
+
+// A volume mounted where removable media go, used as source or destination, is
+// detached while the window lists it.
+void TestHostileWindow::detachedVolume()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, mountPointRemoved);
+    VanishTree tree;
+    QVERIFY(tree.tmp.isValid());
+    QTemporaryDir mountPoint(QStringLiteral("/mnt/ordwick-hostile-XXXXXX"));
+    if (!mountPoint.isValid())
+        QSKIP("cannot make a mount point under /mnt");
+    const QByteArray volume = QFile::encodeName(mountPoint.path());
+    TmpfsMount mount(volume, "size=8m");
+    REQUIRE_MOUNTED(mount);
+    const bool source = where == QLatin1String("source");
+    if (source) {
+        writeFile(volume + "/kiwi.txt", "kiwi");
+        writeFile(volume + "/banana.txt", "stick banana");
+    }
+
+    // Opening a folder on another volume selects that drive, which opens at its root.
+    openWindow();
+    const int group = source ? 1 : 2;
+    const qsizetype volumeIndex = volumeIndexForPath(drive(group)->volumes(), volume);
+    QVERIFY(volumeIndex > 0);
+    QCOMPARE(drive(group)->volumes()[volumeIndex].mountPoint, volume);
+    dir(1)->setPath(source ? volume : tree.src);
+    dir(2)->setPath(source ? tree.dst : volume);
+    QCOMPARE(drive(group)->drive(), volume);
+    QCOMPARE(dir(group)->path(), volume);
+    if (source)
+        QCOMPARE(file1()->names(), QByteArrayList({"banana.txt", "kiwi.txt"}));
+    QVERIFY(m_messages.isEmpty());
+
+    QCOMPARE(::umount2(volume.constData(), MNT_DETACH), 0);
+    if (mountPointRemoved)
+        QCOMPARE(::rmdir(volume.constData()), 0);
+
+    // Sift on what the window still shows.
+    chooseMode(true, false);
+    siftAndCheck({tree.root, volume});
+    if (QTest::currentTestFailed())
+        return;
+    if (source || mountPointRemoved) {
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(source ? QStringLiteral("Error 53.")
+                                                 : QStringLiteral("Error 76.")),
+                 qPrintable(m_messages[0]));
+    }
+
+    m_messages.clear();
+    if (!mountPointRemoved) {
+        // The volume's former place is a plain folder of the root volume now. Opened
+        // again, it shows that volume as its drive, and the list the volumes mounted now.
+        QVERIFY(openEntry(dir(group), "/mnt"));
+        QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(dir(group)->path(), QByteArrayLiteral("/"));
+        dir(group)->setPath(volume);
+        QCOMPARE(dir(group)->path(), volume);
+        QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(drive(group)->volumes(), mountedVolumes());
+        QCOMPARE(drive(group)->currentText(), QStringLiteral("/"));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    } else {
+        // The other group's drive list still shows the volume. Picked there, it cannot
+        // be opened: no message, the folder and file lists stay.
+        const int other = 3 - group;
+        QCOMPARE(drive(other)->itemText(int(volumeIndex)),
+                 drive(group)->itemText(int(volumeIndex)));
+        const QByteArray folderBefore = dir(other)->path();
+        const ListState listBefore = listState();
+        drive(other)->setCurrentIndex(int(volumeIndex));
+        QCOMPARE(drive(other)->drive(), volume);
+        QCOMPARE(dir(other)->path(), folderBefore);
+        QVERIFY(listState() == listBefore);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        // Opening that list again shows the volumes mounted now, and the root drive.
+        drive(other)->showPopup();
+        drive(other)->hidePopup();
+        QCOMPARE(drive(other)->volumes(), mountedVolumes());
+        QCOMPARE(drive(other)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(dir(other)->path(), QByteArrayLiteral("/"));
+        // The group that was on the volume goes back to the root drive.
+        drive(group)->setCurrentIndex(0);
+        QCOMPARE(dir(group)->path(), QByteArrayLiteral("/"));
+        QCOMPARE(drive(group)->volumes(), mountedVolumes());
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    }
+
+    // The window goes on with folders that are there.
+    dir(1)->setPath(tree.fresh);
+    dir(2)->setPath(tree.freshDst);
+    QCOMPARE(file1()->folder(), tree.fresh);
+    siftAndCheck({tree.root});
+    QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/G/grape.txt")));
+}
+
+QTEST_MAIN(TestHostileWindow)
+#include "tst_hostilewindow.moc"
