@@ -953,6 +953,27 @@ private slots:
         QVERIFY(doc->blockCount() <= RtfReader::kMaxInsertions + 1);
     }
 
+    void textPastTheCharacterLimitIsNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::newRow("plain letters") << QByteArray("word ");
+        QTest::newRow("escaped characters") << QByteArray("\\'e9\\u8364?");
+    }
+    void textPastTheCharacterLimitIsNotRead()
+    {
+        QFETCH(QByteArray, unit);
+        QByteArray rtf = "{\\rtf1 start ";
+        for (qsizetype i = 0; i < RtfReader::kMaxCharacters; ++i)
+            rtf += unit; // two characters or more each
+        rtf += "end}";
+        const auto doc = readRtf(rtf);
+        const QString text = doc->toPlainText();
+        QVERIFY(text.startsWith("start"));
+        QVERIFY(!text.endsWith("end"));
+        QVERIFY(text.size() <= RtfReader::kMaxCharacters);
+        QVERIFY(text.size() >= RtfReader::kMaxCharacters - 1);
+    }
+
     void randomBytes_data()
     {
         QTest::addColumn<quint32>("seed");

@@ -742,6 +742,11 @@ void RtfReader::appendCharacter(char16_t c)
 
 void RtfReader::appendUnit(char16_t c)
 {
+    if (m_characters >= kMaxCharacters) {
+        m_finished = true;
+        return;
+    }
+    ++m_characters;
     const RtfCharacterFormat &format = state().character;
     if (!m_run.isEmpty() && !(m_runFormat == format))
         flushRun();

@@ -28,6 +28,9 @@ public:
     // Paragraphs, runs of text and pictures; each costs the document far more than
     // the few bytes that make it, so past this the rest is not read.
     static constexpr int kMaxInsertions = 500000;
+    // Characters of text: a view lays out a long paragraph again at every width, which
+    // took minutes for a paragraph of 32 MiB; past this the rest is not read.
+    static constexpr qsizetype kMaxCharacters = 1024 * 1024;
 
     // Replaces the document's content. A document not yet shown in a view reads fastest.
     static void read(const QByteArray &rtf, QTextDocument *document);
@@ -73,6 +76,7 @@ private:
     int m_overflowDepth = 0; // open groups past kMaxGroupDepth
     bool m_finished = false;
     int m_insertions = 0;
+    qsizetype m_characters = 0;
 
     RtfFormatter m_formatter;
     int m_defaultTab = 720; // twips between the default tab stops
