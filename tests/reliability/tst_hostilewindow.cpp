@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,6 +115,7 @@ void makeHostileSource(const QByteArray &src)
     ::symlink("plain.txt", (src + "/link-file").constData());
     ::symlink("sub", (src + "/link-dir").constData());
     ::symlink("nowhere", (src + "/dangling").constData());
+    ::symlink("loop", (src + "/loop").constData());
 }
 
 // root/deep/a/src is the source, so that "../.." stays inside the test's folder.
@@ -470,13 +472,15 @@ void TestHostileWindow::hostileMask_data()
     typed("a file as a folder", "plain.txt/*", src, {"plain.txt"});
     pasted("a fifo as a folder", "fifo/x", src, {all});
     pasted("a dangling link as a folder", "dangling/*", src, {all});
+    pasted("a link to itself as a folder", "loop/*", src, {all});
+    typed("a link to itself as a folder", "loop/*", src, none);
     pasted("a folder part too long", QString(300, QLatin1Char('d')) + QStringLiteral("/*"), src,
            {all});
     pasted("a path too long", QStringLiteral("sub/").repeated(1100) + QStringLiteral("*"), src,
            {all});
     // Each key lays the whole line out again: 10,000 keys take seconds, so the long
     // run alone types them all.
-    typed("a long mask", QString(longRun() ? 10000 : 2000, QLatin1Char('a')), src, none);
+    typed("a long mask", QString(longRun() ? 10000 : 1000, QLatin1Char('a')), src, none);
     pasted("10,000 characters", QString(10000, QLatin1Char('a')), src, none);
     pasted("10,000 wildcards", QStringLiteral("*?").repeated(5000), src, none);
     pasted("10,000 stars", QString(10000, QLatin1Char('*')), src, {all});
@@ -554,23 +558,53 @@ void TestHostileWindow::randomMasks()
         "$", "%", "&", "|",   "<",   ">",    "\"",     "'",    "`",   " ",         "-",     "a",
         "P", "t", "x", "../", "sub", "\x01", "\ufffd", ".txt", "*.*", "../../dst", "\u00fc"};
     QRandomGenerator random(20261218);
-    const int count = longRun() ? 400 : 12;
+    const int count = longRun() ? 2000 : 12;
+    int sifted = 0;
+    QStringList problems;
+    const auto watch = connect(text1(), &QLineEdit::textChanged, this, [&] {
+        ++m_masksTried;
+        const QString problem = listProblems(tree.root);
+        if (!problem.isEmpty() && problems.size() < 5)
+            problems << text1()->text().left(40) + QStringLiteral(": ") + problem;
+    });
+    const auto unwatch = qScopeGuard([&] { disconnect(watch); });
+    const auto piece = [&] { return pieces[random.bounded(int(pieces.size()))]; };
     for (int i = 0; i < count; ++i) {
-        QString mask;
-        const int length = 1 + random.bounded(8);
-        for (int j = 0; j < length; ++j)
-            mask += pieces[random.bounded(int(pieces.size()))];
         m_messages.clear();
+        // Files moved away come back now and then, so that there is something to sift.
+        if (i % 20 == 0)
+            makeHostileSource(tree.src);
         // Back to the source first, so that relative masks start from it.
         dir(1)->setPath(tree.a);
         dir(1)->setPath(tree.src);
-        const bool typed = random.bounded(2) == 0;
         chooseMode(random.bounded(2) == 0, random.bounded(2) == 0);
-        enterMask(mask, typed, tree.root);
-        if (QTest::currentTestFailed()) {
-            qWarning("mask %d: \"%s\"", i, qPrintable(mask));
-            return;
+        text1()->setFocus();
+        // A few edits anywhere in the text: typing, deleting, pasting, replacing it all.
+        for (int edits = 1 + random.bounded(5); edits > 0; --edits) {
+            text1()->setCursorPosition(random.bounded(int(text1()->text().size()) + 1));
+            switch (random.bounded(4)) {
+            case 0:
+                typeText(text1(), piece() + piece());
+                break;
+            case 1:
+                for (int keys = 1 + random.bounded(3); keys > 0; --keys)
+                    QTest::keyClick(text1(), Qt::Key_Backspace);
+                break;
+            case 2:
+                QApplication::clipboard()->setText(piece() + piece() + piece());
+                QTest::keySequence(text1(), QKeySequence::Paste);
+                break;
+            default:
+                text1()->selectAll();
+                typeText(text1(), piece());
+                break;
+            }
         }
+        const QString mask = text1()->text();
+        QVERIFY2(problems.isEmpty(), qPrintable(mask + '\n' + problems.join(QLatin1Char('\n'))));
+        QVERIFY2(m_messages.isEmpty(),
+                 qPrintable(mask + '\n' + m_messages.join(QLatin1Char('\n'))));
+        QCOMPARE(dir(1)->path(), tree.src);
         if (!isAtOrUnder(file1()->folder(), tree.root))
             continue;
         siftAndCheck({tree.root});
@@ -578,7 +612,9 @@ void TestHostileWindow::randomMasks()
             qWarning("mask %d: \"%s\"", i, qPrintable(mask));
             return;
         }
+        ++sifted;
     }
+    qInfo("%d of %d masks sifted", sifted, count);
 }
 
 namespace {
@@ -863,6 +899,23 @@ void TestHostileWindow::detachedVolume()
         QVERIFY2(m_messages[0].startsWith(source ? QStringLiteral("Error 53.")
                                                  : QStringLiteral("Error 76.")),
                  qPrintable(m_messages[0]));
+    }
+
+    // A keystroke in the mask: the list reads its folder again if there is one, else
+    // keeps what it showed; nothing is said either way.
+    if (source) {
+        m_messages.clear();
+        const ListState before = listState();
+        text1()->setFocus();
+        text1()->end(false);
+        QTest::keyClick(text1(), Qt::Key_X);
+        QTest::keyClick(text1(), Qt::Key_Backspace);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        if (mountPointRemoved)
+            QVERIFY(listState() == before);
+        else
+            QCOMPARE(file1()->names(), QByteArrayList());
+        QCOMPARE(file1()->folder(), volume);
     }
 
     m_messages.clear();
