@@ -1,3 +1,5 @@
+#include "TmpfsMount.h"
+
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -110,31 +112,6 @@ struct RemoveOnExit
         for (const QByteArray &path : paths)
             ::unlink(path.constData());
     }
-};
-
-// A tmpfs mounted for one test and detached again when the test ends, however it ends.
-class TmpfsMount
-{
-public:
-    explicit TmpfsMount(const QByteArray &at, const char *options = "size=16m") : m_at(at)
-    {
-        ::mkdir(at.constData(), 0755);
-        m_mounted = ::mount("tmpfs", at.constData(), "tmpfs", 0, options) == 0;
-    }
-    ~TmpfsMount()
-    {
-        if (m_mounted)
-            ::umount2(m_at.constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return m_mounted; }
-    bool remountReadOnly()
-    {
-        return ::mount(nullptr, m_at.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-private:
-    QByteArray m_at;
-    bool m_mounted = false;
 };
 
 #define REQUIRE_MOUNT(mount)                                                                       \

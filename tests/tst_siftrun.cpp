@@ -1,3 +1,5 @@
+#include "TmpfsMount.h"
+
 #include "platform/AppInfo.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
@@ -8,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <dirent.h>
@@ -954,9 +955,9 @@ void TestSiftRun::movesAcrossDevices()
     ScratchFolder mountPoint;
     const QByteArray source = pathOf(sourceDir);
     const QByteArray destination = pathOf(mountPoint);
-    if (::mount("tmpfs", destination.constData(), "tmpfs", 0, "size=256k") != 0)
+    TmpfsMount mount(destination, "size=256k");
+    if (!mount.isMounted())
         QSKIP("cannot mount a tmpfs here");
-    const auto unmount = qScopeGuard([&] { ::umount2(destination.constData(), MNT_DETACH); });
 
     const QByteArray big(512 * 1024, 'x');
     makeTree(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrivateMounts.h"
+
 #include <QByteArray>
 
 #include <sys/mount.h>
@@ -12,6 +14,7 @@ class BindMount
 public:
     BindMount(const QByteArray &folder, const QByteArray &at, bool readOnly) : m_at(at)
     {
+        keepMountsPrivate();
         ::mkdir(at.constData(), 0755);
         m_mounted = ::mount(folder.constData(), at.constData(), nullptr, MS_BIND, nullptr) == 0;
         if (m_mounted && readOnly)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrivateMounts.h"
+
 #include <QByteArray>
 
 #include <sys/mount.h>
@@ -11,6 +13,7 @@ class TmpfsMount
 public:
     explicit TmpfsMount(const QByteArray &at, const char *options = "size=64m") : m_at(at)
     {
+        keepMountsPrivate();
         ::mkdir(at.constData(), 0755);
         m_mounted = ::mount("tmpfs", at.constData(), "tmpfs", 0, options) == 0;
     }
