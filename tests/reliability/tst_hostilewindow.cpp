@@ -349,6 +349,8 @@ private slots:
     void hostileMask_data();
     void hostileMask();
     void randomMasks();
+    void hostileFolderNames_data();
+    void hostileFolderNames();
     void vanishedFolder_data();
     void vanishedFolder();
     void vanishedDuringARun_data();
@@ -615,6 +617,54 @@ void TestHostileWindow::randomMasks()
         ++sifted;
     }
     qInfo("%d of %d masks sifted", sifted, count);
+}
+
+void TestHostileWindow::hostileFolderNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    for (const char *name : {"*", "*.*", "?", "[x]", "a;b", "-rf", " spaced ", "\\", "~", "x..",
+                             "new\nline", "\xff\xfe", "$HOME", "a/b"})
+        QTest::addRow("%s", printable(name).constData()) << QByteArray(name);
+}
+
+// Source and destination folders with awkward names, opened in the folder lists with
+// Enter as the user does; "a/b" is a folder b inside a folder a.
+void TestHostileWindow::hostileFolderNames()
+{
+    QFETCH(QByteArray, name);
+    ByteNamedTempDir tmp;
+    QVERIFY(tmp.isValid());
+    const QByteArray root = tmp.path();
+    const QByteArray parent = root + "/from";
+    const QByteArray src = parent + '/' + name;
+    const QByteArray dst = root + "/to/" + name;
+    for (const QByteArray &path : {parent, root + "/to"})
+        makeFolder(path);
+    for (const QByteArray &folder : {src, dst}) {
+        if (name.contains('/'))
+            makeFolder(folder.left(folder.lastIndexOf('/')));
+        makeFolder(folder);
+    }
+    writeFile(src + "/apple.txt", "apple");
+    writeFile(src + "/" + name.mid(name.lastIndexOf('/') + 1) + ".txt", "named after the folder");
+    makeFolder(dst + "/A");
+    writeFile(dst + "/A/apple.txt", "old apple");
+
+    openWindow();
+    dir(1)->setPath(name.contains('/') ? src.left(src.lastIndexOf('/')) : parent);
+    dir(2)->setPath(name.contains('/') ? dst.left(dst.lastIndexOf('/')) : root + "/to");
+    QVERIFY(openEntry(dir(1), src));
+    QVERIFY(openEntry(dir(2), dst));
+    QCOMPARE(dir(1)->path(), src);
+    QCOMPARE(dir(2)->path(), dst);
+    QCOMPARE(file1()->folder(), src);
+    QCOMPARE(file1()->names().size(), 2);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+
+    chooseMode(true, true);
+    siftAndCheck({root});
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    QCOMPARE(file1()->names(), QByteArrayList());
 }
 
 namespace {
