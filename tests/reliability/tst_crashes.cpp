@@ -39,11 +39,21 @@ enum class Trigger
     Placed,  // when the n-th name appears in the destination: before the source goes
     Deleted, // when the n-th source file is deleted: between two files
     Synced,  // held at the n-th sync of a letter folder: placed, its source not yet deleted
+    // The same for the n-th file that replaces an old one (moving with overwrite): the
+    // old file lives on under a second name until the source is deleted.
+    Replacing,
 };
+
+// Whether the kill falls while the driver is held at a sync.
+bool isHeld(Trigger trigger)
+{
+    return trigger == Trigger::Synced || trigger == Trigger::Replacing;
+}
 
 const char *triggerName(Trigger trigger)
 {
-    static const char *const names[] = {"time", "opened", "placed", "deleted", "synced"};
+    static const char *const names[] = {"time",    "opened", "placed",
+                                        "deleted", "synced", "replacing"};
     return names[int(trigger)];
 }
 
@@ -268,8 +278,8 @@ public:
             m_sourceWatch = ::inotify_add_watch(m_fd, source.constData(),
                                                 trigger == Trigger::Opened ? IN_OPEN : IN_DELETE);
         if (trigger != Trigger::Placed) {
-            m_watching = m_fd >= 0 && (trigger == Trigger::Time || trigger == Trigger::Synced ||
-                                       m_sourceWatch >= 0);
+            m_watching =
+                m_fd >= 0 && (trigger == Trigger::Time || isHeld(trigger) || m_sourceWatch >= 0);
             return;
         }
         watchDestination(destination);
@@ -426,38 +436,63 @@ private:
     int m_folderOpens = 0;
 };
 
-// How many bytes the copy the process is writing into folder (or a subfolder) holds,
-// named or unnamed; -1 when it writes none there.
-qint64 copyInMaking(pid_t pid, const QByteArray &folder)
+// How many bytes the copy the process is making of file into folder (or a subfolder)
+// holds, named or unnamed: -1 while it has not made one yet, and notCopying when it
+// does not have file open (any more).
+constexpr qint64 notCopying = -2;
+
+qint64 copyInMaking(pid_t pid, const QByteArray &file, const QByteArray &folder)
 {
     const QByteArray fds = "/proc/" + QByteArray::number(pid) + "/fd";
     DIR *dir = ::opendir(fds.constData());
     if (!dir)
-        return -1;
+        return notCopying;
+    bool reading = false;
     qint64 size = -1;
     while (const dirent *child = ::readdir(dir)) {
         const QByteArray fd = fds + '/' + child->d_name;
         char target[4096];
         const ssize_t length = ::readlink(fd.constData(), target, sizeof target);
+        const QByteArray path(target, qMax<ssize_t>(length, 0));
         struct stat status;
-        if (length > folder.size() && QByteArray(target, length).startsWith(folder + '/') &&
-            ::stat(fd.constData(), &status) == 0 && S_ISREG(status.st_mode))
+        if (path == file)
+            reading = true;
+        else if (path.startsWith(folder + '/') && ::stat(fd.constData(), &status) == 0 &&
+                 S_ISREG(status.st_mode))
             size = status.st_size;
     }
     ::closedir(dir);
-    return size;
+    return reading ? size : notCopying;
 }
 
-// The leftovers as a person finds them: path below the destination, and size.
-QString describeLeftovers(const QList<QByteArray> &leftovers, const QByteArray &destination)
+// The leftovers as a person finds them: path below the destination, size, and whose
+// bytes they hold (a copy cut short, or the second name of a file being replaced).
+QString describeLeftovers(const QList<QByteArray> &leftovers, const FileTree &before,
+                          const QByteArray &destination)
 {
     QStringList described;
     for (const QByteArray &path : leftovers) {
-        struct stat status;
-        const qint64 size = ::lstat(path.constData(), &status) == 0 ? status.st_size : -1;
-        described << QStringLiteral("%1 (%2 bytes)")
-                         .arg(QString::fromUtf8(path.mid(destination.size() + 1)))
-                         .arg(size);
+        const QByteArray bytes = snapshotTree({path}).begin()->second.content;
+        QString holds = QStringLiteral("empty");
+        for (const auto &[original, entry] : before) {
+            if (bytes.isEmpty() || entry.kind != TreeEntry::Kind::File ||
+                !entry.content.startsWith(bytes))
+                continue;
+            const QString name = QString::fromUtf8(original.mid(original.lastIndexOf('/') + 1));
+            const bool whole = entry.content.size() == bytes.size();
+            if (original.startsWith(destination + '/'))
+                holds = whole ? QStringLiteral("the old %1").arg(name)
+                              : QStringLiteral("part of the old %1").arg(name);
+            else
+                holds = whole ? QStringLiteral("all of %1").arg(name)
+                              : QStringLiteral("%1 of %2 bytes of %3")
+                                    .arg(bytes.size())
+                                    .arg(entry.content.size())
+                                    .arg(name);
+            break;
+        }
+        described << QStringLiteral("%1 (%2)").arg(
+            QString::fromUtf8(path.mid(destination.size() + 1)), holds);
     }
     return described.join(QStringLiteral(", "));
 }
@@ -584,6 +619,7 @@ void TestCrashes::killedRunKeepsEveryFile_data()
         add(false, false, Trigger::Opened, 2);
         add(true, false, Trigger::Placed, 5000);
         add(true, false, Trigger::Synced, 4000);
+        add(true, true, Trigger::Replacing, 300);
         add(true, true, Trigger::Deleted, 2500);
         return;
     }
@@ -600,6 +636,8 @@ void TestCrashes::killedRunKeepsEveryFile_data()
                     add(move, overwrite, Trigger::Deleted, 500 + k * 1000);
                 for (int k = 0; k < 8; ++k)
                     add(move, overwrite, Trigger::Synced, 250 + k * 1000);
+                for (int k = 0; overwrite && k < 8; ++k)
+                    add(move, overwrite, Trigger::Replacing, 1 + k * 180);
             }
         }
     }
@@ -632,6 +670,21 @@ void TestCrashes::killedRunKeepsEveryFile()
     QVERIFY(trigger != Trigger::Opened || bigIndex >= 0);
     const QByteArray bigName = bigIndex >= 0 ? nameOf(bigIndex) : QByteArray();
     const qint64 copyWanted = bigIndex >= 0 ? sizeOf(bigIndex) * (at % 4 + 1) / 5 : 0;
+    // Moving, every file syncs its letter folder once; with overwrite, every file is
+    // placed, so the n-th old file is met at the sync of its own place in the list.
+    int syncWanted = at;
+    if (trigger == Trigger::Replacing) {
+        QVERIFY(move && overwrite);
+        QSet<QByteArray> clashing;
+        for (int i = 0; i < crashFileCount; ++i)
+            if (clashes(i))
+                clashing.insert(nameOf(i));
+        int met = 0;
+        for (syncWanted = 1; syncWanted <= request.names.size(); ++syncWanted)
+            if (clashing.contains(request.names[syncWanted - 1]) && ++met == at)
+                break;
+        QVERIFY(met == at);
+    }
     SiftInvariant invariant(request);
 
     RunWatcher watcher(source, destination, trigger);
@@ -639,7 +692,7 @@ void TestCrashes::killedRunKeepsEveryFile()
     Driver driver(folders.dir.path(), source, destination, move, overwrite);
     // Gone before the driver is reaped, so that nothing stays held.
     std::optional<OpenGate> gate;
-    if (trigger == Trigger::Synced) {
+    if (isHeld(trigger)) {
         gate.emplace(destination);
         if (!gate->isOpen())
             QSKIP("cannot hold opens here (fanotify permission events)");
@@ -656,19 +709,20 @@ void TestCrashes::killedRunKeepsEveryFile()
                 return false;
             if (!sinceOpened.isValid())
                 sinceOpened.start();
-            const qint64 made = copyInMaking(driver.pid(), destination);
-            // A copy that is gone again was finished: kill at once then.
-            const bool finished = made < 0 && copyAtKill >= 0;
-            if (made >= 0)
-                copyAtKill = made;
-            return made >= copyWanted || finished || sinceOpened.elapsed() > 200;
+            const qint64 made = copyInMaking(driver.pid(), source + '/' + bigName, destination);
+            // Past its copy already (the event came late): kill at once then.
+            if (made == notCopying)
+                return copyAtKill >= 0 || sinceOpened.elapsed() > 20;
+            copyAtKill = made;
+            return made >= copyWanted;
         }
         case Trigger::Placed:
             return watcher.placed >= at;
         case Trigger::Deleted:
             return watcher.deleted >= at;
         case Trigger::Synced:
-            return gate->holdFolderOpen(driver.pid(), at, 1);
+        case Trigger::Replacing:
+            return gate->holdFolderOpen(driver.pid(), syncWanted, 1);
         }
         return true;
     };
@@ -681,7 +735,7 @@ void TestCrashes::killedRunKeepsEveryFile()
             const qint64 left = killAfterNs - driver.elapsedNs();
             if (left > 0)
                 ::usleep(useconds_t(qMin<qint64>(left / 1000, 1000)));
-        } else if (trigger != Trigger::Synced && !sinceOpened.isValid()) {
+        } else if (!isHeld(trigger) && !sinceOpened.isValid()) {
             watcher.wait(1);
         }
     }
@@ -699,9 +753,9 @@ void TestCrashes::killedRunKeepsEveryFile()
 
     QList<QByteArray> leftovers;
     VERIFY_KEPT(invariant.afterCrash(&leftovers));
-    const QString left = describeLeftovers(leftovers, destination);
+    const QString left = describeLeftovers(leftovers, invariant.before(), destination);
     const Progress progress = progressOnDisk(invariant, request);
-    if (trigger == Trigger::Synced)
+    if (isHeld(trigger))
         QCOMPARE(progress.twice, 1);
 
     // A second run on the same folders finishes the job. The first run's leftovers
@@ -715,11 +769,15 @@ void TestCrashes::killedRunKeepsEveryFile()
     VERIFY_KEPT(second.afterRun(record));
 
     QString point = QString::fromLatin1(triggerName(trigger));
+    if (isHeld(trigger))
+        point += QStringLiteral(" at %1").arg(QString::fromUtf8(request.names[syncWanted - 1]));
     if (trigger == Trigger::Opened)
-        point = QStringLiteral("copy of %1 at %2 of %3 bytes")
-                    .arg(QString::fromUtf8(bigName))
-                    .arg(copyAtKill)
-                    .arg(sizeOf(bigIndex));
+        point = copyAtKill < 0
+                    ? QStringLiteral("past the copy of %1").arg(QString::fromUtf8(bigName))
+                    : QStringLiteral("copy of %1 at %2 of %3 bytes")
+                          .arg(QString::fromUtf8(bigName))
+                          .arg(copyAtKill)
+                          .arg(sizeOf(bigIndex));
     qInfo("%s at %lld ms (%s): %d placed, %d of them also still in the source; "
           "%lld leftovers%s%s",
           ended ? "ended before the kill" : "killed", killedAtMs, qPrintable(point),
