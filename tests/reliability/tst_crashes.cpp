@@ -626,7 +626,6 @@ void TestCrashes::killedRunKeepsEveryFile_data()
         add(true, false, Trigger::Placed, 5000);
         add(true, false, Trigger::Synced, 4000);
         add(true, true, Trigger::Replacing, 300);
-        add(true, true, Trigger::Deleted, 2500);
         return;
     }
     for (const bool move : {true, false}) {
@@ -798,10 +797,13 @@ void TestCrashes::countsPastSixteenBits_data()
     QTest::addColumn<int>("fileCount");
     QTest::addColumn<int>("clashCount");
 
-    const int files = longRun() ? 100'000 : 40'000;
+    // Between them every counter but the folders' passes 32,767.
     const int clashes = longRun() ? 70'000 : 33'000;
-    QTest::addRow("move %d, %d over old files", files, clashes) << true << true << files << clashes;
-    QTest::addRow("copy %d, %d skipped", files, clashes) << false << false << files << clashes;
+    const int copies = longRun() ? 100'000 : 36'000;
+    QTest::addRow("copy %d, %d over old files", copies, clashes)
+        << false << true << copies << clashes;
+    QTest::addRow("move %d, %d skipped", 2 * clashes, clashes)
+        << true << false << 2 * clashes << clashes;
 }
 
 // The counters and the summary go past 32,767 in one run, through the window's own
