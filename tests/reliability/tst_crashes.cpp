@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -465,8 +466,9 @@ qint64 copyInMaking(pid_t pid, const QByteArray &file, const QByteArray &folder)
     return reading ? size : notCopying;
 }
 
-// The leftovers as a person finds them: path below the destination, size, and whose
-// bytes they hold (a copy cut short, or the second name of a file being replaced).
+// The leftovers as a person finds them: path below the destination, and whose bytes
+// they hold (a copy cut short, or the second name of a file being replaced). A file
+// they hold whole is told before one they are the start of.
 QString describeLeftovers(const QList<QByteArray> &leftovers, const FileTree &before,
                           const QByteArray &destination)
 {
@@ -474,12 +476,16 @@ QString describeLeftovers(const QList<QByteArray> &leftovers, const FileTree &be
     for (const QByteArray &path : leftovers) {
         const QByteArray bytes = snapshotTree({path}).begin()->second.content;
         QString holds = QStringLiteral("empty");
-        for (const auto &[original, entry] : before) {
-            if (bytes.isEmpty() || entry.kind != TreeEntry::Kind::File ||
-                !entry.content.startsWith(bytes))
+        for (const bool whole : {true, false}) {
+            const auto match = std::find_if(before.begin(), before.end(), [&](const auto &item) {
+                const TreeEntry &entry = item.second;
+                return !bytes.isEmpty() && entry.kind == TreeEntry::Kind::File &&
+                       (whole ? entry.content == bytes : entry.content.startsWith(bytes));
+            });
+            if (match == before.end())
                 continue;
+            const QByteArray &original = match->first;
             const QString name = QString::fromUtf8(original.mid(original.lastIndexOf('/') + 1));
-            const bool whole = entry.content.size() == bytes.size();
             if (original.startsWith(destination + '/'))
                 holds = whole ? QStringLiteral("the old %1").arg(name)
                               : QStringLiteral("part of the old %1").arg(name);
@@ -487,7 +493,7 @@ QString describeLeftovers(const QList<QByteArray> &leftovers, const FileTree &be
                 holds = whole ? QStringLiteral("all of %1").arg(name)
                               : QStringLiteral("%1 of %2 bytes of %3")
                                     .arg(bytes.size())
-                                    .arg(entry.content.size())
+                                    .arg(match->second.content.size())
                                     .arg(name);
             break;
         }
@@ -835,5 +841,14 @@ void TestCrashes::countsPastSixteenBits()
     VERIFY_KEPT(invariant.afterRun(record));
 }
 
-QTEST_GUILESS_MAIN(TestCrashes)
+int main(int argc, char *argv[])
+{
+    // The long run spends longer than the watchdog's five minutes in one function.
+    if (longRun() && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
+    QCoreApplication application(argc, argv);
+    TestCrashes test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_crashes.moc"
