@@ -6,6 +6,8 @@
 #include "sift/SiftObserver.h"
 #include "sift/StringLog.h"
 
+#include <QTest>
+
 namespace {
 
 class MessageRecorder : public SiftObserver
@@ -40,6 +42,16 @@ SiftRequest listedRequest(const QByteArray &source, const QByteArray &destinatio
     request.overwrite = overwrite;
     request.maskText = QStringLiteral("*.*");
     return request;
+}
+
+void addSiftModeColumns(bool withRows)
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    if (!withRows)
+        return;
+    for (const SiftMode &mode : siftModes)
+        QTest::newRow(mode.name) << mode.move << mode.overwrite;
 }
 
 bool longRun()

@@ -9,6 +9,21 @@ RunRecord runSift(FileSystem &fileSystem, const SiftRequest &request);
 // A request for every file the list shows in source ("*.*"), as the window makes it.
 SiftRequest listedRequest(const QByteArray &source, const QByteArray &destination, bool move,
                           bool overwrite);
+// The four ways a run goes: move or copy, overwrite off or on.
+struct SiftMode
+{
+    const char *name;
+    bool move;
+    bool overwrite;
+};
+inline constexpr SiftMode siftModes[] = {{"move", true, false},
+                                         {"move, overwrite", true, true},
+                                         {"copy", false, false},
+                                         {"copy, overwrite", false, true}};
+// Adds the bool columns "move" and "overwrite", and a row for each mode unless
+// withRows is false (the caller then crosses them with its own columns).
+void addSiftModeColumns(bool withRows = true);
+
 // The long suite (ORDWICK_RELIABILITY_LONG=1) tries many more points and sizes.
 bool longRun();
 

@@ -46,16 +46,6 @@ QByteArray patterned(qsizetype size, char seed)
     return bytes;
 }
 
-void addModes()
-{
-    QTest::addColumn<bool>("move");
-    QTest::addColumn<bool>("overwrite");
-    QTest::newRow("move") << true << false;
-    QTest::newRow("move, overwrite") << true << true;
-    QTest::newRow("copy") << false << false;
-    QTest::newRow("copy, overwrite") << false << true;
-}
-
 QString messageOf(const RunRecord &record)
 {
     return record.messages.value(0);
@@ -66,13 +56,11 @@ QString messageOf(const RunRecord &record)
 void TestDiskFaults::diskFullMidCopy_data()
 {
     QTest::addColumn<QByteArray>("limit");
-    QTest::addColumn<bool>("move");
-    QTest::addColumn<bool>("overwrite");
+    addSiftModeColumns(false);
     for (const char *limit : {"size=1m", "nr_inodes=6"}) {
-        QTest::addRow("%s, move", limit) << QByteArray(limit) << true << false;
-        QTest::addRow("%s, move, overwrite", limit) << QByteArray(limit) << true << true;
-        QTest::addRow("%s, copy", limit) << QByteArray(limit) << false << false;
-        QTest::addRow("%s, copy, overwrite", limit) << QByteArray(limit) << false << true;
+        for (const SiftMode &mode : siftModes)
+            QTest::addRow("%s, %s", limit, mode.name)
+                << QByteArray(limit) << mode.move << mode.overwrite;
     }
 }
 
@@ -118,17 +106,14 @@ void TestDiskFaults::diskFullMidCopy()
 void TestDiskFaults::diskFullAtAnyPoint_data()
 {
     QTest::addColumn<int>("kilobytes");
-    QTest::addColumn<bool>("move");
-    QTest::addColumn<bool>("overwrite");
+    addSiftModeColumns(false);
     // tmpfs counts whole pages; the long run moves the point of failure through the run.
     const int steps = longRun() ? 48 : 4;
     for (int step = 0; step < steps; ++step) {
         const int kilobytes = 64 + step * (1600 / steps);
-        for (int mode = 0; mode < 4; ++mode) {
-            QTest::addRow("%d KiB, %s%s", kilobytes, mode < 2 ? "move" : "copy",
-                          mode % 2 ? ", overwrite" : "")
-                << kilobytes << (mode < 2) << (mode % 2 == 1);
-        }
+        for (const SiftMode &mode : siftModes)
+            QTest::addRow("%d KiB, %s", kilobytes, mode.name)
+                << kilobytes << mode.move << mode.overwrite;
     }
 }
 
@@ -163,7 +148,7 @@ void TestDiskFaults::diskFullAtAnyPoint()
 
 void TestDiskFaults::readOnlyDestination_data()
 {
-    addModes();
+    addSiftModeColumns();
 }
 
 // Nothing can be written: the first file fails with a numbered message and nothing is
@@ -196,14 +181,11 @@ void TestDiskFaults::readOnlyDestination()
 void TestDiskFaults::readOnlySource_data()
 {
     QTest::addColumn<bool>("otherDevice");
-    QTest::addColumn<bool>("move");
-    QTest::addColumn<bool>("overwrite");
+    addSiftModeColumns(false);
     for (bool otherDevice : {true, false}) {
         const char *where = otherDevice ? "to another device" : "to the same file system";
-        QTest::addRow("%s, move", where) << otherDevice << true << false;
-        QTest::addRow("%s, move, overwrite", where) << otherDevice << true << true;
-        QTest::addRow("%s, copy", where) << otherDevice << false << false;
-        QTest::addRow("%s, copy, overwrite", where) << otherDevice << false << true;
+        for (const SiftMode &mode : siftModes)
+            QTest::addRow("%s, %s", where, mode.name) << otherDevice << mode.move << mode.overwrite;
     }
 }
 
@@ -248,7 +230,7 @@ void TestDiskFaults::readOnlySource()
 
 void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
 {
-    addModes();
+    addSiftModeColumns();
 }
 
 // Between two tmpfs mounts every move is a copy: bytes, mode bits (set-id and sticky

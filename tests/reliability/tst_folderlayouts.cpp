@@ -25,36 +25,19 @@ private slots:
 
 namespace {
 
-void addModes()
-{
-    QTest::addColumn<bool>("move");
-    QTest::addColumn<bool>("overwrite");
-}
-
 void makeFolder(const QByteArray &path)
 {
     QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
 }
-
-struct Mode
-{
-    const char *name;
-    bool move;
-    bool overwrite;
-};
-const Mode modes[] = {{"move", true, false},
-                      {"move, overwrite", true, true},
-                      {"copy", false, false},
-                      {"copy, overwrite", false, true}};
 
 } // namespace
 
 void TestFolderLayouts::sourceIsItsOwnDestination_data()
 {
     QTest::addColumn<QByteArray>("layout");
-    addModes();
+    addSiftModeColumns(false);
     for (const char *layout : {"letter folder", "hard links", "bind mount"}) {
-        for (const Mode &mode : modes)
+        for (const SiftMode &mode : siftModes)
             QTest::addRow("%s, %s", layout, mode.name)
                 << QByteArray(layout) << mode.move << mode.overwrite;
     }
@@ -103,7 +86,7 @@ void TestFolderLayouts::nestedFolders_data()
 {
     QTest::addColumn<QByteArray>("sourceFolder");
     QTest::addColumn<QByteArray>("destinationFolder");
-    addModes();
+    addSiftModeColumns(false);
     const struct
     {
         const char *name;
@@ -117,7 +100,7 @@ void TestFolderLayouts::nestedFolders_data()
         {"the same folder spelt differently", "root", "root/./../root/"},
     };
     for (const auto &layout : layouts) {
-        for (const Mode &mode : modes)
+        for (const SiftMode &mode : siftModes)
             QTest::addRow("%s, %s", layout.name, mode.name)
                 << QByteArray(layout.source) << QByteArray(layout.destination) << mode.move
                 << mode.overwrite;
@@ -156,7 +139,7 @@ void TestFolderLayouts::obstacles_data()
 {
     QTest::addColumn<QByteArray>("obstacle");
     QTest::addColumn<int>("errorNumber"); // 0: the run completes
-    addModes();
+    addSiftModeColumns(false);
     const struct
     {
         const char *name;
@@ -170,7 +153,7 @@ void TestFolderLayouts::obstacles_data()
         {"a link loop where the letter folder goes", 75},
     };
     for (const auto &obstacle : obstacles) {
-        for (const Mode &mode : modes) {
+        for (const SiftMode &mode : siftModes) {
             int number = obstacle.number;
             if (QByteArray(obstacle.name) == "a folder where the file goes")
                 number = 58;

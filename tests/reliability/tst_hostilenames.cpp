@@ -210,20 +210,6 @@ QString checkPlacement(const QByteArray &source, const QByteArray &destination,
     return QString();
 }
 
-struct Mode
-{
-    const char *tag;
-    bool move;
-    bool overwrite;
-};
-
-const Mode modes[] = {
-    {"move", true, false},
-    {"move, overwrite", true, true},
-    {"copy", false, false},
-    {"copy, overwrite", false, true},
-};
-
 // A file in the destination already bears every third name.
 bool isTaken(qsizetype index)
 {
@@ -406,9 +392,9 @@ private slots:
         QTest::addColumn<bool>("taken");
         const QList<HostileName> names = hostileNames();
         for (int i = 0; i < names.size(); ++i) {
-            for (const Mode &mode : modes) {
+            for (const SiftMode &mode : siftModes) {
                 for (const bool taken : {false, true})
-                    QTest::addRow("%s, %s%s", names[i].tag, mode.tag, taken ? ", name taken" : "")
+                    QTest::addRow("%s, %s%s", names[i].tag, mode.name, taken ? ", name taken" : "")
                         << i << mode.move << mode.overwrite << taken;
             }
         }
@@ -446,8 +432,8 @@ private slots:
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<bool>("acrossDevices");
         for (const bool acrossDevices : {false, true}) {
-            for (const Mode &mode : modes)
-                QTest::addRow("%s%s", mode.tag, acrossDevices ? ", across devices" : "")
+            for (const SiftMode &mode : siftModes)
+                QTest::addRow("%s%s", mode.name, acrossDevices ? ", across devices" : "")
                     << mode.move << mode.overwrite << acrossDevices;
         }
     }
@@ -492,8 +478,8 @@ private slots:
             {QStringLiteral("-qmljsdebugger=port:4711"), QStringLiteral("--help")},
         };
         for (const QStringList &folders : folderPairs) {
-            for (const Mode &mode : modes)
-                QTest::addRow("%s, from %s to %s", mode.tag, qPrintable(folders[0]),
+            for (const SiftMode &mode : siftModes)
+                QTest::addRow("%s, from %s to %s", mode.name, qPrintable(folders[0]),
                               qPrintable(folders[1]))
                     << mode.move << mode.overwrite << folders[0] << folders[1] << QString();
         }
@@ -553,11 +539,11 @@ private slots:
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<bool>("deviceNode");
         QTest::addColumn<bool>("acrossDevices");
-        for (const Mode &mode : modes) {
-            QTest::addRow("%s", mode.tag) << mode.move << mode.overwrite << false << false;
-            QTest::addRow("%s, device node", mode.tag)
+        for (const SiftMode &mode : siftModes) {
+            QTest::addRow("%s", mode.name) << mode.move << mode.overwrite << false << false;
+            QTest::addRow("%s, device node", mode.name)
                 << mode.move << mode.overwrite << true << false;
-            QTest::addRow("%s, across devices", mode.tag)
+            QTest::addRow("%s, across devices", mode.name)
                 << mode.move << mode.overwrite << false << true;
         }
     }

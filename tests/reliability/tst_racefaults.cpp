@@ -254,8 +254,7 @@ void TestRaceFaults::neverClobbers_data()
     QTest::addColumn<int>("refusals");
     QTest::addColumn<bool>("otherDevice");
     QTest::addColumn<QByteArray>("intruder");
-    QTest::addColumn<bool>("move");
-    QTest::addColumn<bool>("overwrite");
+    addSiftModeColumns(false);
     const struct
     {
         const char *name;
@@ -271,14 +270,12 @@ void TestRaceFaults::neverClobbers_data()
     for (const auto &fileSystem : fileSystems) {
         for (bool otherDevice : {false, true}) {
             for (const char *intruder : intruders) {
-                for (int mode = 0; mode < 4; ++mode) {
-                    const bool move = mode < 2;
-                    const bool overwrite = mode % 2;
-                    QTest::addRow("%s, %s, %s intrudes, %s%s", fileSystem.name,
+                for (const SiftMode &mode : siftModes) {
+                    QTest::addRow("%s, %s, %s intrudes, %s", fileSystem.name,
                                   otherDevice ? "another device" : "same device", intruder,
-                                  move ? "move" : "copy", overwrite ? ", overwrite" : "")
-                        << fileSystem.refusals << otherDevice << QByteArray(intruder) << move
-                        << overwrite;
+                                  mode.name)
+                        << fileSystem.refusals << otherDevice << QByteArray(intruder) << mode.move
+                        << mode.overwrite;
                 }
             }
         }

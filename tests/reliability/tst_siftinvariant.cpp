@@ -44,12 +44,7 @@ struct Fixture
 
 void TestSiftInvariant::holdsForAnHonestRun_data()
 {
-    QTest::addColumn<bool>("move");
-    QTest::addColumn<bool>("overwrite");
-    QTest::newRow("move") << true << false;
-    QTest::newRow("move, overwrite") << true << true;
-    QTest::newRow("copy") << false << false;
-    QTest::newRow("copy, overwrite") << false << true;
+    addSiftModeColumns();
 }
 
 void TestSiftInvariant::holdsForAnHonestRun()
