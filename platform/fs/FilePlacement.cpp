@@ -119,11 +119,11 @@ int copyBytes(int in, int out, CopyStep first)
 }
 
 int createUniqueName(const QByteArray &folder, const std::function<int(const char *)> &create,
-                     QByteArray &name)
+                     QByteArray &name, TemporaryName::Holds holds)
 {
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        name = TemporaryName::randomName(folder);
+        name = TemporaryName::randomName(folder, holds);
         error = create(name.constData());
     }
     return error;

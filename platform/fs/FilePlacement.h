@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/TemporaryName.h"
+
 #include <QByteArray>
 
 #include <functional>
@@ -36,7 +38,8 @@ int copyBytes(int in, int out, CopyStep first = CopyStep::CopyFileRange);
 // Makes a new temporary name in folder through create(name), which returns 0 or an
 // errno; names already taken are passed over. On success name holds the name made.
 int createUniqueName(const QByteArray &folder, const std::function<int(const char *)> &create,
-                     QByteArray &name);
+                     QByteArray &name,
+                     TemporaryName::Holds holds = TemporaryName::Holds::Unfinished);
 
 // fsync of a folder, so that names just put into it survive a crash.
 int syncFolder(const QByteArray &folder);

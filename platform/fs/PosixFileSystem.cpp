@@ -228,7 +228,7 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
                        ? 0
                        : errno;
         },
-        name);
+        name, TemporaryName::Holds::Replaced);
     // Without a second name the replaced file cannot be put back; the source still
     // holds the new content then.
     if (error == EPERM || error == EMLINK || isNotSupported(error))

@@ -27,7 +27,7 @@ TemporaryName::~TemporaryName()
         ::unlink(m_path.constData());
 }
 
-QByteArray TemporaryName::randomName(const QByteArray &folder)
+QByteArray TemporaryName::randomName(const QByteArray &folder, Holds holds)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray name = folder;
@@ -36,5 +36,6 @@ QByteArray TemporaryName::randomName(const QByteArray &folder)
     name += ".ordwick-";
     for (int i = 0; i < 6; ++i)
         name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    name += holds == Holds::Replaced ? ".old" : ".part";
     return name;
 }

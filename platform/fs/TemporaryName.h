@@ -20,8 +20,15 @@ public:
     // The name no longer needs removing: it was renamed away or must stay.
     void release() { m_path.clear(); }
 
-    // "<folder>/.ordwick-XXXXXX" with six random letters and digits.
-    static QByteArray randomName(const QByteArray &folder);
+    // What a temporary name holds, told by its ending, so that a person who finds one
+    // left after a crash knows what it is.
+    enum class Holds
+    {
+        Unfinished, // ".part": a copy being made; safe to delete
+        Replaced,   // ".old": a second name of a file being replaced; a whole earlier version
+    };
+    // "<folder>/.ordwick-XXXXXX.part" (or ".old") with six random letters and digits.
+    static QByteArray randomName(const QByteArray &folder, Holds holds = Holds::Unfinished);
 
 private:
     QByteArray m_path;

@@ -103,7 +103,9 @@ void SiftInvariant::appeared(const QByteArray &path)
 bool SiftInvariant::isTemporaryName(const QByteArray &path)
 {
     const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
-    return name.startsWith(".ordwick-") && name.size() == 15;
+    const qsizetype stem = qsizetype(sizeof ".ordwick-XXXXXX") - 1;
+    return name.startsWith(".ordwick-") && ((name.size() == stem + 5 && name.endsWith(".part")) ||
+                                            (name.size() == stem + 4 && name.endsWith(".old")));
 }
 
 SiftInvariant::Placement SiftInvariant::placementFor(const QByteArray &name) const

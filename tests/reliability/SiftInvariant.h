@@ -37,7 +37,8 @@ public:
     void appeared(const QByteArray &path);
 
     const FileTree &before() const { return m_before; }
-    // Whether a name is one of our temporary files: ".ordwick-" and six characters.
+    // Whether a name is one of our temporary files: ".ordwick-", six characters and
+    // ".part" (unfinished) or ".old" (a replaced file kept whole).
     static bool isTemporaryName(const QByteArray &path);
 
 private:

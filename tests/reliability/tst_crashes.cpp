@@ -759,6 +759,20 @@ void TestCrashes::killedRunKeepsEveryFile()
     QList<QByteArray> leftovers;
     VERIFY_KEPT(invariant.afterCrash(&leftovers));
     const QString left = describeLeftovers(leftovers, invariant.before(), destination);
+    // The ending tells a person what a leftover is: ".old" is a replaced file kept whole.
+    for (const QByteArray &path : leftovers) {
+        if (!path.endsWith(".old"))
+            continue;
+        const QByteArray bytes = snapshotTree({path}).begin()->second.content;
+        const FileTree &before = invariant.before();
+        QVERIFY2(std::any_of(before.begin(), before.end(),
+                             [&](const auto &item) {
+                                 return item.first.startsWith(destination + '/') &&
+                                        item.second.kind == TreeEntry::Kind::File &&
+                                        item.second.content == bytes;
+                             }),
+                 qPrintable(QStringLiteral("%1 is not a whole old file").arg(left)));
+    }
     const Progress progress = progressOnDisk(invariant, request);
     if (isHeld(trigger))
         QCOMPARE(progress.twice, 1);

@@ -73,7 +73,7 @@ void TestSiftInvariant::seesEveryBetrayal_data()
         << QByteArray("write dest/C/cherry.jpg=cher") << QStringLiteral("neither") << true;
     QTest::newRow("an old file replaced though overwrite was off")
         << QByteArray("write dest/B/banana.jpg=banana") << QStringLiteral("changed") << true;
-    QTest::newRow("a temporary file left") << QByteArray("write dest/A/.ordwick-Ab12Cd=app")
+    QTest::newRow("a temporary file left") << QByteArray("write dest/A/.ordwick-Ab12Cd.part=app")
                                            << QStringLiteral("temporary file left") << false;
     QTest::newRow("a stranger left") << QByteArray("write dest/A/apple.jpg~=apple")
                                      << QStringLiteral("unexpected entry") << true;
