@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 #include "platform/controls/RichTextView.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/TemporaryName.h"
 #include "ui/SecondaryWindows.h"
 #include "ui/help/Help.h"
 
@@ -321,6 +322,13 @@ private slots:
         QVERIFY(text.contains(" Files moved: 2\n Files skipped: 1\n Folders created: 1"));
         QVERIFY(!text.contains("\\par"));
         QVERIFY(!text.contains("fonttbl"));
+        // The document tells a person what the program's temporary files are.
+        for (const auto holds :
+             {TemporaryName::Holds::Unfinished, TemporaryName::Holds::Replaced}) {
+            const QByteArray name = TemporaryName::randomName("/", holds);
+            const QByteArray ending = name.mid(name.lastIndexOf('.'));
+            QVERIFY2(text.contains(QLatin1String(".ordwick-xxxxxx" + ending)), ending.constData());
+        }
     }
 
     // Runs last: it ends the application's event loop the way the program ends.

@@ -1,6 +1,7 @@
 #include "platform/fs/FileContent.h"
 
 #include "platform/fs/ErrnoTable.h"
+#include "platform/fs/FilePlacement.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
@@ -38,10 +39,23 @@ QByteArray readRegularFile(const QByteArray &path)
 void replaceFileContent(const QByteArray &path, const QByteArray &content)
 {
     const QString action = QStringLiteral("cannot save file");
-    QByteArray name = path + ".XXXXXX";
-    UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
-    if (!fd.isOpen())
-        throw errnoError(errno, path, PathKind::File, action);
+    // Named as every temporary file of ours, so one left by a crash is recognised.
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? "/" : path.left(slash);
+    UniqueFd fd;
+    QByteArray name;
+    const int error = createUniqueName(
+        folder,
+        [&](const char *candidate) {
+            fd.reset(retryOnInterrupt([&] {
+                return ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              0600);
+            }));
+            return fd.isOpen() ? 0 : errno;
+        },
+        name);
+    if (error != 0)
+        throw errnoError(error, path, PathKind::File, action);
     TemporaryName temporary(name);
 
     // The new file keeps the old one's permissions, or gets the usual ones.
