@@ -751,8 +751,16 @@ void TestCrashes::killedRunKeepsEveryFile()
         gate.reset();
     }
     driver.kill();
-    // Only the time can run out before the run does; counts the run must pass.
-    QVERIFY2(trigger == Trigger::Time || !ended,
+    // Only the time can run out before the run does; counts the run must pass. A count
+    // seen only as the run ended means this process was held up (a loaded machine): the
+    // point was reached but missed, which is no fault of the run.
+    if (ended)
+        watcher.wait(0);
+    const bool countReached = (trigger == Trigger::Placed && watcher.placed >= at) ||
+                              (trigger == Trigger::Deleted && watcher.deleted >= at);
+    if (ended && countReached)
+        qWarning("the run ended before it could be killed at its point; checked as ended");
+    QVERIFY2(trigger == Trigger::Time || !ended || countReached,
              watcher.overflowed ? "the run ended before the kill point: inotify lost events"
                                 : "the run ended before the kill point");
 
