@@ -173,8 +173,6 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const TreeEntry *targetBefore = find(expected, placement.target);
         const TreeEntry *targetNow = find(now, placement.target);
         const QString fileText = QString::fromLatin1(printable(placement.source));
-        // A file listed but gone before the run (the list went stale) cannot be placed:
-        // the run can only stop at it, or skip it where its name is taken.
         if (failedAt >= 0) {
             if (!unchanged(sourceBefore, sourceNow) ||
                 (placement.target != placement.source &&
@@ -206,7 +204,8 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const bool occupied = targetBefore != nullptr;
 
         if (sourceKept && targetKept) {
-            // Left alone: a skip the log tells, or the file the run stopped at.
+            // Left alone: a skip the log tells, or the file the run stopped at. A file
+            // listed but gone before the run (a stale list) can only end up here.
             const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
                                                    placedTargets.contains(placement.target));
             StringLog skipLine;

@@ -304,8 +304,7 @@ QByteArray Sorter::maskFromSource(const QByteArray &mask) const
     // folder per key, up to "/".
     if (mask.isEmpty() || mask.startsWith('/'))
         return mask;
-    const QByteArray source = Dir1->path();
-    const QByteArray fromSource = (source.endsWith('/') ? source : source + '/') + mask;
+    const QByteArray fromSource = folderText(Dir1->path()) + mask;
     struct stat status;
     const bool namesFolder =
         ::stat(fromSource.constData(), &status) == 0 && S_ISDIR(status.st_mode);
