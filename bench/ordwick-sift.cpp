@@ -125,8 +125,8 @@ int main(int argc, char *argv[])
 
         PosixFileSystem fileSystem;
         MessageKeeper observer;
-        SiftRun run(fileSystem, log, observer);
-        const SiftResult result = run.SiftFiles(request);
+        SiftRun sift(fileSystem, log, observer);
+        const SiftResult result = sift.run(request);
         logChanged = result.outcome != SiftOutcome::NoFiles;
         if (result.outcome == SiftOutcome::Completed)
             status = 0;

@@ -9,13 +9,13 @@ const QStringView lineBreak = u"\r\n";
 
 SiftLog::SiftLog(LogTarget &target) : m_target(target) {}
 
-void SiftLog::LogRunStart()
+void SiftLog::logRunStart()
 {
     if (m_target.length() > 0)
         m_target.append(QStringLiteral("\r\n\r\n"));
 }
 
-void SiftLog::LogFolderCreated(const QString &probe)
+void SiftLog::logFolderCreated(const QString &probe)
 {
     const QStringView head = u"[+] Folder => ";
     QString line;
@@ -24,27 +24,27 @@ void SiftLog::LogFolderCreated(const QString &probe)
     m_target.append(line);
 }
 
-void SiftLog::LogPlaced(const QString &source, const QString &letterFolder)
+void SiftLog::logPlaced(const QString &source, const QString &letterFolder)
 {
     appendEntry(u"[+] ", source, u" => ", letterFolder, u"\r\n");
 }
 
-void SiftLog::LogOverwritten(const QString &source, const QString &letterFolder)
+void SiftLog::logOverwritten(const QString &source, const QString &letterFolder)
 {
     appendEntry(u"[+] ", source, u" => ", letterFolder, u" (overwritten)\r\n");
 }
 
-void SiftLog::LogSkipped(const QString &source, const QString &letterFolder)
+void SiftLog::logSkipped(const QString &source, const QString &letterFolder)
 {
     appendEntry(u"[!] ", source, u" exists => ", letterFolder, u" (skipped)\r\n");
 }
 
-void SiftLog::LogCaretToEnd()
+void SiftLog::logCaretToEnd()
 {
     m_target.setCaret(qMax<qsizetype>(0, m_target.length() - 2));
 }
 
-void SiftLog::LogSummary(const SiftTally &tally)
+void SiftLog::logSummary(const SiftTally &tally)
 {
     m_target.append(QStringLiteral("\r\n--[Ordwick Summary]--\r\n\r\n"));
     appendCounter(u" Files moved: ", tally.moved);

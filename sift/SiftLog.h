@@ -14,16 +14,16 @@ public:
 
     // Separates this run from the text already there by one empty line (two after a run
     // that failed and so still ends in a line break).
-    void LogRunStart();
-    void LogFolderCreated(const QString &probe);
-    void LogPlaced(const QString &source, const QString &letterFolder);
-    void LogOverwritten(const QString &source, const QString &letterFolder);
-    void LogSkipped(const QString &source, const QString &letterFolder);
+    void logRunStart();
+    void logFolderCreated(const QString &probe);
+    void logPlaced(const QString &source, const QString &letterFolder);
+    void logOverwritten(const QString &source, const QString &letterFolder);
+    void logSkipped(const QString &source, const QString &letterFolder);
     // Puts the caret at the end of the last entry, just before its line break.
-    void LogCaretToEnd();
+    void logCaretToEnd();
     // The banner, one line for each counter that is not zero, then the last line break
     // is trimmed away.
-    void LogSummary(const SiftTally &tally);
+    void logSummary(const SiftTally &tally);
 
 private:
     void appendEntry(QStringView head, const QString &source, QStringView middle,

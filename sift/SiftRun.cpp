@@ -35,7 +35,7 @@ SiftRun::SiftRun(FileSystem &fileSystem, LogTarget &log, SiftObserver &observer)
 {
 }
 
-SiftResult SiftRun::SiftFiles(const SiftRequest &request)
+SiftResult SiftRun::run(const SiftRequest &request)
 {
     SiftResult result;
     const qsizetype fileCount = request.names.size();
@@ -78,10 +78,10 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
                                  const QByteArray &target) {
         if (request.overwrite && !mustKeep(source, target)) {
             place(source, paths.letterFolder, true);
-            log.LogOverwritten(displayName(source), displayName(paths.letterFolder));
+            log.logOverwritten(displayName(source), displayName(paths.letterFolder));
             ++tally.overwritten;
         } else {
-            log.LogSkipped(displayName(source), displayName(paths.letterFolder));
+            log.logSkipped(displayName(source), displayName(paths.letterFolder));
             ++tally.skipped;
         }
     };
@@ -98,10 +98,10 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
         if (!known && !m_fileSystem.folderExists(paths.letterFolderPath)) {
             m_fileSystem.createFolder(paths.letterFolderPath);
             knownFolders.insert(paths.letterFolderPath);
-            log.LogFolderCreated(displayName(paths.probe));
+            log.logFolderCreated(displayName(paths.probe));
             ++tally.foldersCreated;
             place(source, paths.letterFolder, false);
-            log.LogPlaced(displayName(source), displayName(paths.letterFolder));
+            log.logPlaced(displayName(source), displayName(paths.letterFolder));
             return;
         }
         knownFolders.insert(paths.letterFolderPath);
@@ -112,20 +112,20 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
                     m_fileSystem.moveFileIfAbsent(source, paths.letterFolder)) {
                 remember(*id);
                 ++tally.moved;
-                log.LogPlaced(displayName(source), displayName(paths.letterFolder));
+                log.logPlaced(displayName(source), displayName(paths.letterFolder));
             } else {
                 settleClash(source, paths, target);
             }
         } else if (!m_fileSystem.fileExists(target)) {
             place(source, paths.letterFolder, false);
-            log.LogPlaced(displayName(source), displayName(paths.letterFolder));
+            log.logPlaced(displayName(source), displayName(paths.letterFolder));
         } else {
             settleClash(source, paths, target);
         }
     };
 
     try {
-        log.LogRunStart();
+        log.logRunStart();
         for (qsizetype i = 0; i < fileCount; ++i) {
             m_observer.fileStarting(i);
             const QByteArray &name = request.names[i];
@@ -136,7 +136,7 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
                     throw;
                 siftOne(name, false);
             }
-            log.LogCaretToEnd();
+            log.logCaretToEnd();
         }
     } catch (const FsError &error) {
         m_observer.showMessage(failureMessage(error.number()));
@@ -144,7 +144,7 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
         return result;
     }
 
-    log.LogSummary(tally);
+    log.logSummary(tally);
     result.outcome = SiftOutcome::Completed;
     m_observer.runFinished();
     return result;

@@ -26,7 +26,7 @@ class SiftRun
 public:
     SiftRun(FileSystem &fileSystem, LogTarget &log, SiftObserver &observer);
 
-    SiftResult SiftFiles(const SiftRequest &request);
+    SiftResult run(const SiftRequest &request);
 
 private:
     FileSystem &m_fileSystem;

@@ -30,13 +30,13 @@ private slots:
         const QString source = QStringLiteral("/pics/apple.jpg");
         const QString folder = QStringLiteral("/srv/sorted/A/");
         if (kind == "folder")
-            log.LogFolderCreated(QStringLiteral("/srv/sorted/a"));
+            log.logFolderCreated(QStringLiteral("/srv/sorted/a"));
         else if (kind == "placed")
-            log.LogPlaced(source, folder);
+            log.logPlaced(source, folder);
         else if (kind == "overwritten")
-            log.LogOverwritten(source, folder);
+            log.logOverwritten(source, folder);
         else
-            log.LogSkipped(source, folder);
+            log.logSkipped(source, folder);
         QCOMPARE(target.text(), expected);
     }
 
@@ -45,7 +45,7 @@ private slots:
         StringLog target;
         SiftLog log(target);
         // Texts that look like format placeholders or hold odd characters stay verbatim.
-        log.LogPlaced(QStringLiteral("/p/%1 \uFFFD.txt"), QStringLiteral("/d/%2/"));
+        log.logPlaced(QStringLiteral("/p/%1 \uFFFD.txt"), QStringLiteral("/d/%2/"));
         QCOMPARE(target.text(), QStringLiteral("[+] /p/%1 \uFFFD.txt => /d/%2/\r\n"));
     }
 
@@ -53,20 +53,20 @@ private slots:
     {
         StringLog target;
         SiftLog log(target);
-        log.LogRunStart();
-        log.LogFolderCreated(QStringLiteral("/srv/sorted/a"));
-        log.LogPlaced(QStringLiteral("/pics/apple.jpg"), QStringLiteral("/srv/sorted/A/"));
-        log.LogCaretToEnd();
-        log.LogPlaced(QStringLiteral("/pics/avocado.jpg"), QStringLiteral("/srv/sorted/A/"));
-        log.LogCaretToEnd();
-        log.LogSkipped(QStringLiteral("/pics/banana.jpg"), QStringLiteral("/srv/sorted/B/"));
-        log.LogCaretToEnd();
+        log.logRunStart();
+        log.logFolderCreated(QStringLiteral("/srv/sorted/a"));
+        log.logPlaced(QStringLiteral("/pics/apple.jpg"), QStringLiteral("/srv/sorted/A/"));
+        log.logCaretToEnd();
+        log.logPlaced(QStringLiteral("/pics/avocado.jpg"), QStringLiteral("/srv/sorted/A/"));
+        log.logCaretToEnd();
+        log.logSkipped(QStringLiteral("/pics/banana.jpg"), QStringLiteral("/srv/sorted/B/"));
+        log.logCaretToEnd();
         const qsizetype caretBeforeSummary = target.caret();
         SiftTally tally;
         tally.moved = 2;
         tally.skipped = 1;
         tally.foldersCreated = 1;
-        log.LogSummary(tally);
+        log.logSummary(tally);
 
         const QString expected = QStringLiteral("[+] Folder => /srv/sorted/a\r\n"
                                                 "[+] /pics/apple.jpg => /srv/sorted/A/\r\n"
@@ -89,9 +89,9 @@ private slots:
     {
         StringLog target(QStringLiteral("earlier"));
         SiftLog log(target);
-        log.LogRunStart();
-        log.LogPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
-        log.LogCaretToEnd();
+        log.logRunStart();
+        log.logPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
+        log.logCaretToEnd();
         QCOMPARE(target.caret(), target.length() - 2);
         QCOMPARE(target.text().mid(target.caret()), QStringLiteral("\r\n"));
     }
@@ -118,8 +118,8 @@ private slots:
         QFETCH(QString, expected);
         StringLog target(before);
         SiftLog log(target);
-        log.LogRunStart();
-        log.LogPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
+        log.logRunStart();
+        log.logPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
         QCOMPARE(target.text(), expected);
     }
 
@@ -130,10 +130,10 @@ private slots:
         SiftTally tally;
         tally.copied = 1;
         for (int run = 0; run < 2; ++run) {
-            log.LogRunStart();
-            log.LogPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
-            log.LogCaretToEnd();
-            log.LogSummary(tally);
+            log.logRunStart();
+            log.logPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
+            log.logCaretToEnd();
+            log.logSummary(tally);
         }
         const QString one = QStringLiteral("[+] /p/x => /d/X/\r\n\r\n--[Ordwick Summary]--\r\n\r\n"
                                            " Files copied: 1");
@@ -175,7 +175,7 @@ private slots:
         const QString entry = QStringLiteral("[+] /p/x => /d/X/\r\n");
         StringLog target(entry);
         SiftLog log(target);
-        log.LogSummary(SiftTally{moved, copied, skipped, overwritten, folders});
+        log.logSummary(SiftTally{moved, copied, skipped, overwritten, folders});
         const QString whole = entry + QStringLiteral("\r\n--[Ordwick Summary]--\r\n\r\n") + lines;
         QCOMPARE(target.text(), whole.chopped(2));
     }

@@ -363,9 +363,9 @@ Outcome runSift(FileSystem &fileSystem, RecordingObserver &observer, const SiftR
                 const QString &earlierLog = QString())
 {
     StringLog log(earlierLog);
-    SiftRun run(fileSystem, log, observer);
+    SiftRun sift(fileSystem, log, observer);
     Outcome outcome;
-    outcome.result = run.SiftFiles(request);
+    outcome.result = sift.run(request);
     outcome.log = log.text();
     outcome.caret = log.caret();
     return outcome;

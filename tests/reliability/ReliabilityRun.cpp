@@ -23,9 +23,9 @@ RunRecord runSift(FileSystem &fileSystem, const SiftRequest &request)
 {
     StringLog log;
     MessageRecorder observer;
-    SiftRun run(fileSystem, log, observer);
+    SiftRun sift(fileSystem, log, observer);
     RunRecord record;
-    record.outcome = run.SiftFiles(request).outcome;
+    record.outcome = sift.run(request).outcome;
     record.log = log.text();
     record.messages = observer.messages;
     return record;

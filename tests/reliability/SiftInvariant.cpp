@@ -164,7 +164,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
                             record.messages.join(QStringLiteral(" | "));
     }
 
-    log.LogRunStart();
+    log.logRunStart();
     qsizetype failedAt = -1;
     for (qsizetype i = 0; i < request.names.size(); ++i) {
         const Placement placement = placementFor(request.names[i]);
@@ -188,7 +188,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const bool folderMade = !folderWasThere && folderIsThere;
         if (folderMade) {
             madeFolders.insert(placement.letterFolderPath);
-            log.LogFolderCreated(toLog(placement.probe));
+            log.logFolderCreated(toLog(placement.probe));
             ++tally.foldersCreated;
             TreeEntry folder;
             folder.kind = TreeEntry::Kind::Folder;
@@ -209,11 +209,11 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
                                                    placedTargets.contains(placement.target));
             StringLog skipLine;
-            SiftLog(skipLine).LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+            SiftLog(skipLine).logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
             if (mayBeSkipped && logGoesOnWith(skipLine.text())) {
-                log.LogSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+                log.logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
                 ++tally.skipped;
-                log.LogCaretToEnd();
+                log.logCaretToEnd();
                 continue;
             }
             failedAt = i;
@@ -248,12 +248,12 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         touched.insert(placement.target);
         placedTargets.insert(placement.target);
         if (occupied) {
-            log.LogOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
+            log.logOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
             ++tally.overwritten;
         } else {
-            log.LogPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
+            log.logPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
         }
-        log.LogCaretToEnd();
+        log.logCaretToEnd();
     }
 
     if (!request.names.isEmpty()) {
@@ -268,7 +268,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
                 problems << QStringLiteral("expected one failure message, got: ") +
                                 record.messages.join(QStringLiteral(" | "));
         } else {
-            log.LogSummary(tally);
+            log.logSummary(tally);
             if (record.outcome != SiftOutcome::Completed)
                 problems << QStringLiteral("every file was sifted, yet the run did not complete");
             if (!record.messages.isEmpty())
