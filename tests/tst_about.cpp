@@ -54,10 +54,12 @@ private slots:
         QCOMPARE(about->size(), twipsRect(0, 0, 5895, 1545, dpi).size());
         QVERIFY(isCentred(about));
 
+        // The caption's one check against its text; other tests compare with versionCaption().
         QCOMPARE(label(about, "Label1")->text(), QStringLiteral("Ordwick v1.0.0"));
         QCOMPARE(label(about, "Label5")->text(), webAddress());
         QCOMPARE(label(about, "Label6")->text(), supportEmail());
-        QVERIFY(!label(about, "Label4")->text().isEmpty());
+        QCOMPARE(label(about, "Label4")->text(),
+                 QStringLiteral("Written by the Ordwick developers"));
 
         QCOMPARE(label(about, "Label1")->geometry(), twipsRect(120, 120, 5775, 375, dpi));
         QCOMPARE(label(about, "Label5")->geometry(), twipsRect(0, 600, 5895, 255, dpi));
@@ -120,7 +122,7 @@ private slots:
         QWidget *second = openWindow("About");
         QVERIFY(second);
         QVERIFY(isCentred(second));
-        QCOMPARE(label(second, "Label1")->text(), QStringLiteral("Ordwick v1.0.0"));
+        QCOMPARE(label(second, "Label1")->text(), versionCaption());
     }
 
     void loadsAfreshWhileTheClosedOneAwaitsDeletion()
@@ -132,7 +134,7 @@ private slots:
         QWidget *second = openWindow("About");
         QVERIFY(second);
         QVERIFY(second != first.data());
-        QCOMPARE(label(second, "Label1")->text(), QStringLiteral("Ordwick v1.0.0"));
+        QCOMPARE(label(second, "Label1")->text(), versionCaption());
     }
 
     void clickAnywhereCloses_data()

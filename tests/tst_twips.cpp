@@ -1,4 +1,3 @@
-#include "platform/AppInfo.h"
 #include "platform/Twips.h"
 
 #include <QTest>
@@ -23,10 +22,6 @@ private slots:
         QFETCH(double, dpi);
         QFETCH(int, pixels);
         QCOMPARE(twipsToPixels(twips, dpi), pixels);
-    }
-    void versionCaptionNamesTheVersion()
-    {
-        QCOMPARE(versionCaption(), QStringLiteral("Ordwick v1.0.0"));
     }
 };
 

@@ -2,23 +2,11 @@
 
 #include "platform/AppInfo.h"
 #include "platform/Twips.h"
+#include "platform/WindowFonts.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
-
-namespace {
-
-QFont verdana(double pointSize, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
 
 About::About(QWidget *parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -38,25 +26,22 @@ About::About(QWidget *parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowH
     const double dpi = logicalDpiX();
     setFixedSize(twipsRect(0, 0, 5895, 1545, dpi).size());
 
-    m_label1 = addLabel(QStringLiteral("Label1"), QRect(120, 120, 5775, 375), verdana(14.25, true),
-                        QString());
-    addLabel(QStringLiteral("Label5"), QRect(0, 600, 5895, 255), verdana(8.25, false),
-             webAddress());
-    addLabel(QStringLiteral("Label6"), QRect(120, 840, 5895, 255), verdana(8.25, false),
-             supportEmail());
-    addLabel(QStringLiteral("Label4"), QRect(120, 1320, 5655, 255), verdana(8.25, false),
-             creditsLine());
+    m_versionLabel = addLabel(QStringLiteral("Label1"), QRect(120, 120, 5775, 375),
+                              windowFont(true, 14.25), QString());
+    addLabel(QStringLiteral("Label5"), QRect(0, 600, 5895, 255), windowFont(), webAddress());
+    addLabel(QStringLiteral("Label6"), QRect(120, 840, 5895, 255), windowFont(), supportEmail());
+    addLabel(QStringLiteral("Label4"), QRect(120, 1320, 5655, 255), windowFont(), creditsLine());
 }
 
 QString About::creditsLine()
 {
-    return QStringLiteral("Written by Tom Ashby for Ordwick Software, 2026");
+    return QStringLiteral("Written by the Ordwick developers");
 }
 
 void About::load()
 {
     centerOnScreen(this);
-    m_label1->setText(versionCaption());
+    m_versionLabel->setText(versionCaption());
 }
 
 QLabel *About::addLabel(const QString &name, const QRect &twips, const QFont &font,

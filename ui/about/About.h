@@ -28,6 +28,6 @@ private:
     // A click is a press and a release of the left button on the same part of the window.
     bool handleMouse(QObject *target, QEvent *event);
 
-    QLabel *m_label1 = nullptr;
+    QLabel *m_versionLabel = nullptr;
     QObject *m_pressed = nullptr;
 };

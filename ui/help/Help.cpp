@@ -1,6 +1,7 @@
 #include "ui/help/Help.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowFonts.h"
 #include "platform/controls/RichTextView.h"
 #include "platform/fs/FsError.h"
 
@@ -17,15 +18,6 @@ QString &documentFolderOverride()
 {
     static QString folder;
     return folder;
-}
-
-QFont verdana(bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
 }
 
 } // namespace
@@ -46,28 +38,28 @@ Help::Help(QWidget *parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowHin
     const double dpi = logicalDpiX();
     setFixedSize(twipsRect(0, 0, 8535, 6675, dpi).size());
 
-    m_frame4 = new QGroupBox(QStringLiteral("Help"), this);
-    m_frame4->setObjectName(QStringLiteral("Frame4"));
-    m_frame4->setGeometry(twipsRect(120, 120, 8295, 5895, dpi));
-    m_frame4->setFont(verdana(true));
+    m_frame = new QGroupBox(QStringLiteral("Help"), this);
+    m_frame->setObjectName(QStringLiteral("Frame4"));
+    m_frame->setGeometry(twipsRect(120, 120, 8295, 5895, dpi));
+    m_frame->setFont(windowFont(true));
 
-    m_richTextBox1 = new RichTextView(m_frame4);
-    m_richTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    m_richTextBox1->setGeometry(twipsRect(120, 240, 8055, 5535, dpi));
+    m_document = new RichTextView(m_frame);
+    m_document->setObjectName(QStringLiteral("RichTextBox1"));
+    m_document->setGeometry(twipsRect(120, 240, 8055, 5535, dpi));
     // The caption's bold font is the frame's alone.
-    m_richTextBox1->setFont(verdana(false));
+    m_document->setFont(windowFont());
 
     // Keeps the default window font. Neither default nor auto-default: Escape does nothing
     // and Enter closes only while the button has the focus.
-    m_command1 = new QPushButton(QStringLiteral("Close"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(twipsRect(7320, 6120, 1095, 495, dpi));
-    m_command1->setDefault(false);
-    m_command1->setAutoDefault(false);
-    m_command1->installEventFilter(this);
-    connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
+    m_closeButton = new QPushButton(QStringLiteral("Close"), this);
+    m_closeButton->setObjectName(QStringLiteral("Command1"));
+    m_closeButton->setGeometry(twipsRect(7320, 6120, 1095, 495, dpi));
+    m_closeButton->setDefault(false);
+    m_closeButton->setAutoDefault(false);
+    m_closeButton->installEventFilter(this);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    setTabOrder(m_richTextBox1, m_command1);
+    setTabOrder(m_document, m_closeButton);
 }
 
 void Help::load()
@@ -75,7 +67,7 @@ void Help::load()
     centerOnScreen(this);
     // A missing or unreadable document leaves the view empty, without a message.
     try {
-        m_richTextBox1->loadFile(documentPath());
+        m_document->loadFile(documentPath());
     } catch (const FsError &) {
     }
 }
@@ -98,10 +90,10 @@ void Help::setDocumentFolder(const QString &folder)
 bool Help::eventFilter(QObject *watched, QEvent *event)
 {
     // A push button outside a dialog ignores Enter unless it is a default button.
-    if (watched == m_command1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_closeButton && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_command1->click();
+            m_closeButton->click();
             return true;
         }
     }

@@ -25,7 +25,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QGroupBox *m_frame4 = nullptr;
-    RichTextView *m_richTextBox1 = nullptr;
-    QPushButton *m_command1 = nullptr;
+    QGroupBox *m_frame = nullptr;
+    RichTextView *m_document = nullptr;
+    QPushButton *m_closeButton = nullptr;
 };
