@@ -7,6 +7,7 @@
 #include "platform/controls/LogBox.h"
 #include "platform/fs/FileListing.h"
 #include "ui/main/Sorter.h"
+#include "ui/main/SorterLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -128,7 +130,7 @@ private slots:
     void startsInItsStartingState()
     {
         QCOMPARE(m_sorter->objectName(), QStringLiteral("Sorter"));
-        QCOMPARE(m_sorter->windowTitle(), QStringLiteral("Ordwick v1.0.0"));
+        QCOMPARE(m_sorter->windowTitle(), versionCaption());
         QVERIFY(control<QRadioButton>("Option1")->isChecked());
         QVERIFY(!control<QRadioButton>("Option2")->isChecked());
         QVERIFY(!control<QCheckBox>("Check1")->isChecked());
@@ -176,7 +178,8 @@ private slots:
         QCOMPARE(m_sorter->size(), m_sorter->minimumSize());
         const double dpi = m_sorter->logicalDpiX();
         const QWidget *client = m_sorter->centralWidget();
-        QCOMPARE(client->size(), QSize(twipsToPixels(9015, dpi), twipsToPixels(9120, dpi)));
+        QCOMPARE(client->size(), QSize(twipsToPixels(SorterLayout::clientTwips.width(), dpi),
+                                       twipsToPixels(SorterLayout::clientTwips.height(), dpi)));
         QCOMPARE(client->geometry().top(), m_sorter->menuBar()->geometry().bottom() + 1);
     }
 
@@ -187,31 +190,33 @@ private slots:
         QTest::addColumn<QRect>("twips");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("toolTip");
-        auto row = [](const char *name, const char *container, int left, int top, int width,
-                      int height, const char *caption, const char *toolTip) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
-                                << QRect(left, top, width, height) << QString::fromUtf8(caption)
-                                << QString::fromUtf8(toolTip);
+        // What each control shows; its place comes from the layout table the window reads.
+        const QHash<QString, std::pair<QString, QString>> texts = {
+            {"Frame1", {"Source", ""}},
+            {"Dir1", {"", "Select a source folder"}},
+            {"Drive1", {"", "Select source drive"}},
+            {"File1", {"", "File list, for visual confirmation of the mask setting"}},
+            {"Label1", {"Mask", ""}},
+            {"Text1", {"*.*", "Enter a mask (example: *.jpg)"}},
+            {"Frame2", {"Destination", ""}},
+            {"Dir2", {"", "Select a destination folder"}},
+            {"Drive2", {"", "Select destination drive"}},
+            {"Option1", {"Move files", "Move files from source to destination"}},
+            {"Option2", {"Copy files", "Copy files from source to destination"}},
+            {"Check1", {"Overwrite existing files", "Overwrite existing files"}},
+            {"Frame3", {"Progress", ""}},
+            {"Text2", {"", "Progress message box"}},
+            {"ProgressBar1", {"", "Progress Bar"}},
         };
-        row("Frame1", "", 120, 120, 8775, 2895, "Source", "");
-        row("Dir1", "Frame1", 120, 240, 4215, 2115, "", "Select a source folder");
-        row("Drive1", "Frame1", 120, 2400, 4215, 315, "", "Select source drive");
-        row("File1", "Frame1", 4440, 240, 4215, 2040, "",
-            "File list, for visual confirmation of the mask setting");
-        row("Label1", "Frame1", 6480, 2400, 495, 255, "Mask", "");
-        row("Text1", "Frame1", 6960, 2400, 1575, 285, "*.*", "Enter a mask (example: *.jpg)");
-        row("Frame2", "", 120, 3120, 8775, 2895, "Destination", "");
-        row("Dir2", "Frame2", 120, 240, 4215, 2115, "", "Select a destination folder");
-        row("Drive2", "Frame2", 120, 2400, 4215, 315, "", "Select destination drive");
-        row("Option1", "Frame2", 5400, 600, 2415, 375, "Move files",
-            "Move files from source to destination");
-        row("Option2", "Frame2", 5400, 1080, 2415, 255, "Copy files",
-            "Copy files from source to destination");
-        row("Check1", "Frame2", 5400, 1800, 2415, 375, "Overwrite existing files",
-            "Overwrite existing files");
-        row("Frame3", "", 120, 6120, 8775, 2895, "Progress", "");
-        row("Text2", "Frame3", 120, 240, 8535, 2055, "", "Progress message box");
-        row("ProgressBar1", "Frame3", 120, 2400, 8535, 255, "", "Progress Bar");
+        QCOMPARE(qsizetype(SorterLayout::controls.size()), texts.size());
+        for (const ControlPlace &place : SorterLayout::controls) {
+            const QString name = QString::fromLatin1(place.name.data(), place.name.size());
+            QVERIFY2(texts.contains(name), qPrintable(name));
+            const auto &[caption, toolTip] = texts.value(name);
+            QTest::newRow(qPrintable(name))
+                << name << QString::fromLatin1(place.container.data(), place.container.size())
+                << place.twips << caption << toolTip;
+        }
     }
     void placesEveryControl()
     {

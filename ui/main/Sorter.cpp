@@ -3,6 +3,7 @@
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowFonts.h"
 #include "platform/controls/DriveList.h"
 #include "platform/controls/FileList.h"
 #include "platform/controls/FolderList.h"
@@ -12,6 +13,7 @@
 #include "platform/fs/PosixFileSystem.h"
 #include "sift/SiftRun.h"
 #include "ui/SecondaryWindows.h"
+#include "ui/main/SorterLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,15 +35,6 @@ namespace {
 
 // How long a run may go without letting the window paint.
 constexpr qint64 paintIntervalMs = 30;
-
-QFont windowFont(bool bold = false)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(bold);
-    return font;
-}
 
 bool isUserInput(QEvent::Type type)
 {
@@ -87,7 +80,7 @@ Sorter::Sorter(QWidget *parent)
     adjustSize();
 
     connectHandlers();
-    Form_Load();
+    load();
 }
 
 QIcon Sorter::applicationIcon()
@@ -103,32 +96,32 @@ QIcon Sorter::applicationIcon()
 
 void Sorter::buildMenus()
 {
-    mnuSift = menuBar()->addMenu(QStringLiteral("&Sift"));
-    mnuSift->setObjectName(QStringLiteral("mnuSift"));
-    mnuSiftSift = mnuSift->addAction(QStringLiteral("&Sift"));
-    mnuSiftSift->setObjectName(QStringLiteral("mnuSiftSift"));
-    mnuSep2 = mnuSift->addSeparator();
-    mnuSep2->setObjectName(QStringLiteral("mnuSep2"));
-    mnuSiftExit = mnuSift->addAction(QStringLiteral("E&xit"));
-    mnuSiftExit->setObjectName(QStringLiteral("mnuSiftExit"));
+    m_siftMenu = menuBar()->addMenu(QStringLiteral("&Sift"));
+    m_siftMenu->setObjectName(QStringLiteral("mnuSift"));
+    m_siftAction = m_siftMenu->addAction(QStringLiteral("&Sift"));
+    m_siftAction->setObjectName(QStringLiteral("mnuSiftSift"));
+    m_siftSeparator = m_siftMenu->addSeparator();
+    m_siftSeparator->setObjectName(QStringLiteral("mnuSep2"));
+    m_exitAction = m_siftMenu->addAction(QStringLiteral("E&xit"));
+    m_exitAction->setObjectName(QStringLiteral("mnuSiftExit"));
 
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpHelp = mnuHelp->addAction(QStringLiteral("&Help"));
-    mnuHelpHelp->setObjectName(QStringLiteral("mnuHelpHelp"));
-    mnuSep = mnuHelp->addSeparator();
-    mnuSep->setObjectName(QStringLiteral("mnuSep"));
-    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
-    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_helpMenu->setObjectName(QStringLiteral("mnuHelp"));
+    m_helpAction = m_helpMenu->addAction(QStringLiteral("&Help"));
+    m_helpAction->setObjectName(QStringLiteral("mnuHelpHelp"));
+    m_helpSeparator = m_helpMenu->addSeparator();
+    m_helpSeparator->setObjectName(QStringLiteral("mnuSep"));
+    m_aboutAction = m_helpMenu->addAction(QStringLiteral("&About"));
+    m_aboutAction->setObjectName(QStringLiteral("mnuHelpAbout"));
 }
 
 void Sorter::buildControls()
 {
     const double dpi = logicalDpiX();
-    auto place = [dpi](QWidget *widget, const char *name, double left, double top, double width,
-                       double height) {
-        widget->setObjectName(QLatin1String(name));
-        widget->setGeometry(twipsRect(left, top, width, height, dpi));
+    auto place = [dpi](QWidget *widget, const ControlPlace &where) {
+        widget->setObjectName(QLatin1String(where.name.data(), where.name.size()));
+        const QRect &twips = where.twips;
+        widget->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height(), dpi));
     };
 
     // The window's colour is the system highlight, seen in the margins around the frames;
@@ -138,154 +131,164 @@ void Sorter::buildControls()
     framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Window));
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("SorterClient"));
-    m_client->setFixedSize(twipsToPixels(9015, dpi), twipsToPixels(9120, dpi));
+    m_client->setFixedSize(twipsToPixels(SorterLayout::clientTwips.width(), dpi),
+                           twipsToPixels(SorterLayout::clientTwips.height(), dpi));
     QPalette clientPalette = framePalette;
     clientPalette.setColor(QPalette::Window, framePalette.color(QPalette::Highlight));
     m_client->setPalette(clientPalette);
     m_client->setAutoFillBackground(true);
     setCentralWidget(m_client);
 
-    auto frame = [&](const char *name, const QString &caption, double top) {
+    auto frame = [&](const ControlPlace &where, const QString &caption) {
         auto *box = new QGroupBox(caption, m_client);
-        place(box, name, 120, top, 8775, 2895);
+        place(box, where);
         box->setPalette(framePalette);
         box->setAutoFillBackground(true);
         box->setFont(windowFont(true));
         return box;
     };
     // Inside the bold-captioned frames the controls use the window's regular font.
-    auto inFrame = [&](QWidget *widget, const char *name, double left, double top, double width,
-                       double height, const QString &toolTip) {
-        place(widget, name, left, top, width, height);
+    auto inFrame = [&](QWidget *widget, const ControlPlace &where, const QString &toolTip) {
+        place(widget, where);
         widget->setToolTip(toolTip);
         widget->setFont(windowFont());
     };
 
-    Frame1 = frame("Frame1", QStringLiteral("Source"), 120);
-    Dir1 = new FolderList(Frame1);
-    inFrame(Dir1, "Dir1", 120, 240, 4215, 2115, QStringLiteral("Select a source folder"));
-    Drive1 = new DriveList(Frame1);
-    inFrame(Drive1, "Drive1", 120, 2400, 4215, 315, QStringLiteral("Select source drive"));
-    File1 = new FileList(Frame1);
-    inFrame(File1, "File1", 4440, 240, 4215, 2040,
+    m_sourceFrame = frame(SorterLayout::control("Frame1"), QStringLiteral("Source"));
+    m_sourceFolders = new FolderList(m_sourceFrame);
+    inFrame(m_sourceFolders, SorterLayout::control("Dir1"),
+            QStringLiteral("Select a source folder"));
+    m_sourceDrives = new DriveList(m_sourceFrame);
+    inFrame(m_sourceDrives, SorterLayout::control("Drive1"), QStringLiteral("Select source drive"));
+    m_sourceFiles = new FileList(m_sourceFrame);
+    inFrame(m_sourceFiles, SorterLayout::control("File1"),
             QStringLiteral("File list, for visual confirmation of the mask setting"));
-    Label1 = new QLabel(QStringLiteral("Mask"), Frame1);
-    inFrame(Label1, "Label1", 6480, 2400, 495, 255, QString());
-    Text1 = new QLineEdit(QStringLiteral("*.*"), Frame1);
-    inFrame(Text1, "Text1", 6960, 2400, 1575, 285, QStringLiteral("Enter a mask (example: *.jpg)"));
+    m_maskLabel = new QLabel(QStringLiteral("Mask"), m_sourceFrame);
+    inFrame(m_maskLabel, SorterLayout::control("Label1"), QString());
+    m_mask = new QLineEdit(QStringLiteral("*.*"), m_sourceFrame);
+    inFrame(m_mask, SorterLayout::control("Text1"),
+            QStringLiteral("Enter a mask (example: *.jpg)"));
 
-    Frame2 = frame("Frame2", QStringLiteral("Destination"), 3120);
-    Dir2 = new FolderList(Frame2);
-    inFrame(Dir2, "Dir2", 120, 240, 4215, 2115, QStringLiteral("Select a destination folder"));
-    Drive2 = new DriveList(Frame2);
-    inFrame(Drive2, "Drive2", 120, 2400, 4215, 315, QStringLiteral("Select destination drive"));
-    Option1 = new QRadioButton(QStringLiteral("Move files"), Frame2);
-    inFrame(Option1, "Option1", 5400, 600, 2415, 375,
+    m_destinationFrame = frame(SorterLayout::control("Frame2"), QStringLiteral("Destination"));
+    m_destinationFolders = new FolderList(m_destinationFrame);
+    inFrame(m_destinationFolders, SorterLayout::control("Dir2"),
+            QStringLiteral("Select a destination folder"));
+    m_destinationDrives = new DriveList(m_destinationFrame);
+    inFrame(m_destinationDrives, SorterLayout::control("Drive2"),
+            QStringLiteral("Select destination drive"));
+    m_moveChoice = new QRadioButton(QStringLiteral("Move files"), m_destinationFrame);
+    inFrame(m_moveChoice, SorterLayout::control("Option1"),
             QStringLiteral("Move files from source to destination"));
-    Option2 = new QRadioButton(QStringLiteral("Copy files"), Frame2);
-    inFrame(Option2, "Option2", 5400, 1080, 2415, 255,
+    m_copyChoice = new QRadioButton(QStringLiteral("Copy files"), m_destinationFrame);
+    inFrame(m_copyChoice, SorterLayout::control("Option2"),
             QStringLiteral("Copy files from source to destination"));
-    Option1->setChecked(true);
-    Check1 = new QCheckBox(QStringLiteral("Overwrite existing files"), Frame2);
-    inFrame(Check1, "Check1", 5400, 1800, 2415, 375, QStringLiteral("Overwrite existing files"));
+    m_moveChoice->setChecked(true);
+    m_overwriteChoice =
+        new QCheckBox(QStringLiteral("Overwrite existing files"), m_destinationFrame);
+    inFrame(m_overwriteChoice, SorterLayout::control("Check1"),
+            QStringLiteral("Overwrite existing files"));
 
-    Frame3 = frame("Frame3", QStringLiteral("Progress"), 6120);
-    Text2 = new LogBox(Frame3);
-    place(Text2, "Text2", 120, 240, 8535, 2055);
-    Text2->setToolTip(QStringLiteral("Progress message box"));
-    ProgressBar1 = new QProgressBar(Frame3);
-    inFrame(ProgressBar1, "ProgressBar1", 120, 2400, 8535, 255, QStringLiteral("Progress Bar"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFocusPolicy(Qt::NoFocus);
+    m_progressFrame = frame(SorterLayout::control("Frame3"), QStringLiteral("Progress"));
+    m_log = new LogBox(m_progressFrame);
+    place(m_log, SorterLayout::control("Text2"));
+    m_log->setToolTip(QStringLiteral("Progress message box"));
+    m_progress = new QProgressBar(m_progressFrame);
+    inFrame(m_progress, SorterLayout::control("ProgressBar1"), QStringLiteral("Progress Bar"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setFocusPolicy(Qt::NoFocus);
 }
 
 void Sorter::buildTabOrder()
 {
-    const QList<QWidget *> order = {Dir1,  Drive1, File1, Drive2,  Dir2,
-                                    Text2, Check1, Text1, Option1, Option2};
+    const QList<QWidget *> order = {
+        m_sourceFolders,      m_sourceDrives, m_sourceFiles,     m_destinationDrives,
+        m_destinationFolders, m_log,          m_overwriteChoice, m_mask,
+        m_moveChoice,         m_copyChoice};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void Sorter::connectHandlers()
 {
-    connect(Drive1, &DriveList::driveChanged, this, &Sorter::Drive1_Change);
-    connect(Dir1, &FolderList::pathChanged, this, &Sorter::Dir1_Change);
-    connect(Drive2, &DriveList::driveChanged, this, &Sorter::Drive2_Change);
-    connect(Dir2, &FolderList::pathChanged, this, &Sorter::Dir2_Change);
-    connect(Text1, &QLineEdit::textChanged, this, &Sorter::Text1_Change);
-    connect(mnuSiftSift, &QAction::triggered, this, &Sorter::mnuSiftSift_Click);
-    connect(mnuSiftExit, &QAction::triggered, this, &Sorter::mnuSiftExit_Click);
-    connect(mnuHelpHelp, &QAction::triggered, this, &Sorter::mnuHelpHelp_Click);
-    connect(mnuHelpAbout, &QAction::triggered, this, &Sorter::mnuHelpAbout_Click);
+    connect(m_sourceDrives, &DriveList::driveChanged, this, &Sorter::onSourceDriveChanged);
+    connect(m_sourceFolders, &FolderList::pathChanged, this, &Sorter::onSourceFolderChanged);
+    connect(m_destinationDrives, &DriveList::driveChanged, this,
+            &Sorter::onDestinationDriveChanged);
+    connect(m_destinationFolders, &FolderList::pathChanged, this,
+            &Sorter::onDestinationFolderChanged);
+    connect(m_mask, &QLineEdit::textChanged, this, &Sorter::onMaskChanged);
+    connect(m_siftAction, &QAction::triggered, this, &Sorter::run);
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_helpAction, &QAction::triggered, this, &showHelpWindow);
+    connect(m_aboutAction, &QAction::triggered, this, &showAboutWindow);
 }
 
-void Sorter::Form_Load()
+void Sorter::load()
 {
     centerOnScreen(this);
     setWindowTitle(versionCaption());
-    Drive1->setDrive(QByteArrayLiteral("C:"));
-    Drive2->setDrive(QByteArrayLiteral("C:"));
-    Dir1->setPath(QByteArrayLiteral("\\"));
-    Dir2->setPath(QByteArrayLiteral("\\"));
-    Check1->setChecked(false);
+    m_sourceDrives->setDrive(QByteArrayLiteral("C:"));
+    m_destinationDrives->setDrive(QByteArrayLiteral("C:"));
+    m_sourceFolders->setPath(QByteArrayLiteral("\\"));
+    m_destinationFolders->setPath(QByteArrayLiteral("\\"));
+    m_overwriteChoice->setChecked(false);
 }
 
-void Sorter::Drive1_Change()
+void Sorter::onSourceDriveChanged()
 {
     // A drive that cannot be opened leaves the folder and file lists where they were.
     try {
-        Dir1->setPath(Drive1->drive());
+        m_sourceFolders->setPath(m_sourceDrives->drive());
     } catch (const FsError &) {
     }
     try {
-        File1->setFileName(folderText(Dir1->path()));
+        m_sourceFiles->setFileName(folderText(m_sourceFolders->path()));
     } catch (const FsError &) {
     }
 }
 
-void Sorter::Dir1_Change()
+void Sorter::onSourceFolderChanged()
 {
     // These fail only when the folder or its volume goes away meanwhile. The user hears
     // of it, and the file list still follows the folder, so that it shows what a run
     // would take.
     try {
-        Drive1->setDrive(Dir1->path());
+        m_sourceDrives->setDrive(m_sourceFolders->path());
     } catch (const FsError &error) {
         reportUntrapped(error);
     }
     try {
-        File1->setFileName(folderText(Dir1->path()));
+        m_sourceFiles->setFileName(folderText(m_sourceFolders->path()));
     } catch (const FsError &error) {
         reportUntrapped(error);
     }
 }
 
-void Sorter::Drive2_Change()
+void Sorter::onDestinationDriveChanged()
 {
     try {
-        Dir2->setPath(Drive2->drive());
+        m_destinationFolders->setPath(m_destinationDrives->drive());
     } catch (const FsError &) {
     }
 }
 
-void Sorter::Dir2_Change()
+void Sorter::onDestinationFolderChanged()
 {
     try {
-        Drive2->setDrive(Dir2->path());
+        m_destinationDrives->setDrive(m_destinationFolders->path());
     } catch (const FsError &error) {
         reportUntrapped(error);
     }
 }
 
-void Sorter::Text1_Change()
+void Sorter::onMaskChanged()
 {
     // The file list takes a mask all or nothing, so a rejected one leaves it listing what
     // it listed; nothing is said, the user is still typing.
     try {
-        File1->setFileName(maskFromSource(nativeName(Text1->text())));
+        m_sourceFiles->setFileName(maskFromSource(nativeName(m_mask->text())));
     } catch (const FsError &) {
     }
 }
@@ -304,63 +307,33 @@ QByteArray Sorter::maskFromSource(const QByteArray &mask) const
     // folder per key, up to "/".
     if (mask.isEmpty() || mask.startsWith('/'))
         return mask;
-    const QByteArray fromSource = folderText(Dir1->path()) + mask;
+    const QByteArray fromSource = folderText(m_sourceFolders->path()) + mask;
     struct stat status;
     const bool namesFolder =
         ::stat(fromSource.constData(), &status) == 0 && S_ISDIR(status.st_mode);
     return mask.contains('/') || namesFolder ? fromSource : mask;
 }
 
-void Sorter::mnuSiftSift_Click()
-{
-    SiftFiles();
-}
-
-void Sorter::mnuSiftExit_Click()
-{
-    unloadSorter();
-}
-
-void Sorter::mnuHelpHelp_Click()
-{
-    showHelpWindow();
-}
-
-void Sorter::mnuHelpAbout_Click()
-{
-    showAbout();
-}
-
-void Sorter::unloadSorter()
-{
-    close();
-}
-
-void Sorter::showAbout()
-{
-    showAboutWindow();
-}
-
-void Sorter::SiftFiles()
+void Sorter::run()
 {
     if (m_running)
         return;
 
     SiftRequest request;
-    request.names = File1->names();
+    request.names = m_sourceFiles->names();
     // The run takes the files from the folder the list shows them from, which differs
-    // from Dir1 after a mask with a folder part.
-    request.sourceFolder = File1->folder();
-    request.destinationFolder = Dir2->path();
-    request.overwrite = Check1->isChecked();
-    request.move = Option1->isChecked();
-    request.maskText = Text1->text();
+    // from the source folder list after a mask with a folder part.
+    request.sourceFolder = m_sourceFiles->folder();
+    request.destinationFolder = m_destinationFolders->path();
+    request.overwrite = m_overwriteChoice->isChecked();
+    request.move = m_moveChoice->isChecked();
+    request.maskText = m_mask->text();
 
     m_running = true;
     const auto runOver = qScopeGuard([this] { m_running = false; });
     PosixFileSystem fileSystem;
-    SiftRun run(fileSystem, *Text2, *this);
-    run.SiftFiles(request);
+    SiftRun sift(fileSystem, *m_log, *this);
+    sift.run(request);
 }
 
 QString Sorter::untrappedText(const FsError &error)
@@ -381,15 +354,15 @@ void Sorter::showMessage(const QString &text)
 void Sorter::runStarted(qsizetype fileCount)
 {
     // The bar stays visible and shows how far the run has come.
-    ProgressBar1->setRange(0, static_cast<int>(qMin<qsizetype>(fileCount, INT_MAX)));
-    ProgressBar1->setValue(0);
+    m_progress->setRange(0, static_cast<int>(qMin<qsizetype>(fileCount, INT_MAX)));
+    m_progress->setValue(0);
     m_sincePaint.start();
     keepPainting();
 }
 
 void Sorter::fileStarting(qsizetype index)
 {
-    ProgressBar1->setValue(static_cast<int>(qMin<qsizetype>(index, INT_MAX)));
+    m_progress->setValue(static_cast<int>(qMin<qsizetype>(index, INT_MAX)));
     if (m_sincePaint.elapsed() >= paintIntervalMs)
         keepPainting();
 }
@@ -398,8 +371,8 @@ void Sorter::runFinished()
 {
     // Moved files leave the source list, new letter folders appear in the destination.
     try {
-        File1->refresh();
-        Dir2->refresh();
+        m_sourceFiles->refresh();
+        m_destinationFolders->refresh();
     } catch (const FsError &error) {
         reportUntrapped(error);
     }

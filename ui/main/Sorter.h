@@ -44,16 +44,12 @@ private:
     void buildTabOrder();
     void connectHandlers();
 
-    void Form_Load();
-    void Drive1_Change();
-    void Dir1_Change();
-    void Drive2_Change();
-    void Dir2_Change();
-    void Text1_Change();
-    void mnuSiftSift_Click();
-    void mnuSiftExit_Click();
-    void mnuHelpHelp_Click();
-    void mnuHelpAbout_Click();
+    void load();
+    void onSourceDriveChanged();
+    void onSourceFolderChanged();
+    void onDestinationDriveChanged();
+    void onDestinationFolderChanged();
+    void onMaskChanged();
 
     // A folder path as the file list is to take it: naming that folder and nothing else.
     static QByteArray folderText(const QByteArray &folder);
@@ -61,9 +57,8 @@ private:
     // from the source folder.
     QByteArray maskFromSource(const QByteArray &mask) const;
 
-    void SiftFiles();
-    void unloadSorter();
-    void showAbout();
+    // Sifts the listed source files into the destination with the chosen options.
+    void run();
     // A failure no handler expects: say what failed and carry on with the lists as
     // they are.
     void reportUntrapped(const FsError &error);
@@ -77,30 +72,30 @@ private:
     void keepPainting();
 
     QWidget *m_client = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    FolderList *Dir1 = nullptr;
-    DriveList *Drive1 = nullptr;
-    FileList *File1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    QGroupBox *Frame2 = nullptr;
-    FolderList *Dir2 = nullptr;
-    DriveList *Drive2 = nullptr;
-    QRadioButton *Option1 = nullptr;
-    QRadioButton *Option2 = nullptr;
-    QCheckBox *Check1 = nullptr;
-    QGroupBox *Frame3 = nullptr;
-    LogBox *Text2 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
+    QGroupBox *m_sourceFrame = nullptr;
+    FolderList *m_sourceFolders = nullptr;
+    DriveList *m_sourceDrives = nullptr;
+    FileList *m_sourceFiles = nullptr;
+    QLabel *m_maskLabel = nullptr;
+    QLineEdit *m_mask = nullptr;
+    QGroupBox *m_destinationFrame = nullptr;
+    FolderList *m_destinationFolders = nullptr;
+    DriveList *m_destinationDrives = nullptr;
+    QRadioButton *m_moveChoice = nullptr;
+    QRadioButton *m_copyChoice = nullptr;
+    QCheckBox *m_overwriteChoice = nullptr;
+    QGroupBox *m_progressFrame = nullptr;
+    LogBox *m_log = nullptr;
+    QProgressBar *m_progress = nullptr;
 
-    QMenu *mnuSift = nullptr;
-    QAction *mnuSiftSift = nullptr;
-    QAction *mnuSep2 = nullptr;
-    QAction *mnuSiftExit = nullptr;
-    QMenu *mnuHelp = nullptr;
-    QAction *mnuHelpHelp = nullptr;
-    QAction *mnuSep = nullptr;
-    QAction *mnuHelpAbout = nullptr;
+    QMenu *m_siftMenu = nullptr;
+    QAction *m_siftAction = nullptr;
+    QAction *m_siftSeparator = nullptr;
+    QAction *m_exitAction = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QAction *m_helpAction = nullptr;
+    QAction *m_helpSeparator = nullptr;
+    QAction *m_aboutAction = nullptr;
 
     bool m_running = false;
     bool m_dropInput = false;
