@@ -92,7 +92,7 @@ private slots:
         QTest::addColumn<QByteArray>("err");
 
         const QStringList fruit{"apple.jpg", "avocado.jpg", "banana.jpg", "notes.txt"};
-        QTest::newRow("the classic example")
+        QTest::newRow("moves two, skips one, creates one folder")
             << fruit << QStringList{"B/banana.jpg"} << QStringList{"--mask", "*.jpg"} << 0
             << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple.jpg => DEST/A/",
                            "[+] SRC/avocado.jpg => DEST/A/",

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(target.text(), QStringLiteral("[+] /p/%1 \uFFFD.txt => /d/%2/\r\n"));
     }
 
-    void writesTheClassicExample()
+    void writesARunThatMovesSkipsAndCreatesAFolder()
     {
         StringLog target;
         SiftLog log(target);

@@ -557,7 +557,7 @@ void TestSiftRun::sifts_data()
                  {"\xe9/", ""},
                  {"\xe9/\xe9t\xe9", contentOf("\xe9t\xe9")}}
         << QByteArrayList();
-    QTest::newRow("the classic example")
+    QTest::newRow("moves two, skips one, creates one folder")
         << QByteArrayList{apple, "avocado.jpg", "banana.jpg"} << oldBanana << true << false
         << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple.jpg => DEST/A/",
                        "[+] SRC/avocado.jpg => DEST/A/",

@@ -83,8 +83,8 @@ FilePattern::FilePattern(const QString &text) : m_text(text)
     QStringList alternatives;
     for (const QString &part : std::as_const(m_parts)) {
         alternatives.append(part);
-        // As on the classic platform, a trailing ".*" also matches names without a
-        // dot: "photo*.*" lists "photo2" as "*.*" lists every name.
+        // A trailing ".*" also matches names without a dot: "photo*.*" lists "photo2"
+        // as "*.*" lists every name.
         if (part.endsWith(QLatin1String(".*")))
             alternatives.append(part.chopped(2));
     }

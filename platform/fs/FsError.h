@@ -5,7 +5,8 @@
 
 #include <stdexcept>
 
-// Numbers of the classic run time, so that a failure keeps its familiar meaning.
+// The number a failure message shows. Users quote it when they report a failure, so each
+// number always names the same kind of failure.
 enum ErrorNumber : int
 {
     ErrFileNotFound = 53,

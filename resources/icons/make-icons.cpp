@@ -17,7 +17,9 @@
 
 namespace {
 
-// The classic 16-colour set, with transparency in place of dark magenta.
+// The sixteen colours the icons are drawn in: black, white, two greys, and red, green,
+// blue and their mixes at full and half brightness, with transparency in place of dark
+// magenta.
 const QList<QRgb> palette = {
     qRgba(0, 0, 0, 0),   qRgb(0, 0, 0),     qRgb(128, 0, 0),   qRgb(0, 128, 0),
     qRgb(128, 128, 0),   qRgb(0, 0, 128),   qRgb(0, 128, 128), qRgb(192, 192, 192),
