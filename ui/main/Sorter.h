@@ -25,7 +25,7 @@ class Sorter : public QMainWindow, private SiftObserver
 {
     Q_OBJECT
 public:
-    // Builds the window and runs its load handler; throws FsError when a start-up
+    // Builds the window and loads it (load()); throws FsError when a start-up
     // step fails.
     explicit Sorter(QWidget *parent = nullptr);
 
@@ -44,6 +44,8 @@ private:
     void buildTabOrder();
     void connectHandlers();
 
+    // Centres the window and sets its starting state: both folders at the top, Overwrite
+    // off.
     void load();
     void onSourceDriveChanged();
     void onSourceFolderChanged();
