@@ -34,3 +34,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
+
+# Each test run installs the build into a temporary root and checks the tree.
+if(ORDWICK_BUILD_TESTS)
+    add_test(NAME check_install
+        COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check-install ${CMAKE_BINARY_DIR})
+    set_tests_properties(check_install PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
+endif()
