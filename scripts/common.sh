@@ -14,7 +14,8 @@ ordwick_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# ordwick_build [TARGET...]: configures build/ and builds the targets named, or all.
 ordwick_build() {
     cmake -S "$ORDWICK_ROOT" -B "$ORDWICK_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$ORDWICK_ROOT/build" -j "$(nproc)"
+    cmake --build "$ORDWICK_ROOT/build" -j "$(nproc)" ${1:+--target "$@"}
 }
