@@ -3,7 +3,7 @@
 #include "platform/AppInfo.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
-#include "platform/fs/NativeName.h"
+#include "platform/fs/VisibleName.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftObserver.h"
 #include "sift/SiftPaths.h"
@@ -78,10 +78,10 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
                                  const QByteArray &target) {
         if (request.overwrite && !mustKeep(source, target)) {
             place(source, paths.letterFolder, true);
-            log.LogOverwritten(displayName(source), displayName(paths.letterFolder));
+            log.LogOverwritten(visibleName(source), visibleName(paths.letterFolder));
             ++tally.overwritten;
         } else {
-            log.LogSkipped(displayName(source), displayName(paths.letterFolder));
+            log.LogSkipped(visibleName(source), visibleName(paths.letterFolder));
             ++tally.skipped;
         }
     };
@@ -98,10 +98,10 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
         if (!known && !m_fileSystem.folderExists(paths.letterFolderPath)) {
             m_fileSystem.createFolder(paths.letterFolderPath);
             knownFolders.insert(paths.letterFolderPath);
-            log.LogFolderCreated(displayName(paths.probe));
+            log.LogFolderCreated(visibleName(paths.probe));
             ++tally.foldersCreated;
             place(source, paths.letterFolder, false);
-            log.LogPlaced(displayName(source), displayName(paths.letterFolder));
+            log.LogPlaced(visibleName(source), visibleName(paths.letterFolder));
             return;
         }
         knownFolders.insert(paths.letterFolderPath);
@@ -112,13 +112,13 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
                     m_fileSystem.moveFileIfAbsent(source, paths.letterFolder)) {
                 remember(*id);
                 ++tally.moved;
-                log.LogPlaced(displayName(source), displayName(paths.letterFolder));
+                log.LogPlaced(visibleName(source), visibleName(paths.letterFolder));
             } else {
                 settleClash(source, paths, target);
             }
         } else if (!m_fileSystem.fileExists(target)) {
             place(source, paths.letterFolder, false);
-            log.LogPlaced(displayName(source), displayName(paths.letterFolder));
+            log.LogPlaced(visibleName(source), visibleName(paths.letterFolder));
         } else {
             settleClash(source, paths, target);
         }

@@ -157,6 +157,18 @@ QList<HostileName> hostileNames()
          "x",
          "\x7F"},
         {"tilde first", "~user", "~"},
+        {"a forged line and summary",
+         "x => elsewhere\r\n\r\n--[Ordwick Summary]--\r\n\r\n Files moved: 99\r\n", "X"},
+        {"next line (C1 control) first",
+         "\xC2\x85"
+         "x",
+         "\xC2\x85"},
+        {"line separator inside", "line\xE2\x80\xA8sep", "L"},
+        {"paragraph separator first",
+         "\xE2\x80\xA9"
+         "x",
+         "\xE2\x80\xA9"},
+        {"text that reads like an escape", "\\x{0A}fake", "\\"},
     };
 }
 
