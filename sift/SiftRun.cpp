@@ -141,6 +141,7 @@ SiftResult SiftRun::SiftFiles(const SiftRequest &request)
     } catch (const FsError &error) {
         m_observer.showMessage(failureMessage(error.number()));
         result.outcome = SiftOutcome::Failed;
+        result.failure = error;
         return result;
     }
 
