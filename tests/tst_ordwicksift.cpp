@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,16 +20,19 @@ struct Result
     QByteArray err;
 };
 
-Result runDriver(const QStringList &arguments)
+// Runs the driver, or program (given the driver among its arguments) in folder.
+Result runDriver(const QStringList &arguments, const QString &program = QString(),
+                 const QString &folder = QString())
 {
     Result result;
-    const QString program = qEnvironmentVariable("ORDWICK_SIFT");
-    if (program.isEmpty()) {
+    const QString driver = qEnvironmentVariable("ORDWICK_SIFT");
+    if (driver.isEmpty()) {
         result.err = "ORDWICK_SIFT does not name the driver";
         return result;
     }
     QProcess process;
-    process.start(program, arguments);
+    process.setWorkingDirectory(folder);
+    process.start(program.isEmpty() ? driver : program, arguments);
     if (!process.waitForFinished(120000)) {
         result.err = "the driver did not finish";
         return result;
@@ -182,6 +186,39 @@ private slots:
                                      sourceDir.path(), destinationDir.path()));
         QVERIFY(::access(placed.constData(), F_OK) == 0);
         QVERIFY(::access(path.constData(), F_OK) != 0);
+    }
+
+    // Folders are taken by their bytes from the command line, UTF-8 or not.
+    void folderThatIsNotUtf8()
+    {
+        QTemporaryDir workDir;
+        const QByteArray work = QFile::encodeName(workDir.path());
+        const QByteArray source = work + "/from\xff";
+        const QByteArray placed = work + "/to/A/apple";
+        QVERIFY(::mkdir(source.constData(), 0755) == 0);
+        QVERIFY(::mkdir((work + "/to").constData(), 0755) == 0);
+        const auto cleanUp = qScopeGuard([&] {
+            ::unlink((source + "/apple").constData());
+            ::rmdir(source.constData());
+        });
+        FILE *file = std::fopen((source + "/apple").constData(), "w");
+        QVERIFY(file);
+        std::fclose(file);
+
+        // The arguments of a process started from Qt are UTF-8; the shell's printf
+        // makes the byte.
+        const Result result =
+            runDriver({QStringLiteral("-c"),
+                       QStringLiteral("exec \"$0\" --from \"$(printf 'from\\377')\" "
+                                      "--to to --copy"),
+                       qEnvironmentVariable("ORDWICK_SIFT")},
+                      QStringLiteral("/bin/sh"), workDir.path());
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.startsWith("[+] Folder => to/a\r\n[+] from\xef\xbf\xbd/apple => to/A/"),
+                 result.out);
+        QVERIFY(::access(placed.constData(), F_OK) == 0);
+        QVERIFY(::access((source + "/apple").constData(), F_OK) == 0);
     }
 
     void sourceThatCannotBeListed()
