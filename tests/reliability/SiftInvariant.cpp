@@ -1,6 +1,6 @@
 #include "SiftInvariant.h"
 
-#include "platform/fs/NativeName.h"
+#include "platform/fs/VisibleName.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftPaths.h"
 #include "sift/SiftTally.h"
@@ -153,7 +153,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         return actual.sliced(agreed, line.size()) == line;
     };
     const SiftRequest &request = m_request;
-    const auto toLog = [](const QByteArray &bytes) { return displayName(bytes); };
+    const auto toLog = [](const QByteArray &bytes) { return visibleName(bytes); };
 
     if (request.names.isEmpty()) {
         if (record.outcome != SiftOutcome::NoFiles)
@@ -279,6 +279,22 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             problems << QStringLiteral("the log does not tell what happened on disk.\n"
                                        "expected:\n%1\nactual:\n%2")
                             .arg(expectedLog.text(), record.log);
+    }
+    // One entry, one line: the only line breaks are the log's own CR LF, and no
+    // character that moves or rewrites a line stands in it.
+    const QString &text = record.log;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+            problems << QStringLiteral("the log holds a raw control character U+%1 at %2")
+                            .arg(int(c), 4, 16, QLatin1Char('0'))
+                            .arg(i);
+            break;
+        }
     }
 
     // Nothing else may have changed, appeared or gone.
