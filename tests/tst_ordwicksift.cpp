@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "platform/AppInfo.h"
 
 #include <QDir>
@@ -38,19 +40,6 @@ Result runDriver(const QStringList &arguments)
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 // Lines joined by CR LF, SRC and DEST standing for the folders.
