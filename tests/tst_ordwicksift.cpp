@@ -1,6 +1,5 @@
+#include "SiftTesting.h"
 #include "TestFiles.h"
-
-#include "platform/AppInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,19 +49,10 @@ QByteArray logText(const QStringList &lines, const QString &source, const QStrin
     return text.toUtf8();
 }
 
-QStringList summary(const QStringList &counters)
-{
-    return QStringList{QString(), QStringLiteral("--[Ordwick Summary]--"), QString()} + counters;
-}
-
+// The message on standard error, one line.
 QByteArray failureLine(int number)
 {
-    return QStringLiteral("Error %1.  Please help me fix bugs.  E-mail me at %2 with the error # "
-                          "and a brief description of what you were doing when the error "
-                          "occurred.\n")
-        .arg(number)
-        .arg(supportEmail())
-        .toUtf8();
+    return failureMessage(number).toUtf8() + '\n';
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "ByteNamedTempDir.h"
 #include "FileTree.h"
+#include "SiftTesting.h"
 #include "TestFiles.h"
 #include "TmpfsMount.h"
 
-#include "platform/AppInfo.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -92,15 +92,6 @@ Files snapshot(const QByteArray &root)
 QByteArray pathOf(const ByteNamedTempDir &folder)
 {
     return folder.path();
-}
-
-QString failureMessage(int number)
-{
-    return QStringLiteral("Error %1.  Please help me fix bugs.  E-mail me at %2 with the error # "
-                          "and a brief description of what you were doing when the error "
-                          "occurred.")
-        .arg(number)
-        .arg(supportEmail());
 }
 
 class RecordingObserver : public SiftObserver
@@ -320,12 +311,6 @@ QString expectedLog(const QStringList &lines, const QByteArray &source,
     text.replace(QStringLiteral("SRC"), displayName(source));
     text.replace(QStringLiteral("DEST"), displayName(destination));
     return text;
-}
-
-QStringList summary(const QStringList &counterLines)
-{
-    return QStringList{QString(), QStringLiteral("--[Ordwick Summary]--"), QString()} +
-           counterLines;
 }
 
 } // namespace

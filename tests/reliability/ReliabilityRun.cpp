@@ -1,6 +1,6 @@
 #include "ReliabilityRun.h"
 
-#include "TestFiles.h"
+#include "SiftTesting.h"
 
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"

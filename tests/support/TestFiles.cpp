@@ -86,16 +86,3 @@ int failureNumber(const std::function<void()> &call)
     }
     return 0;
 }
-
-SiftRequest requestFor(const QByteArrayList &names, const QByteArray &source,
-                       const QByteArray &destination, bool move, bool overwrite)
-{
-    SiftRequest request;
-    request.names = names;
-    request.sourceFolder = source;
-    request.destinationFolder = destination;
-    request.move = move;
-    request.overwrite = overwrite;
-    request.maskText = QStringLiteral("*.*");
-    return request;
-}

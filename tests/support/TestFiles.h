@@ -1,9 +1,6 @@
 #pragma once
 
-#include "sift/SiftRequest.h"
-
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QString>
 
 #include <sys/types.h>
@@ -30,7 +27,3 @@ QByteArray readFile(const QString &path);
 
 // The number of the FsError the call throws, 0 when it succeeds.
 int failureNumber(const std::function<void()> &call);
-
-// A request for those names from source, with the mask "*.*" as the window starts.
-SiftRequest requestFor(const QByteArrayList &names, const QByteArray &source,
-                       const QByteArray &destination, bool move, bool overwrite);
