@@ -1,4 +1,5 @@
-#include "platform/AppInfo.h"
+#include "SiftTesting.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,19 +45,6 @@ Result runDriver(const QStringList &arguments, const QString &program = QString(
     return result;
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 // Lines joined by CR LF, SRC and DEST standing for the folders.
 QByteArray logText(const QStringList &lines, const QString &source, const QString &destination)
 {
@@ -65,19 +53,10 @@ QByteArray logText(const QStringList &lines, const QString &source, const QStrin
     return text.toUtf8();
 }
 
-QStringList summary(const QStringList &counters)
-{
-    return QStringList{QString(), QStringLiteral("--[Ordwick Summary]--"), QString()} + counters;
-}
-
+// The message on standard error, one line.
 QByteArray failureLine(int number)
 {
-    return QStringLiteral("Error %1.  Please help me fix bugs.  E-mail me at %2 with the error # "
-                          "and a brief description of what you were doing when the error "
-                          "occurred.\n")
-        .arg(number)
-        .arg(supportEmail())
-        .toUtf8();
+    return failureMessage(number).toUtf8() + '\n';
 }
 
 } // namespace

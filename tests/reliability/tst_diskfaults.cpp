@@ -32,11 +32,6 @@ private slots:
 
 namespace {
 
-void makeFolder(const QByteArray &path)
-{
-    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
-}
-
 // Bytes that differ all through, so a copy cut anywhere shows.
 QByteArray patterned(qsizetype size, char seed)
 {

@@ -23,15 +23,6 @@ private slots:
     void obstacles();
 };
 
-namespace {
-
-void makeFolder(const QByteArray &path)
-{
-    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
-}
-
-} // namespace
-
 void TestFolderLayouts::sourceIsItsOwnDestination_data()
 {
     QTest::addColumn<QByteArray>("layout");

@@ -34,6 +34,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace {
 
 const QByteArray all("<all>");
@@ -76,16 +78,17 @@ QList<QByteArray> sorted(QList<QByteArray> names)
     return names;
 }
 
-void makeFolder(const QByteArray &path)
+// A folder, or the one that stands there already.
+void keepFolder(const QByteArray &path)
 {
-    ::mkdir(path.constData(), 0755);
+    QVERIFY2(::mkdir(path.constData(), 0755) == 0 || errno == EEXIST, path.constData());
 }
 
 // Source files whose names hold every character a mask treats specially, and the
-// entries a file list must leave out.
+// entries a file list must leave out. Made again, it puts back what runs moved away.
 void makeHostileSource(const QByteArray &src)
 {
-    makeFolder(src);
+    keepFolder(src);
     for (const char *name : {"plain.txt",
                              "a*b.txt",
                              "q?.txt",
@@ -111,7 +114,7 @@ void makeHostileSource(const QByteArray &src)
                              "\xc3\x9cn\xc3\xaf"
                              "code.txt"})
         writeFile(joined(src, name), QByteArray("content of ") + name);
-    makeFolder(src + "/sub");
+    keepFolder(src + "/sub");
     writeFile(src + "/sub/inner.txt", "inner");
     ::mkfifo((src + "/fifo").constData(), 0644);
     ::symlink("plain.txt", (src + "/link-file").constData());

@@ -40,8 +40,5 @@ FileTree snapshotTree(const QList<QByteArray> &roots);
 // modification time too.
 bool sameContent(const TreeEntry &a, const TreeEntry &b);
 
-// Writes a regular file of that content and mode with that modification time.
-void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode = 0644,
-               time_t modified = 1'000'000'000);
 // Names are shown percent-encoded in failure texts, so control bytes stay readable.
 QByteArray printable(const QByteArray &path);

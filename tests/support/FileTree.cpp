@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <stdexcept>
-
 namespace {
 
 QByteArray readAll(const QByteArray &path, bool followLinks = false)
@@ -88,26 +86,6 @@ bool sameContent(const TreeEntry &a, const TreeEntry &b)
         return false;
     return a.kind != TreeEntry::Kind::File ||
            (a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec);
-}
-
-void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode, time_t modified)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0)
-        throw std::runtime_error("cannot create " + path.toStdString());
-    qsizetype written = 0;
-    while (written < content.size()) {
-        const ssize_t count = ::write(fd, content.constData() + written, content.size() - written);
-        if (count <= 0) {
-            ::close(fd);
-            throw std::runtime_error("cannot write " + path.toStdString());
-        }
-        written += count;
-    }
-    ::fchmod(fd, mode);
-    const timespec times[2] = {{modified, 0}, {modified, 0}};
-    ::futimens(fd, times);
-    ::close(fd);
 }
 
 QByteArray printable(const QByteArray &path)
