@@ -212,9 +212,13 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
 }
 
 // A second name for the file at target, so that a replacing move that cannot finish
-// can put it back. Empty when nothing stands there or the file system has no links.
-TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const QString &action)
+// can put it back. Empty when nothing stands there, or when the file system gives no
+// second name (no hard links, or links refused): unkept then says a file stands there
+// that cannot be put back once replaced.
+TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const QString &action,
+                       bool &unkept)
 {
+    unkept = false;
     struct stat status;
     if (::lstat(target.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return TemporaryName();
@@ -229,13 +233,32 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
                        : errno;
         },
         name, TemporaryName::Holds::Replaced);
-    // Without a second name the replaced file cannot be put back; the source still
-    // holds the new content then.
-    if (error == EPERM || error == EMLINK || isNotSupported(error))
+    if (error == EPERM || error == EMLINK || isNotSupported(error)) {
+        unkept = true;
         return TemporaryName();
+    }
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
     return TemporaryName(name);
+}
+
+// Whether path still names the very file that was copied, unchanged: an editor that
+// saves a new version renames a new file over the name, or writes into the old one.
+bool stillTheCopiedFile(const QByteArray &path, const struct stat &copied)
+{
+    struct stat now;
+    return ::lstat(path.constData(), &now) == 0 && now.st_dev == copied.st_dev &&
+           now.st_ino == copied.st_ino && now.st_size == copied.st_size &&
+           now.st_mtim.tv_sec == copied.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == copied.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == copied.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == copied.st_ctim.tv_nsec;
+}
+
+bool isGone(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) != 0 && errno == ENOENT;
 }
 
 std::optional<FileId> idAt(const QByteArray &path)
@@ -267,6 +290,7 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
     const QString action = movingTo(folder);
     TemporaryName copy;
     FileId id;
+    struct stat copied = status; // what the copy was made of
     if (S_ISLNK(status.st_mode)) {
         writeTemporaryLink(source, status, folder, copy, action);
     } else {
@@ -275,30 +299,50 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
         }));
         if (!in.isOpen())
             throw errnoError(errno, source, PathKind::File, action);
-        struct stat opened;
-        if (::fstat(in.get(), &opened) != 0)
+        if (::fstat(in.get(), &copied) != 0)
             throw errnoError(errno, source, PathKind::File, action);
-        requirePlaceable(opened, source);
-        id = writeTemporaryCopy(in.get(), opened, folder, target, copy, true, action);
+        requirePlaceable(copied, source);
+        id = writeTemporaryCopy(in.get(), copied, folder, target, copy, true, action);
     }
 
-    TemporaryName backup = replace ? backupOf(target, folder, action) : TemporaryName();
+    bool unkept = false;
+    TemporaryName backup = replace ? backupOf(target, folder, action, unkept) : TemporaryName();
     placeTemporary(copy, target, replace, action);
     if (S_ISLNK(status.st_mode))
         id = placedId(target);
 
-    // The copy stands in place; now the source must go, or the copy goes again.
-    int error = syncFolder(folder);
-    if (error == 0 && retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0)
-        error = errno;
-    if (error != 0) {
-        if (backup.isEmpty()) {
-            ::unlink(target.constData());
-        } else {
+    // The copy stands in place; now the source must go, or the copy goes again: the old
+    // file it replaced is put back, and where none can be, the copy stays.
+    const auto takeBack = [&] {
+        if (!backup.isEmpty()) {
             // Should putting it back fail, the old file lives on under the backup name.
             ::rename(backup.path().constData(), target.constData());
             backup.release();
+        } else if (!unkept) {
+            ::unlink(target.constData());
         }
+    };
+    if (const int error = syncFolder(folder); error != 0) {
+        takeBack();
+        throw errnoError(error, source, PathKind::File, action);
+    }
+    if (!stillTheCopiedFile(source, copied)) {
+        // Another program saved the name anew meanwhile: deleting it would delete a
+        // version that was never copied. The copy and the new version both stay.
+        throw FsError(ErrPermissionDenied, source,
+                      QStringLiteral("%1: the file changed while it was being moved; the copy "
+                                     "and the new version are both kept")
+                          .arg(action));
+    }
+    if (retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0) {
+        const int error = errno;
+        // A network or FUSE file system may answer with an error for an unlink that
+        // happened: then the copy is the only one left.
+        if (isGone(source))
+            return id;
+        // The copy goes only while the source stands whole.
+        if (stillTheCopiedFile(source, copied))
+            takeBack();
         throw errnoError(error, source, PathKind::File, action);
     }
     return id; // the backup of a replaced file goes with it
