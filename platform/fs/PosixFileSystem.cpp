@@ -8,8 +8,11 @@
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
+#include <QByteArrayList>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,18 +92,60 @@ void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool rep
     temporary.release();
 }
 
+// Gives the new file out the extended attributes of in (ACLs among them), where both
+// file systems have them and the runner may set them.
+int copyAttributes(int in, int out)
+{
+    QByteArray names(4096, Qt::Uninitialized);
+    ssize_t length;
+    while ((length = ::flistxattr(in, names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 4);
+    if (length < 0)
+        return isNotSupported(errno) ? 0 : errno;
+    for (const QByteArray &name : names.left(length).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(4096, Qt::Uninitialized);
+        ssize_t size;
+        while ((size = ::fgetxattr(in, name.constData(), value.data(), value.size())) < 0 &&
+               errno == ERANGE)
+            value.resize(value.size() * 4);
+        if (size < 0)
+            continue; // gone meanwhile, or not ours to read
+        if (::fsetxattr(out, name.constData(), value.constData(), size_t(size), 0) != 0 &&
+            errno != EPERM && errno != EACCES && !isNotSupported(errno))
+            return errno;
+    }
+    return 0;
+}
+
 // Fills the new file out with the bytes of in, then gives it the source's mode and times.
-// Returns 0 or the errno of what failed, and the copy's status in written.
-int fillCopy(int in, int out, const struct stat &source, struct stat &written)
+// A move keeps owner and group where the runner may give them (as root), else the group
+// where the runner belongs to it, and the extended attributes. Returns 0 or the errno of
+// what failed, and the copy's status in written.
+int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, struct stat &written)
 {
     if (const int error = copyBytes(in, out); error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
+    if (::futimens(out, times) != 0)
+        return errno;
+    if (keepOwnership) {
+        // A change of owner drops file capabilities, so the attributes come after it.
+        if (::fchown(out, source.st_uid, source.st_gid) != 0)
+            (void)::fchown(out, uid_t(-1), source.st_gid);
+        if (const int error = copyAttributes(in, out); error != 0)
+            return error;
+    }
+    if (::fstat(out, &written) != 0)
         return errno;
     // Created with the source's mode, the copy differs only where the umask took bits.
+    // Set-id bits stay only with the owner and group they were given by: a copy that
+    // belongs to the runner must not run with the runner's rights.
+    mode_t mode = source.st_mode & 07777;
+    if (written.st_uid != source.st_uid || written.st_gid != source.st_gid)
+        mode &= ~mode_t(S_ISUID | S_ISGID);
     // FAT and exFAT refuse modes they cannot show (EPERM); the bytes matter, not the bits.
-    const mode_t mode = source.st_mode & 07777;
     if ((written.st_mode & 07777) != mode && ::fchmod(out, mode) != 0 && errno != EPERM &&
         !isNotSupported(errno))
         return errno;
@@ -113,7 +158,7 @@ int fillCopy(int in, int out, const struct stat &source, struct stat &written)
 // each one would cost a journal commit per file.
 FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &folder,
                           const QByteArray &target, TemporaryName &temporary, bool durable,
-                          const QString &action)
+                          bool keepOwnership, const QString &action)
 {
     UniqueFd out;
     QByteArray name;
@@ -132,7 +177,7 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
     temporary = TemporaryName(name);
 
     struct stat written;
-    error = fillCopy(in, out.get(), source, written);
+    error = fillCopy(in, out.get(), source, keepOwnership, written);
     if (error == 0 && durable && retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
         error = errno;
     if (error == 0)
@@ -158,7 +203,7 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
         throw errnoError(errno, folder, PathKind::Folder, action);
     }
     struct stat written;
-    int error = fillCopy(in, out.get(), source, written);
+    int error = fillCopy(in, out.get(), source, false, written);
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
 
@@ -206,6 +251,8 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
     temporary = TemporaryName(name);
+    // Owner and group as a move keeps them, where the runner may give them.
+    (void)::lchown(name.constData(), status.st_uid, status.st_gid);
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
     if (::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
         throw errnoError(errno, source, PathKind::File, action);
@@ -302,7 +349,7 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
         if (::fstat(in.get(), &copied) != 0)
             throw errnoError(errno, source, PathKind::File, action);
         requirePlaceable(copied, source);
-        id = writeTemporaryCopy(in.get(), copied, folder, target, copy, true, action);
+        id = writeTemporaryCopy(in.get(), copied, folder, target, copy, true, true, action);
     }
 
     bool unkept = false;
@@ -460,7 +507,8 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
             return *id;
     }
     TemporaryName copy;
-    const FileId id = writeTemporaryCopy(in.get(), status, folder, target, copy, replace, action);
+    const FileId id =
+        writeTemporaryCopy(in.get(), status, folder, target, copy, replace, false, action);
     placeTemporary(copy, target, replace, action);
     return id;
 }
