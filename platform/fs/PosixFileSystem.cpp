@@ -4,6 +4,7 @@
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
+#include "platform/fs/PlacementFolder.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
@@ -443,9 +444,7 @@ FileId movedId(const struct stat &status, const QByteArray &target)
     return S_ISLNK(status.st_mode) ? placedId(target) : idOf(status);
 }
 
-} // namespace
-
-FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+FileId moveInto(const QByteArray &source, const QByteArray &folder, bool replace)
 {
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
@@ -465,18 +464,18 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
     return movedId(status, target);
 }
 
-std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
-                                                        const QByteArray &folder)
+std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteArray &source,
+                                       const QByteArray &folder)
 {
     // The rename itself tells whether the name is taken: no separate look that a file
     // appearing in between could outrun.
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
     const int error = renameNoReplace(source.constData(), target.constData());
-    if (error == EEXIST && fileExists(target))
+    if (error == EEXIST && fileSystem.fileExists(target))
         return std::nullopt;
     if (error == EXDEV) {
-        if (fileExists(target))
+        if (fileSystem.fileExists(target))
             return std::nullopt;
         return moveAcrossDevices(source, status, folder, false);
     }
@@ -485,7 +484,7 @@ std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source
     return movedId(status, target);
 }
 
-FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
+FileId copyInto(const QByteArray &source, const QByteArray &folder, bool replace)
 {
     const QByteArray target = targetPath(source, folder);
     const QString action = copyingTo(folder);
@@ -511,6 +510,39 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
         writeTemporaryCopy(in.get(), status, folder, target, copy, replace, false, action);
     placeTemporary(copy, target, replace, action);
     return id;
+}
+
+} // namespace
+
+FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    const PlacementFolder placement(folder, movingTo(folder));
+    try {
+        return moveInto(source, placement.path(), replace);
+    } catch (const FsError &error) {
+        throw placement.named(error);
+    }
+}
+
+std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
+                                                        const QByteArray &folder)
+{
+    const PlacementFolder placement(folder, movingTo(folder));
+    try {
+        return moveIntoIfAbsent(*this, source, placement.path());
+    } catch (const FsError &error) {
+        throw placement.named(error);
+    }
+}
+
+FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    const PlacementFolder placement(folder, copyingTo(folder));
+    try {
+        return copyInto(source, placement.path(), replace);
+    } catch (const FsError &error) {
+        throw placement.named(error);
+    }
 }
 
 void PosixFileSystem::deleteFile(const QByteArray &path)

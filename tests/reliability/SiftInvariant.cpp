@@ -10,8 +10,8 @@
 #include <QSet>
 
 #include <climits>
-#include <unistd.h>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -56,9 +56,8 @@ bool carries(const TreeEntry &placed, const TreeEntry &source, bool move)
         return false;
     if (!move)
         return true;
-    return (ownerKept || ::geteuid() != 0) &&
-           (!placed.attributesKnown || !source.attributesKnown ||
-            placed.attributes == source.attributes);
+    return (ownerKept || ::geteuid() != 0) && (!placed.attributesKnown || !source.attributesKnown ||
+                                               placed.attributes == source.attributes);
 }
 
 bool isFolderLike(const TreeEntry *entry)
@@ -224,10 +223,10 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         // A source saved anew meanwhile is kept when its new version stands.
         const auto savedAnew = m_savedAnew.constFind(placement.source);
         const bool wasSavedAnew = savedAnew != m_savedAnew.cend();
-        const bool sourceKept =
-            wasSavedAnew ? sourceNow && sourceNow->kind == TreeEntry::Kind::File &&
-                               sourceNow->content == *savedAnew
-                         : unchanged(sourceBefore, sourceNow);
+        const bool sourceKept = wasSavedAnew
+                                    ? sourceNow && sourceNow->kind == TreeEntry::Kind::File &&
+                                          sourceNow->content == *savedAnew
+                                    : unchanged(sourceBefore, sourceNow);
         const bool targetKept = sameFileThere || unchanged(targetBefore, targetNow);
         const bool occupied = targetBefore != nullptr;
 
@@ -357,9 +356,8 @@ QString SiftInvariant::afterCrash(QList<QByteArray> *leftovers) const
         const TreeEntry *sourceNow = find(now, placement.source);
         const TreeEntry *targetNow = find(now, placement.target);
         const bool sourceIntact = unchanged(sourceBefore, sourceNow);
-        const bool placedComplete =
-            placement.target != placement.source && targetNow &&
-            carries(*targetNow, *sourceBefore, m_request.move);
+        const bool placedComplete = placement.target != placement.source && targetNow &&
+                                    carries(*targetNow, *sourceBefore, m_request.move);
         if (!sourceIntact && !placedComplete)
             problems << QStringLiteral("lost or incomplete: %1; target now %2")
                             .arg(describe(placement.source, sourceNow),

@@ -151,6 +151,11 @@ void TestFolderLayouts::obstacles_data()
         {"a folder where the file goes", 0}, // set below by mode
         {"a link to a folder as the letter folder", 0},
         {"a link loop where the letter folder goes", 75},
+        // In a shared sticky, world-writable destination (as /tmp) another user's link
+        // would send root's files wherever that user likes.
+        {"another user's link to a folder as the letter folder, in a shared folder", 70},
+        {"root's link to a folder as the letter folder, in a shared folder", 0},
+        {"another user's folder as the letter folder, in a shared folder", 0},
     };
     for (const auto &obstacle : obstacles) {
         for (const SiftMode &mode : siftModes) {
@@ -196,6 +201,16 @@ void TestFolderLayouts::obstacles()
         QCOMPARE(::symlink(elsewhere.constData(), letterFolder.constData()), 0);
     } else if (obstacle == "a link loop where the letter folder goes") {
         QCOMPARE(::symlink("A", letterFolder.constData()), 0);
+    } else if (obstacle.endsWith("in a shared folder")) {
+        QCOMPARE(::chmod(destination.constData(), 01777), 0);
+        if (obstacle.contains("user's folder as")) {
+            makeFolder(letterFolder);
+        } else {
+            QCOMPARE(::symlink(elsewhere.constData(), letterFolder.constData()), 0);
+        }
+        if (obstacle.startsWith("another user's") &&
+            ::lchown(letterFolder.constData(), 1000, 1000) != 0)
+            QSKIP("needs root to give the folder to another user");
     }
 
     const SiftRequest request = listedRequest(source, destination, move, overwrite);
@@ -205,7 +220,8 @@ void TestFolderLayouts::obstacles()
     VERIFY_KEPT(invariant.afterRun(record));
     if (errorNumber == 0) {
         QCOMPARE(record.outcome, SiftOutcome::Completed);
-        QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
+        if (obstacle.contains("link"))
+            QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
     } else {
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error %1.").arg(errorNumber)),

@@ -64,7 +64,10 @@ void TestInjectedFaults::faults_data()
          {"--no-links"},
          {70, 70, 0, 0}},
         // The name no longer holds the file that was copied: both are kept.
-        {"the source saved anew while it is moved", {"--save-anew", "cherry.txt"}, {}, {70, 70, 0, 0}},
+        {"the source saved anew while it is moved",
+         {"--save-anew", "cherry.txt"},
+         {},
+         {70, 70, 0, 0}},
         {"EIO reading the source midway", {"--fault", "read:big.bin:EIO:3"}, {}, {57, 57, 57, 57}},
         {"EIO writing the copy midway",
          {},
@@ -81,8 +84,8 @@ void TestInjectedFaults::faults_data()
     for (const auto &fault : faults) {
         for (int mode = 0; mode < 4; ++mode)
             QTest::addRow("%s, %s", fault.name, siftModes[mode].name)
-                << fault.source << fault.destination << fault.errors[mode]
-                << siftModes[mode].move << siftModes[mode].overwrite;
+                << fault.source << fault.destination << fault.errors[mode] << siftModes[mode].move
+                << siftModes[mode].overwrite;
     }
 }
 

@@ -419,8 +419,11 @@ int main(int argc, char *argv[])
     operations.create = doCreate;
     operations.utimens = doUtimens;
 
-    std::vector<char *> fuseArguments = {argv[0], argv[2], const_cast<char *>("-f"),
-                                         const_cast<char *>("-s"), const_cast<char *>("-o"),
+    std::vector<char *> fuseArguments = {argv[0],
+                                         argv[2],
+                                         const_cast<char *>("-f"),
+                                         const_cast<char *>("-s"),
+                                         const_cast<char *>("-o"),
                                          const_cast<char *>("fsname=faultfs,allow_other")};
     return fuse_main(int(fuseArguments.size()), fuseArguments.data(), &operations, nullptr);
 }
