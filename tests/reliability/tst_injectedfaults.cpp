@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 class TestInjectedFaults : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,7 @@ void TestInjectedFaults::faults_data()
 {
     QTest::addColumn<QByteArrayList>("sourceOptions");
     QTest::addColumn<QByteArrayList>("destinationOptions");
+    QTest::addColumn<bool>("oneMount");   // source and destination on one mount, with both options
     QTest::addColumn<int>("errorNumber"); // 0: the run completes
     addSiftModeColumns(false);
     const struct
@@ -49,10 +52,17 @@ void TestInjectedFaults::faults_data()
         QByteArrayList source;
         QByteArrayList destination;
         int errors[4]; // by mode: move, move with overwrite, copy, copy with overwrite
+        bool oneMount = false;
     } faults[] = {
         // A failed answer is not proof the file is still there: a copy is never removed
         // while the source may be gone.
         {"an unlink that deletes and answers EIO", {"--fault", "unlink:*:lie"}, {}, {0, 0, 0, 0}},
+        // Without RENAME_NOREPLACE a move on one file system links, then unlinks.
+        {"an unlink that deletes and answers EIO, on one file system without rename flags",
+         {"--fault", "unlink:*:lie", "--no-rename-flags"},
+         {},
+         {0, 0, 0, 0},
+         true},
         {"an unlink that answers EIO and deletes nothing",
          {"--fault", "unlink:*:EIO"},
          {},
@@ -84,8 +94,8 @@ void TestInjectedFaults::faults_data()
     for (const auto &fault : faults) {
         for (int mode = 0; mode < 4; ++mode)
             QTest::addRow("%s, %s", fault.name, siftModes[mode].name)
-                << fault.source << fault.destination << fault.errors[mode] << siftModes[mode].move
-                << siftModes[mode].overwrite;
+                << fault.source << fault.destination << fault.oneMount << fault.errors[mode]
+                << siftModes[mode].move << siftModes[mode].overwrite;
     }
 }
 
@@ -95,28 +105,40 @@ void TestInjectedFaults::faults()
 {
     QFETCH(QByteArrayList, sourceOptions);
     QFETCH(QByteArrayList, destinationOptions);
+    QFETCH(bool, oneMount);
     QFETCH(int, errorNumber);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
     const QByteArray armed = dir.filePath("armed");
+    const QByteArrayList armedBy{"--armed-by", armed};
     FaultFsMount source(dir.filePath("source-files"), dir.filePath("src"),
-                        sourceOptions + QByteArrayList{"--armed-by", armed});
-    FaultFsMount destination(dir.filePath("destination-files"), dir.filePath("dest"),
-                             destinationOptions + QByteArrayList{"--armed-by", armed});
+                        sourceOptions + (oneMount ? destinationOptions : QByteArrayList()) +
+                            armedBy);
+    std::optional<FaultFsMount> destination;
+    if (!oneMount) {
+        destination.emplace(dir.filePath("destination-files"), dir.filePath("dest"),
+                            destinationOptions + armedBy);
+        REQUIRE_FAULTFS(*destination);
+    }
     REQUIRE_FAULTFS(source);
-    REQUIRE_FAULTFS(destination);
-    writeFile(source.path() + "/apple.txt", "the new apple");
-    writeFile(source.path() + "/avocado.txt", "avocado", 0600);
-    writeFile(source.path() + "/big.bin", patterned(3 << 20, 'b'));
-    writeFile(source.path() + "/cherry.txt", "cherry");
-    QCOMPARE(::mkdir((destination.path() + "/A").constData(), 0755), 0);
-    writeFile(destination.path() + "/A/apple.txt", "the old apple");
+    const QByteArray sourceFolder = oneMount ? source.path() + "/in" : source.path();
+    const QByteArray destinationFolder = oneMount ? source.path() + "/out" : destination->path();
+    if (oneMount) {
+        QCOMPARE(::mkdir(sourceFolder.constData(), 0755), 0);
+        QCOMPARE(::mkdir(destinationFolder.constData(), 0755), 0);
+    }
+    writeFile(sourceFolder + "/apple.txt", "the new apple");
+    writeFile(sourceFolder + "/avocado.txt", "avocado", 0600);
+    writeFile(sourceFolder + "/big.bin", patterned(3 << 20, 'b'));
+    writeFile(sourceFolder + "/cherry.txt", "cherry");
+    QCOMPARE(::mkdir((destinationFolder + "/A").constData(), 0755), 0);
+    writeFile(destinationFolder + "/A/apple.txt", "the old apple");
 
-    const SiftRequest request = listedRequest(source.path(), destination.path(), move, overwrite);
+    const SiftRequest request = listedRequest(sourceFolder, destinationFolder, move, overwrite);
     SiftInvariant invariant(request);
     if (sourceOptions.contains("--save-anew"))
-        invariant.savedAnew(source.path() + "/cherry.txt", savedAnewBytes);
+        invariant.savedAnew(sourceFolder + "/cherry.txt", savedAnewBytes);
     writeFile(armed, "");
     PosixFileSystem fileSystem;
     const RunRecord record = runSift(fileSystem, request);

@@ -2,6 +2,7 @@
 // except for the faults it was told to inject.
 //
 //   faultfs BACKING MOUNTPOINT [--fault OP:PATTERN:ERROR[:FROM]]... [--no-links]
+//           [--no-rename-flags]
 //           [--save-anew PATTERN] [--armed-by PATH]
 //
 // --fault   the FROM-th call (1 by default) and every later one of OP (unlink, read,
@@ -10,6 +11,7 @@
 //           EPERM, ENOSPC). ERROR "lie" (unlink only) deletes the file, then answers EIO,
 //           as a network file system can after losing the reply.
 // --no-links  link answers EPERM, as vfat does.
+// --no-rename-flags  a rename with flags (RENAME_NOREPLACE) answers EINVAL.
 // --save-anew once a read reaches the end of a matching file, another program saves
 //           that name anew: a new file with other bytes is renamed over it.
 // --armed-by  faults and saves happen (and calls are counted) only while PATH exists,
@@ -52,6 +54,7 @@ struct Settings
     int root = -1;
     std::vector<Fault> faults;
     bool noLinks = false;
+    bool noRenameFlags = false;
     std::string saveAnew;
     bool saved = false;
     std::string armedBy;
@@ -151,6 +154,8 @@ int doSymlink(const char *target, const char *path)
 
 int doRename(const char *from, const char *to, unsigned flags)
 {
+    if (flags != 0 && settings.noRenameFlags)
+        return -EINVAL;
     if (const Fault *fault = faultFor("rename", from, to))
         return -fault->error;
     return result(::renameat2(settings.root, relative(from).c_str(), settings.root,
@@ -375,6 +380,8 @@ int main(int argc, char *argv[])
         const std::string option = argv[i];
         if (option == "--no-links") {
             settings.noLinks = true;
+        } else if (option == "--no-rename-flags") {
+            settings.noRenameFlags = true;
         } else if (option == "--fault" && i + 1 < argc) {
             Fault fault;
             if (!parseFault(argv[++i], fault)) {
