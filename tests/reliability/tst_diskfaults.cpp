@@ -224,6 +224,9 @@ void TestDiskFaults::readOnlySource()
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 70.")),
                  qPrintable(messageOf(record)));
+        // Here the old file has a second name, so it is put back rather than the copy kept.
+        QCOMPARE(snapshotTree({destination + "/A/apple.txt"}).begin()->second.content,
+                 QByteArray("old apple"));
     } else {
         QCOMPARE(record.outcome, SiftOutcome::Completed);
     }
