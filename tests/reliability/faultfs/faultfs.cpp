@@ -431,6 +431,6 @@ int main(int argc, char *argv[])
                                          const_cast<char *>("-f"),
                                          const_cast<char *>("-s"),
                                          const_cast<char *>("-o"),
-                                         const_cast<char *>("fsname=faultfs,allow_other")};
+                                         const_cast<char *>("fsname=faultfs")};
     return fuse_main(int(fuseArguments.size()), fuseArguments.data(), &operations, nullptr);
 }
