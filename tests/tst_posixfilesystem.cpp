@@ -509,6 +509,8 @@ private slots:
         QVERIFY(::chmod(pathIn(dir, "dest/shared").constData(), 01777) == 0);
         QVERIFY(::mkdir(pathIn(dir, "dest/shared/A").constData(), 0755) == 0);
         QVERIFY(::mkdir(pathIn(dir, "dest/shared/A/file.txt").constData(), 0755) == 0);
+        // Another user's folder there is worked in through its descriptor (as root).
+        (void)::chown(pathIn(dir, "dest/shared/A").constData(), 1000, 1000);
         const QList<QByteArray> destBefore = entries(pathIn(dir, "dest"));
 
         PosixFileSystem fs;

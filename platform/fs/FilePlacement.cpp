@@ -26,9 +26,9 @@ int linkThenUnlink(const char *from, const char *to)
         return errno;
     if (retryOnInterrupt([&] { return ::unlink(from); }) != 0) {
         const int error = errno;
-        // A network or FUSE file system may answer with an error for an unlink that
-        // happened: then the new name is the only one left.
-        // The new name goes only while the old one is seen standing.
+        // The new name goes only while the old one is seen standing: a network or FUSE
+        // file system may answer with an error for an unlink that happened, and then the
+        // new name is the only one left.
         struct stat status;
         if (::lstat(from, &status) == 0)
             ::unlink(to); // the file keeps its old name, as if nothing happened

@@ -40,46 +40,45 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
     const qsizetype slash = path.lastIndexOf('/');
     if (path == "/" || slash < 0)
         return;
-    const QByteArray parent = slash == 0 ? QByteArray("/") : path.left(slash);
     const QByteArray name = path.mid(slash + 1);
     if (name == "." || name == "..")
         return;
-
-    UniqueFd parentFd(retryOnInterrupt(
-        [&] { return ::open(parent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
-    struct stat parentStatus;
-    if (!parentFd.isOpen() || ::fstat(parentFd.get(), &parentStatus) != 0 ||
-        !isShared(parentStatus))
+    // Only the folder's owner can change its mode, so one look tells whether it is shared.
+    struct stat parent;
+    if (::stat(slash == 0 ? "/" : path.left(slash).constData(), &parent) != 0 || !isShared(parent))
         return; // not shared; a missing folder fails where it is used
+
     const QString refused =
         action + QStringLiteral(": a link in a shared folder that belongs to another user is "
                                 "not followed");
     struct stat entry;
-    if (::fstatat(parentFd.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
-        return;
-    if (S_ISLNK(entry.st_mode) && !mayFollow(entry))
+    if (::lstat(path.constData(), &entry) != 0)
+        return; // nothing there: the placement fails by itself
+    const bool isLink = S_ISLNK(entry.st_mode);
+    if (isLink && !mayFollow(entry))
         throw FsError(ErrPermissionDenied, path, refused);
-    m_fd.reset(retryOnInterrupt([&] {
-        return ::openat(parentFd.get(), name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    }));
-    if (!m_fd.isOpen())
+    struct stat target = entry;
+    if ((isLink && ::stat(path.constData(), &target) != 0) || !S_ISDIR(target.st_mode))
+        return;
+    // Where the shared folder and the letter folder belong to the runner or root, nobody
+    // else can rename them: the path stays as it is.
+    if (mayFollow(parent) && mayFollow(target))
         return;
 
-    // What was opened must be what the name shows now: a folder swapped for a link (or
-    // back) between the look and the open is refused.
+    // Another user may rename their folder and put a link in its place at any moment:
+    // work through the descriptor of the folder that stands now.
+    m_fd.reset(retryOnInterrupt([&] {
+        return ::open(path.constData(),
+                      O_PATH | O_DIRECTORY | O_CLOEXEC | (isLink ? 0 : O_NOFOLLOW));
+    }));
     struct stat opened;
     struct stat now;
-    struct stat followed;
-    const bool agrees =
-        ::fstat(m_fd.get(), &opened) == 0 &&
-        ::fstatat(parentFd.get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        (S_ISLNK(now.st_mode)
-             ? mayFollow(now) && ::fstatat(parentFd.get(), name.constData(), &followed, 0) == 0 &&
-                   sameFile(followed, opened)
-             : sameFile(now, opened));
-    if (!agrees)
+    if (!m_fd.isOpen() || ::fstat(m_fd.get(), &opened) != 0 || !sameFile(opened, target) ||
+        (isLink &&
+         (::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollow(now))))
         throw FsError(ErrPermissionDenied, path, refused);
-    if (::access("/proc/self/fd", X_OK) == 0)
+    static const bool haveProc = ::access("/proc/self/fd", X_OK) == 0;
+    if (haveProc)
         m_path = "/proc/self/fd/" + QByteArray::number(m_fd.get()) + '/';
 }
 

@@ -129,17 +129,19 @@ int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, str
     if (const int error = copyBytes(in, out); error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (::futimens(out, times) != 0)
+    if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
         return errno;
     if (keepOwnership) {
         // A change of owner drops file capabilities, so the attributes come after it.
-        if (::fchown(out, source.st_uid, source.st_gid) != 0)
-            (void)::fchown(out, uid_t(-1), source.st_gid);
+        if (written.st_uid != source.st_uid || written.st_gid != source.st_gid) {
+            if (::fchown(out, source.st_uid, source.st_gid) != 0)
+                (void)::fchown(out, uid_t(-1), source.st_gid);
+            if (::fstat(out, &written) != 0)
+                return errno;
+        }
         if (const int error = copyAttributes(in, out); error != 0)
             return error;
     }
-    if (::fstat(out, &written) != 0)
-        return errno;
     // Created with the source's mode, the copy differs only where the umask took bits.
     // Set-id bits stay only with the owner and group they were given by: a copy that
     // belongs to the runner must not run with the runner's rights.
