@@ -259,7 +259,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         };
         if (wasSavedAnew && sourceKept)
             expected[placement.source] = *sourceNow;
-        if (request.move && placedComplete && sourceKept) {
+        if (request.move && placedComplete && sourceKept && (m_mayKeepBoth || wasSavedAnew)) {
             // A move that could not, or must not, delete its source keeps both and stops.
             checkReplaced();
             expected[placement.target] = *targetNow;

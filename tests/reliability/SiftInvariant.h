@@ -20,11 +20,11 @@ struct RunRecord
 // remembers every entry under the source and destination folders (and any further
 // roots). Afterwards each listed file must stand either where it was, untouched, or
 // complete in its letter folder (in Copy mode in both places; in Move mode too for the
-// file a failed run stopped at), every other entry must be as it was except the files
-// overwrite replaced and the letter folders made, no temporary file may be left, and
-// the log and message must tell exactly that. Complete means bytes, mode and time; a
-// file that does not keep owner and group loses the set-id bits; a move keeps
-// extended attributes, and as root owner and group.
+// file a failed run stopped at, where the case allows it), every other entry must be as it was
+// except the files overwrite replaced and the letter folders made, no temporary file may be left,
+// and the log and message must tell exactly that. Complete means bytes, mode and time; a file that
+// does not keep owner and group loses the set-id bits; a move keeps extended attributes, and as
+// root owner and group.
 class SiftInvariant
 {
 public:
@@ -43,6 +43,9 @@ public:
     // file of that content renamed over the name): the new version must stay, and what
     // was there before counts as the file to place.
     void savedAnew(const QByteArray &path, const QByteArray &content);
+    // Where the file being replaced can get no second name, a move whose source cannot
+    // be deleted keeps its copy: the file it stopped at may then stand in both places.
+    void mayKeepBoth() { m_mayKeepBoth = true; }
 
     const FileTree &before() const { return m_before; }
     // Whether a name is one of our temporary files: ".ordwick-", six characters and
@@ -67,4 +70,5 @@ private:
     QList<QByteArray> m_roots;
     FileTree m_before;
     QHash<QByteArray, QByteArray> m_savedAnew; // source path -> its new content
+    bool m_mayKeepBoth = false;
 };

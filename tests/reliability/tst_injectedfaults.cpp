@@ -137,6 +137,8 @@ void TestInjectedFaults::faults()
 
     const SiftRequest request = listedRequest(sourceFolder, destinationFolder, move, overwrite);
     SiftInvariant invariant(request);
+    if (destinationOptions.contains("--no-links"))
+        invariant.mayKeepBoth();
     if (sourceOptions.contains("--save-anew"))
         invariant.savedAnew(sourceFolder + "/cherry.txt", savedAnewBytes);
     writeFile(armed, "");
