@@ -437,6 +437,14 @@ private slots:
                                        << QByteArray("dest/") << 75 << QByteArray("src/sub");
         QTest::newRow("copy a folder") << QByteArray("copy") << QByteArray("src/sub")
                                        << QByteArray("dest/") << 75 << QByteArray("src/sub");
+        // In a shared sticky folder the placement works through the folder's descriptor;
+        // the error still names the folder's own path.
+        QTest::newRow("copy onto a folder, in a shared folder")
+            << QByteArray("copy") << QByteArray("src/file.txt") << QByteArray("dest/shared/A/")
+            << 58 << QByteArray("dest/shared/A/file.txt");
+        QTest::newRow("move onto a folder, in a shared folder")
+            << QByteArray("move") << QByteArray("src/file.txt") << QByteArray("dest/shared/A/")
+            << 58 << QByteArray("dest/shared/A/file.txt");
         QTest::newRow("create a folder below a file")
             << QByteArray("create") << QByteArray("dest/plain/A") << QByteArray() << 76
             << QByteArray("dest/plain/A");
@@ -467,6 +475,12 @@ private slots:
         writeFile(pathIn(dir, "src/file.txt"), "bytes");
         writeFile(pathIn(dir, "dest/plain"), "plain");
         QVERIFY(::mkfifo(pathIn(dir, "src/fifo").constData(), 0644) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "dest/shared").constData(), 0755) == 0);
+        QVERIFY(::chmod(pathIn(dir, "dest/shared").constData(), 01777) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "dest/shared/A").constData(), 0755) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "dest/shared/A/file.txt").constData(), 0755) == 0);
+        // Another user's folder there is worked in through its descriptor (as root).
+        (void)::chown(pathIn(dir, "dest/shared/A").constData(), 1000, 1000);
         const QList<QByteArray> destBefore = entries(pathIn(dir, "dest"));
 
         PosixFileSystem fs;

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -35,15 +36,28 @@ bool sameFile(const TreeEntry &a, const TreeEntry &b)
 }
 
 // Whether a file placed at target carries the source's bytes, mode and time (a
-// link's target content where the link itself could not be moved).
-bool carries(const TreeEntry &placed, const TreeEntry &source)
+// link's target content where the link itself could not be moved). A file that does
+// not keep its owner and group never keeps the set-user-id and set-group-id bits; a
+// move by root keeps owner and group, and a move keeps extended attributes where both
+// sides have them.
+bool carries(const TreeEntry &placed, const TreeEntry &source, bool move)
 {
     if (source.kind == TreeEntry::Kind::Link) {
         if (placed.kind == TreeEntry::Kind::Link)
             return placed.content == source.content;
         return placed.kind == TreeEntry::Kind::File && placed.content == source.linkedContent;
     }
-    return sameContent(placed, source);
+    if (placed.kind != source.kind || placed.content != source.content ||
+        placed.modified.tv_sec != source.modified.tv_sec ||
+        placed.modified.tv_nsec != source.modified.tv_nsec)
+        return false;
+    const bool ownerKept = placed.owner == source.owner && placed.group == source.group;
+    if (placed.mode != (ownerKept ? source.mode : source.mode & ~mode_t(06000)))
+        return false;
+    if (!move)
+        return true;
+    return (ownerKept || ::geteuid() != 0) && (!placed.attributesKnown || !source.attributesKnown ||
+                                               placed.attributes == source.attributes);
 }
 
 bool isFolderLike(const TreeEntry *entry)
@@ -65,7 +79,8 @@ bool unchanged(const TreeEntry *before, const TreeEntry *after)
         return !before && !after;
     if (before->kind == TreeEntry::Kind::Folder)
         return after->kind == TreeEntry::Kind::Folder && sameFile(*before, *after);
-    return sameFile(*before, *after) && sameContent(*before, *after);
+    return sameFile(*before, *after) && sameContent(*before, *after) &&
+           sameOwnership(*before, *after);
 }
 
 QString describe(const QByteArray &path, const TreeEntry *entry)
@@ -89,6 +104,12 @@ SiftInvariant::SiftInvariant(const SiftRequest &request, const QList<QByteArray>
     for (const QByteArray &root : extraRoots)
         m_roots << resolved(root);
     m_before = snapshotTree(m_roots);
+}
+
+void SiftInvariant::savedAnew(const QByteArray &path, const QByteArray &content)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    m_savedAnew.insert(joined(path.left(slash), path.mid(slash + 1)), content);
 }
 
 void SiftInvariant::appeared(const QByteArray &path)
@@ -199,7 +220,13 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const bool sameFileThere =
             placement.target == placement.source ||
             (targetBefore && sourceBefore && sameFile(*targetBefore, *sourceBefore));
-        const bool sourceKept = unchanged(sourceBefore, sourceNow);
+        // A source saved anew meanwhile is kept when its new version stands.
+        const auto savedAnew = m_savedAnew.constFind(placement.source);
+        const bool wasSavedAnew = savedAnew != m_savedAnew.cend();
+        const bool sourceKept = wasSavedAnew
+                                    ? sourceNow && sourceNow->kind == TreeEntry::Kind::File &&
+                                          sourceNow->content == *savedAnew
+                                    : unchanged(sourceBefore, sourceNow);
         const bool targetKept = sameFileThere || unchanged(targetBefore, targetNow);
         const bool occupied = targetBefore != nullptr;
 
@@ -220,8 +247,28 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             continue;
         }
 
-        const bool placedComplete = sourceBefore && targetNow && carries(*targetNow, *sourceBefore);
-        const bool sourceAsItMust = request.move ? sourceNow == nullptr : sourceKept;
+        const bool placedComplete =
+            sourceBefore && targetNow && carries(*targetNow, *sourceBefore, request.move);
+        const auto checkReplaced = [&] {
+            if (occupied && !request.overwrite)
+                problems << QStringLiteral("%1 replaced %2 although overwrite was off")
+                                .arg(fileText, describe(placement.target, targetBefore));
+            if (occupied && (sameFileThere || placedTargets.contains(placement.target)))
+                problems << QStringLiteral("%1 replaced the file itself or this run's own work")
+                                .arg(fileText);
+        };
+        if (wasSavedAnew && sourceKept)
+            expected[placement.source] = *sourceNow;
+        if (request.move && placedComplete && sourceKept && (m_mayKeepBoth || wasSavedAnew)) {
+            // A move that could not, or must not, delete its source keeps both and stops.
+            checkReplaced();
+            expected[placement.target] = *targetNow;
+            touched.insert(placement.target);
+            failedAt = i;
+            continue;
+        }
+        const bool sourceAsItMust =
+            request.move && !wasSavedAnew ? sourceNow == nullptr : sourceKept;
         if (!placedComplete || !sourceAsItMust || folderIsThere == false) {
             problems << QStringLiteral("%1 was neither left alone nor placed: source now %2, "
                                        "target now %3")
@@ -230,12 +277,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             failedAt = i;
             continue;
         }
-        if (occupied && !request.overwrite)
-            problems << QStringLiteral("%1 replaced %2 although overwrite was off")
-                            .arg(fileText, describe(placement.target, targetBefore));
-        if (occupied && (sameFileThere || placedTargets.contains(placement.target)))
-            problems << QStringLiteral("%1 replaced the file itself or this run's own work")
-                            .arg(fileText);
+        checkReplaced();
 
         if (request.move) {
             expected.erase(placement.source);
@@ -330,8 +372,8 @@ QString SiftInvariant::afterCrash(QList<QByteArray> *leftovers) const
         const TreeEntry *sourceNow = find(now, placement.source);
         const TreeEntry *targetNow = find(now, placement.target);
         const bool sourceIntact = unchanged(sourceBefore, sourceNow);
-        const bool placedComplete =
-            placement.target != placement.source && targetNow && carries(*targetNow, *sourceBefore);
+        const bool placedComplete = placement.target != placement.source && targetNow &&
+                                    carries(*targetNow, *sourceBefore, m_request.move);
         if (!sourceIntact && !placedComplete)
             problems << QStringLiteral("lost or incomplete: %1; target now %2")
                             .arg(describe(placement.source, sourceNow),

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +24,23 @@ QByteArray readAll(const QByteArray &path, bool followLinks = false)
     return content;
 }
 
+void readAttributes(const QByteArray &path, TreeEntry &entry)
+{
+    QByteArray names(65536, Qt::Uninitialized);
+    const ssize_t length = ::llistxattr(path.constData(), names.data(), names.size());
+    if (length < 0)
+        return;
+    entry.attributesKnown = true;
+    for (const QByteArray &name : names.left(length).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(65536, Qt::Uninitialized);
+        const ssize_t size =
+            ::lgetxattr(path.constData(), name.constData(), value.data(), value.size());
+        entry.attributes[name] = size >= 0 ? value.left(size) : QByteArray("(unreadable)");
+    }
+}
+
 void collect(const QByteArray &path, FileTree &tree)
 {
     if (tree.count(path))
@@ -32,6 +50,8 @@ void collect(const QByteArray &path, FileTree &tree)
         return;
     TreeEntry entry;
     entry.mode = status.st_mode & 07777;
+    entry.owner = status.st_uid;
+    entry.group = status.st_gid;
     entry.modified = status.st_mtim;
     entry.device = status.st_dev;
     entry.inode = status.st_ino;
@@ -64,6 +84,7 @@ void collect(const QByteArray &path, FileTree &tree)
         }
     } else if (S_ISREG(status.st_mode)) {
         entry.content = readAll(path);
+        readAttributes(path, entry);
     } else {
         entry.kind = TreeEntry::Kind::Other;
     }
@@ -86,6 +107,13 @@ bool sameContent(const TreeEntry &a, const TreeEntry &b)
         return false;
     return a.kind != TreeEntry::Kind::File ||
            (a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec);
+}
+
+bool sameOwnership(const TreeEntry &a, const TreeEntry &b)
+{
+    if (a.owner != b.owner || a.group != b.group)
+        return false;
+    return !a.attributesKnown || !b.attributesKnown || a.attributes == b.attributes;
 }
 
 QByteArray printable(const QByteArray &path)
