@@ -74,10 +74,13 @@ QString describe(const QByteArray &path, const TreeEntry *entry)
     if (!entry)
         return text + QStringLiteral(" (absent)");
     static const char *const kinds[] = {"file", "folder", "link", "special"};
-    return text + QStringLiteral(" (%1 of %2 bytes \"%3\")")
+    return text + QStringLiteral(" (%1 of %2 bytes \"%3\", mode %4, modified %5.%6)")
                       .arg(QLatin1String(kinds[int(entry->kind)]))
                       .arg(entry->content.size())
-                      .arg(QString::fromLatin1(printable(entry->content.left(24))));
+                      .arg(QString::fromLatin1(printable(entry->content.left(24))))
+                      .arg(entry->mode, 0, 8)
+                      .arg(entry->modified.tv_sec)
+                      .arg(entry->modified.tv_nsec, 9, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -114,12 +117,13 @@ SiftInvariant::Placement SiftInvariant::placementFor(const QByteArray &name) con
         SiftPaths::forName(SiftPaths::destinationBase(m_request.destinationFolder), name);
     Placement placement;
     placement.name = name;
-    placement.source = joined(m_request.sourceFolder, name);
+    placement.source = treeKey(joined(m_request.sourceFolder, name));
     placement.logSource = SiftPaths::joinPath(m_request.sourceFolder, name);
-    placement.letterFolderPath = resolved(paths.letterFolderPath);
+    const QByteArray letterFolderPath = resolved(paths.letterFolderPath);
+    placement.letterFolderPath = treeKey(letterFolderPath);
     placement.letterFolder = paths.letterFolder;
     placement.probe = paths.probe;
-    placement.target = SiftPaths::joinPath(placement.letterFolderPath, name);
+    placement.target = treeKey(SiftPaths::joinPath(letterFolderPath, name));
     return placement;
 }
 
