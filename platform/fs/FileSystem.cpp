@@ -8,3 +8,14 @@ std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
         return std::nullopt;
     return moveFile(source, folder, false);
 }
+
+std::optional<bool> FileSystem::ignoresCase(const QByteArray &, const QByteArray &)
+{
+    return std::nullopt;
+}
+
+bool FileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
+{
+    const std::optional<FileId> id = fileId(a);
+    return id && id == fileId(b);
+}

@@ -1,5 +1,6 @@
 #include "platform/fs/PosixFileSystem.h"
 
+#include "platform/fs/CaseFold.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
@@ -8,11 +9,14 @@
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +45,21 @@ QString copyingTo(const QByteArray &folder)
     return QStringLiteral("cannot copy to %1").arg(displayName(folder));
 }
 
+bool isFolder(const QByteArray &path)
+{
+    struct stat status;
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A volume that cannot hold a name (exFAT and ":", for one) may answer "no such file"
+// for a folder and a source that are both there. Said so, with the number the kernel's
+// own FAT drivers give (EINVAL), rather than as a missing file.
+FsError refusedName(const QByteArray &target, const QString &action)
+{
+    return errnoError(EINVAL, target, PathKind::File,
+                      action + QStringLiteral(": the volume does not accept this name"));
+}
+
 // A failed rename or link of source to target, blamed on what it concerns.
 FsError placingError(int error, const QByteArray &source, const QByteArray &folder,
                      const QByteArray &target, const QString &action)
@@ -50,6 +69,8 @@ FsError placingError(int error, const QByteArray &source, const QByteArray &fold
         return errnoError(error, target, PathKind::File, action);
     if (error == ENOENT && ::lstat(source.constData(), &status) != 0)
         return errnoError(error, source, PathKind::File, action);
+    if (error == ENOENT && isFolder(folder))
+        return refusedName(target, action);
     if (error == ENOENT || error == ENOTDIR)
         return errnoError(error, folder, PathKind::Folder, action);
     return errnoError(error, source, PathKind::File, action);
@@ -62,12 +83,92 @@ void requirePlaceable(const struct stat &status, const QByteArray &path)
                       QStringLiteral("not a regular file or a symbolic link"));
 }
 
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return withSlash(folder) + name;
+}
+
+// Whether folder, where name stands, finds it under another case: both spellings
+// answer, yet the folder does not list both.
+std::optional<bool> namesIgnoreCase(const QByteArray &folder, const QByteArray &name)
+{
+    const QByteArray other = otherCase(name);
+    struct stat status;
+    if (other == name || ::lstat(joined(folder, name).constData(), &status) != 0)
+        return std::nullopt;
+    if (::lstat(joined(folder, other).constData(), &status) != 0)
+        return false;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return std::nullopt;
+    int listed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView entryName(entry->d_name);
+        if (entryName == name || entryName == other)
+            ++listed;
+    }
+    ::closedir(dir);
+    return listed < 2;
+}
+
+// Two resolved folder paths of one folder: the same inode, or, part by part, names
+// equal ignoring case in folders that ignore it (whose inode numbers differ by spelling).
+bool sameResolvedFolder(const QByteArray &a, const QByteArray &b)
+{
+    struct stat statusA;
+    struct stat statusB;
+    if (::stat(a.constData(), &statusA) != 0 || ::stat(b.constData(), &statusB) != 0 ||
+        !S_ISDIR(statusA.st_mode) || !S_ISDIR(statusB.st_mode))
+        return false;
+    if (idOf(statusA) == idOf(statusB))
+        return true;
+    if (a == "/" || b == "/")
+        return false;
+    const QByteArray nameA = nameOf(a);
+    const QByteArray nameB = nameOf(b);
+    if (caseFolded(nameA) != caseFolded(nameB))
+        return false;
+    if (nameA != nameB && namesIgnoreCase(folderOf(a), nameA) != true)
+        return false;
+    return sameResolvedFolder(folderOf(a), folderOf(b));
+}
+
+QByteArray resolvedPath(const QByteArray &path)
+{
+    char buffer[PATH_MAX];
+    return ::realpath(path.constData(), buffer) ? QByteArray(buffer) : QByteArray();
+}
+
+bool sameFolder(const QByteArray &a, const QByteArray &b)
+{
+    const QByteArray resolvedA = resolvedPath(a);
+    const QByteArray resolvedB = resolvedPath(b);
+    return !resolvedA.isEmpty() && !resolvedB.isEmpty() && sameResolvedFolder(resolvedA, resolvedB);
+}
+
 // Replacing a file with itself would report a move that did not happen (rename of
-// two names of one file does nothing) or drop one of its names.
-void refuseSameFile(const struct stat &source, const QByteArray &target)
+// two names of one file does nothing), drop one of its names, or, where a volume
+// ignores case, rename a copy over the very file being read.
+void refuseSameFile(const struct stat &source, const QByteArray &sourcePath,
+                    const QByteArray &target)
 {
     struct stat status;
-    if (::lstat(target.constData(), &status) == 0 && idOf(status) == idOf(source))
+    if (::lstat(target.constData(), &status) != 0)
+        return;
+    if (idOf(status) == idOf(source) ||
+        (caseFolded(nameOf(sourcePath)) == caseFolded(nameOf(target)) &&
+         sameFolder(folderOf(sourcePath), folderOf(target))))
         throw FsError(ErrFileAlreadyExists, target,
                       QStringLiteral("cannot replace a file with itself"));
 }
@@ -84,6 +185,8 @@ void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool rep
                                  ? 0
                                  : errno)
                           : renameNoReplace(temporary.path().constData(), target.constData());
+    if (error == ENOENT && isFolder(folderOf(target)))
+        throw refusedName(target, action);
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
     temporary.release();
@@ -170,6 +273,8 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
         error = errno;
         if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
             return std::nullopt;
+        if (error == ENOENT && isFolder(folder))
+            throw refusedName(target, action);
         throw errnoError(error, target, PathKind::File, action);
     }
     if ((error = out.close()) != 0) {
@@ -359,7 +464,7 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
     if (replace)
-        refuseSameFile(status, target);
+        refuseSameFile(status, source, target);
 
     const int error = replace ? (retryOnInterrupt([&] {
                                      return ::rename(source.constData(), target.constData());
@@ -409,7 +514,7 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
     if (!S_ISREG(status.st_mode))
         throw FsError(ErrPathFileAccess, source, QStringLiteral("not a regular file"));
     if (replace)
-        refuseSameFile(status, target);
+        refuseSameFile(status, source, target);
 
     if (!replace) {
         if (const std::optional<FileId> id = copyUnnamed(in.get(), status, folder, target, action))
@@ -430,4 +535,14 @@ void PosixFileSystem::deleteFile(const QByteArray &path)
 std::optional<FileId> PosixFileSystem::fileId(const QByteArray &path)
 {
     return idAt(path);
+}
+
+std::optional<bool> PosixFileSystem::ignoresCase(const QByteArray &folder, const QByteArray &name)
+{
+    return namesIgnoreCase(folder, name);
+}
+
+bool PosixFileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
+{
+    return sameFolder(a, b);
 }

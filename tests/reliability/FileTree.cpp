@@ -86,15 +86,14 @@ void learnCase(const QByteArray &folder, dev_t device, const QList<QByteArray> &
 
 bool keepsUnixMetadata(dev_t device)
 {
-    static const QList<QByteArray> foreignTypes{"fuseblk", "fuse.fusefat", "fuse.exfat",
-                                                "vfat",    "exfat",        "msdos",
-                                                "ntfs",    "ntfs3",        "fuse.ntfs-3g",
-                                                "fuse.lowntfs-3g"};
+    static const QList<QByteArray> foreignTypes{
+        "fuseblk", "fuse.fusefat", "fuse.exfat", "vfat",         "exfat",
+        "msdos",   "ntfs",         "ntfs3",      "fuse.ntfs-3g", "fuse.lowntfs-3g"};
     QFile mounts(QStringLiteral("/proc/self/mountinfo"));
     if (!mounts.open(QIODevice::ReadOnly))
         return true;
-    const QByteArray wanted = QByteArray::number(major(device)) + ':' +
-                              QByteArray::number(minor(device));
+    const QByteArray wanted =
+        QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
     for (const QByteArray &line : mounts.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-");

@@ -38,7 +38,7 @@ Recipe recipeFor(LoopVolume::Kind kind)
     case LoopVolume::Kind::Ntfs:
         return {"NTFS", 64, {"mkfs.ntfs", "-F", "-Q"}, "ntfs-3g", {}, nullptr};
     case LoopVolume::Kind::NtfsIgnoreCase:
-        return {"NTFS ignoring case", 64, {"mkfs.ntfs", "-F", "-Q"}, "lowntfs-3g",
+        return {"NTFS ignoring case",  64,     {"mkfs.ntfs", "-F", "-Q"}, "lowntfs-3g",
                 {"-o", "ignore_case"}, nullptr};
     case LoopVolume::Kind::Xfs:
         return {"XFS", 320, {"mkfs.xfs", "-q"}, QString(), {}, "xfs"};
@@ -68,8 +68,7 @@ int attachLoop(const QByteArray &image, QByteArray &device)
     const int backing = ::open(image.constData(), O_RDWR | O_CLOEXEC);
     int opened = -1;
     // Tests running beside this one take devices too: a taken one is tried again.
-    for (int attempt = 0; control >= 0 && backing >= 0 && attempt < 20 && opened < 0;
-         ++attempt) {
+    for (int attempt = 0; control >= 0 && backing >= 0 && attempt < 20 && opened < 0; ++attempt) {
         const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
         if (number < 0)
             break;
@@ -126,8 +125,8 @@ bool LoopVolume::mount()
     const QString tool = recipe.mountTool.isEmpty() ? recipe.makeFs.first() : recipe.mountTool;
     for (const QString &needed : {recipe.makeFs.first(), tool}) {
         if (QStandardPaths::findExecutable(needed).isEmpty() &&
-            QStandardPaths::findExecutable(needed, {QStringLiteral("/usr/sbin"),
-                                                    QStringLiteral("/sbin")})
+            QStandardPaths::findExecutable(needed,
+                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
                 .isEmpty()) {
             m_skipReason = QStringLiteral("%1 is not installed").arg(needed);
             return false;
@@ -162,8 +161,9 @@ bool LoopVolume::mount()
                           nullptr) == 0;
     } else {
         // The daemon goes to the background once the mount stands.
-        mounted = runTool(QStringList{tool} + recipe.options +
-                          QStringList{QFile::decodeName(m_device), QFile::decodeName(m_mountPoint)});
+        mounted =
+            runTool(QStringList{tool} + recipe.options +
+                    QStringList{QFile::decodeName(m_device), QFile::decodeName(m_mountPoint)});
     }
     ::close(loop);
     if (!mounted)

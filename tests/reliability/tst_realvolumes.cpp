@@ -72,11 +72,11 @@ void TestRealVolumes::siftsOnVolume()
     if (!onVolume.isMounted())
         QSKIP(qPrintable(onVolume.skipReason()));
     ByteNamedTempDir diskDir;
-    ByteNamedTempDir volumeDir(QFile::decodeName(onVolume.path()) +
-                               QStringLiteral("/case-XXXXXX"));
+    ByteNamedTempDir volumeDir(QFile::decodeName(onVolume.path()) + QStringLiteral("/case-XXXXXX"));
     QVERIFY(diskDir.isValid() && volumeDir.isValid());
     const QByteArray sourceBase = direction == "from the disk" ? diskDir.path() : volumeDir.path();
-    const QByteArray destinationBase = direction == "to the disk" ? diskDir.path() : volumeDir.path();
+    const QByteArray destinationBase =
+        direction == "to the disk" ? diskDir.path() : volumeDir.path();
     const QByteArray source = makeFolderIn(sourceBase, "src");
     const QByteArray destination = makeFolderIn(destinationBase, "dest");
 
