@@ -178,18 +178,31 @@ void refuseSameFile(const struct stat &source, const QByteArray &sourcePath,
 void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool replace,
                     const QString &action)
 {
-    const int error = replace
-                          ? (retryOnInterrupt([&] {
-                                 return ::rename(temporary.path().constData(), target.constData());
-                             }) == 0
-                                 ? 0
-                                 : errno)
-                          : renameNoReplace(temporary.path().constData(), target.constData());
+    const QByteArray from = temporary.relativeName();
+    const int error = replace ? (retryOnInterrupt([&] {
+                                     return ::renameat(temporary.folder(), from.constData(),
+                                                       AT_FDCWD, target.constData());
+                                 }) == 0
+                                     ? 0
+                                     : errno)
+                              : renameNoReplaceAt(temporary.folder(), from.constData(), AT_FDCWD,
+                                                  target.constData());
     if (error == ENOENT && isFolder(folderOf(target)))
         throw refusedName(target, action);
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
     temporary.release();
+}
+
+// The folder that temporary names are made in, held open: names in it are reached
+// through it, as the folder's path with one of them added may be too long for a path.
+UniqueFd openFolder(const QByteArray &folder, const QString &action)
+{
+    UniqueFd fd(retryOnInterrupt(
+        [&] { return ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+    if (!fd.isOpen())
+        throw errnoError(errno, folder, PathKind::Folder, action);
+    return fd;
 }
 
 // Fills the new file out with the bytes of in, then gives it the source's mode and times.
@@ -218,21 +231,23 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
                           const QByteArray &target, TemporaryName &temporary, bool durable,
                           const QString &action)
 {
+    UniqueFd at = openFolder(folder, action);
     UniqueFd out;
     QByteArray name;
     int error = createUniqueName(
         folder,
         [&](const char *path) {
             out.reset(retryOnInterrupt([&] {
-                return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              source.st_mode & 0777);
+                return ::openat(at.get(), nameOf(path).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                source.st_mode & 0777);
             }));
             return out.isOpen() ? 0 : errno;
         },
         name);
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
-    temporary = TemporaryName(name);
+    temporary = TemporaryName(std::move(at), name);
 
     struct stat written;
     error = fillCopy(in, out.get(), source, written);
@@ -299,20 +314,24 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
         }
         content.resize(content.size() * 2);
     }
+    UniqueFd at = openFolder(folder, action);
     QByteArray name;
     const int error = createUniqueName(
         folder,
         [&](const char *path) {
-            return retryOnInterrupt([&] { return ::symlink(content.constData(), path); }) == 0
+            return retryOnInterrupt([&] {
+                       return ::symlinkat(content.constData(), at.get(), nameOf(path).constData());
+                   }) == 0
                        ? 0
                        : errno;
         },
         name);
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
-    temporary = TemporaryName(name);
+    temporary = TemporaryName(std::move(at), name);
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    if (::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::utimensat(temporary.folder(), temporary.relativeName().constData(), times,
+                    AT_SYMLINK_NOFOLLOW) != 0)
         throw errnoError(errno, source, PathKind::File, action);
 }
 
@@ -323,12 +342,14 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
     struct stat status;
     if (::lstat(target.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return TemporaryName();
+    UniqueFd at = openFolder(folder, action);
     QByteArray name;
     const int error = createUniqueName(
         folder,
         [&](const char *path) {
             return retryOnInterrupt([&] {
-                       return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0);
+                       return ::linkat(AT_FDCWD, target.constData(), at.get(),
+                                       nameOf(path).constData(), 0);
                    }) == 0
                        ? 0
                        : errno;
@@ -340,7 +361,7 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
         return TemporaryName();
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
-    return TemporaryName(name);
+    return TemporaryName(std::move(at), name);
 }
 
 std::optional<FileId> idAt(const QByteArray &path)
@@ -401,7 +422,8 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
             ::unlink(target.constData());
         } else {
             // Should putting it back fail, the old file lives on under the backup name.
-            ::rename(backup.path().constData(), target.constData());
+            ::renameat(backup.folder(), backup.relativeName().constData(), AT_FDCWD,
+                       target.constData());
             backup.release();
         }
         throw errnoError(error, source, PathKind::File, action);
