@@ -1,5 +1,7 @@
 # Shared by the set-up scripts: installs the Debian packages the build needs.
-ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev"
+# The file-system tools make the loop volumes the reliability suite sifts on.
+ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev
+    exfatprogs exfat-fuse dosfstools fusefat ntfs-3g xfsprogs btrfs-progs"
 
 ordwick_install_packages() {
     local missing=()

@@ -68,6 +68,11 @@ void TestRealVolumes::siftsOnVolume()
     QFETCH(QByteArray, direction);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
+    // Tried: fusefat sets the time of a renamed file to now, and after a first run its
+    // daemon spins and answers nothing more. FAT32 is tried on the layouts that matter
+    // to it (the source as a letter folder in the other case) instead.
+    if (kind == LoopVolume::Kind::Fat32)
+        QSKIP("fusefat keeps no modification time over a rename and hangs after one run");
     LoopVolume &onVolume = volume(kind);
     if (!onVolume.isMounted())
         QSKIP(qPrintable(onVolume.skipReason()));
