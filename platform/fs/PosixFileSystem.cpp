@@ -158,17 +158,25 @@ bool sameFolder(const QByteArray &a, const QByteArray &b)
 }
 
 // Replacing a file with itself would report a move that did not happen (rename of
-// two names of one file does nothing), drop one of its names, or, where a volume
-// ignores case, rename a copy over the very file being read.
-void refuseSameFile(const struct stat &source, const QByteArray &sourcePath,
-                    const QByteArray &target)
+// two names of one file does nothing) or drop one of its names.
+void refuseSameFile(const struct stat &source, const QByteArray &target)
 {
     struct stat status;
-    if (::lstat(target.constData(), &status) != 0)
-        return;
-    if (idOf(status) == idOf(source) ||
-        (caseFolded(nameOf(sourcePath)) == caseFolded(nameOf(target)) &&
-         sameFolder(folderOf(sourcePath), folderOf(target))))
+    if (::lstat(target.constData(), &status) == 0 && idOf(status) == idOf(source))
+        throw FsError(ErrFileAlreadyExists, target,
+                      QStringLiteral("cannot replace a file with itself"));
+}
+
+// A copy is never renamed over the file it is read from, also where a volume ignores
+// case and gives the two spellings of one file two inode numbers. (A move asks the
+// inode alone: a letter folder that is the source folder is never placed into.)
+void refuseCopyOverSource(const struct stat &source, const QByteArray &sourcePath,
+                          const QByteArray &target)
+{
+    refuseSameFile(source, target);
+    struct stat status;
+    if (::lstat(target.constData(), &status) == 0 && status.st_dev == source.st_dev &&
+        sameFolder(folderOf(sourcePath), folderOf(target)))
         throw FsError(ErrFileAlreadyExists, target,
                       QStringLiteral("cannot replace a file with itself"));
 }
@@ -486,7 +494,7 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
     if (replace)
-        refuseSameFile(status, source, target);
+        refuseSameFile(status, target);
 
     const int error = replace ? (retryOnInterrupt([&] {
                                      return ::rename(source.constData(), target.constData());
@@ -536,7 +544,7 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
     if (!S_ISREG(status.st_mode))
         throw FsError(ErrPathFileAccess, source, QStringLiteral("not a regular file"));
     if (replace)
-        refuseSameFile(status, source, target);
+        refuseCopyOverSource(status, source, target);
 
     if (!replace) {
         if (const std::optional<FileId> id = copyUnnamed(in.get(), status, folder, target, action))
