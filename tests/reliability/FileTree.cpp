@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -11,7 +12,6 @@
 
 #include <map>
 #include <stdexcept>
-#include <sys/sysmacros.h>
 
 namespace {
 

@@ -105,11 +105,6 @@ const char *LoopVolume::name(Kind kind)
     return recipeFor(kind).name;
 }
 
-bool LoopVolume::ignoresCase() const
-{
-    return m_kind == Kind::Exfat || m_kind == Kind::Fat32 || m_kind == Kind::NtfsIgnoreCase;
-}
-
 LoopVolume::LoopVolume(Kind kind) : m_kind(kind)
 {
     m_mounted = mount();

@@ -34,8 +34,6 @@ public:
     QString skipReason() const { return m_skipReason; }
     // The mount point.
     const QByteArray &path() const { return m_mountPoint; }
-    // Whether the volume finds a name under any letter case.
-    bool ignoresCase() const;
 
 private:
     bool mount();
