@@ -1,0 +1,150 @@
+#include "sift/SiftJob.h"
+
+#include "platform/fs/CaseFold.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/FsError.h"
+#include "platform/fs/VisibleName.h"
+#include "sift/SiftLog.h"
+#include "sift/SiftRequest.h"
+#include "sift/SiftTally.h"
+
+namespace {
+
+QByteArray placedName(const QByteArray &letterFolder, const QByteArray &name)
+{
+    return letterFolder + caseFolded(name);
+}
+
+} // namespace
+
+SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally)
+    : m_fileSystem(fileSystem), m_log(log), m_request(request), m_tally(tally),
+      m_base(SiftPaths::destinationBase(request.destinationFolder))
+{
+}
+
+void SiftJob::siftFile(const QByteArray &name)
+{
+    try {
+        siftOne(name, true);
+    } catch (const FsError &error) {
+        if (!m_trustedKnownFolder || error.number() != ErrPathNotFound)
+            throw;
+        siftOne(name, false);
+    }
+}
+
+void SiftJob::siftOne(const QByteArray &name, bool trustKnownFolders)
+{
+    const QByteArray source = SiftPaths::joinPath(m_request.sourceFolder, name);
+    const SiftPaths paths = SiftPaths::forName(m_base, name);
+    const bool known = trustKnownFolders && m_knownFolders.contains(paths.letterFolderPath);
+    m_trustedKnownFolder = known;
+    if (!known && !m_fileSystem.folderExists(paths.letterFolderPath)) {
+        placeIntoNewFolder(source, paths, name);
+        return;
+    }
+    m_knownFolders.insert(paths.letterFolderPath);
+    placeIntoFolder(source, paths, name);
+}
+
+void SiftJob::placeIntoNewFolder(const QByteArray &source, const SiftPaths &paths,
+                                 const QByteArray &name)
+{
+    m_fileSystem.createFolder(paths.letterFolderPath);
+    m_knownFolders.insert(paths.letterFolderPath);
+    m_log.logFolderCreated(visibleName(paths.probe));
+    ++m_tally.foldersCreated;
+    place(source, paths, name, false);
+    m_log.logPlaced(visibleName(source), visibleName(paths.letterFolder));
+}
+
+void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
+                              const QByteArray &name)
+{
+    if (isSourceFolder(paths.letterFolderPath)) {
+        // Nothing to do, and nothing may be written: the file is its own target.
+        m_log.logSkipped(visibleName(source), visibleName(paths.letterFolder));
+        ++m_tally.skipped;
+    } else if (m_request.move) {
+        // The move itself says whether the name is taken: one call fewer per file.
+        if (const std::optional<FileId> id =
+                m_fileSystem.moveFileIfAbsent(source, paths.letterFolder)) {
+            remember(*id, paths, name);
+            ++m_tally.moved;
+            m_log.logPlaced(visibleName(source), visibleName(paths.letterFolder));
+        } else {
+            settleClash(source, paths, name);
+        }
+    } else if (!m_fileSystem.fileExists(paths.letterFolder + name)) {
+        place(source, paths, name, false);
+        m_log.logPlaced(visibleName(source), visibleName(paths.letterFolder));
+    } else {
+        settleClash(source, paths, name);
+    }
+}
+
+void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, const QByteArray &name)
+{
+    if (m_request.overwrite && !mustKeep(source, paths, name)) {
+        place(source, paths, name, true);
+        m_log.logOverwritten(visibleName(source), visibleName(paths.letterFolder));
+        ++m_tally.overwritten;
+    } else {
+        m_log.logSkipped(visibleName(source), visibleName(paths.letterFolder));
+        ++m_tally.skipped;
+    }
+}
+
+// It is the source itself (a hard link, or the source folder being that letter
+// folder), or a file this run has placed.
+bool SiftJob::mustKeep(const QByteArray &source, const SiftPaths &paths, const QByteArray &name)
+{
+    const std::optional<FileId> targetId = m_fileSystem.fileId(paths.letterFolder + name);
+    if (!targetId)
+        return false;
+    if (m_placed.count(*targetId) > 0 || m_fileSystem.fileId(source) == targetId)
+        return true;
+    return m_placedNames.contains(placedName(paths.letterFolder, name)) &&
+           folderIgnoresCase(paths, name);
+}
+
+void SiftJob::place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
+                    bool replace)
+{
+    const FileId id = m_request.move ? m_fileSystem.moveFile(source, paths.letterFolder, replace)
+                                     : m_fileSystem.copyFile(source, paths.letterFolder, replace);
+    remember(id, paths, name);
+    ++(m_request.move ? m_tally.moved : m_tally.copied);
+}
+
+void SiftJob::remember(const FileId &id, const SiftPaths &paths, const QByteArray &name)
+{
+    if (!m_request.overwrite)
+        return;
+    m_placed.insert(id);
+    m_placedNames.insert(placedName(paths.letterFolder, name));
+}
+
+bool SiftJob::folderIgnoresCase(const SiftPaths &paths, const QByteArray &name)
+{
+    if (const auto known = m_ignoringCase.constFind(paths.letterFolderPath);
+        known != m_ignoringCase.cend())
+        return *known;
+    std::optional<bool> answer =
+        m_fileSystem.ignoresCase(m_base, paths.letterFolderPath.mid(m_base.size()));
+    if (!answer)
+        answer = m_fileSystem.ignoresCase(paths.letterFolder, name);
+    if (answer)
+        m_ignoringCase.insert(paths.letterFolderPath, *answer);
+    return answer.value_or(false);
+}
+
+bool SiftJob::isSourceFolder(const QByteArray &letterFolderPath)
+{
+    auto it = m_sourceFolders.find(letterFolderPath);
+    if (it == m_sourceFolders.end())
+        it = m_sourceFolders.insert(
+            letterFolderPath, m_fileSystem.isSameFolder(m_request.sourceFolder, letterFolderPath));
+    return *it;
+}

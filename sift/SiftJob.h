@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/fs/FileId.h"
+#include "sift/SiftPaths.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+
+#include <unordered_set>
+
+class FileSystem;
+class SiftLog;
+struct SiftRequest;
+struct SiftTally;
+
+// One run's work on its files, step by step: find or make the letter folder, then
+// place the file, or settle the clash with the file that stands at its name. What the
+// run has learnt (letter folders seen, files placed, folders that ignore case) lives as
+// long as the run. Every failure is an FsError thrown out of siftFile.
+class SiftJob
+{
+public:
+    SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally);
+
+    // Sifts the file of that name, once more with its letter folder looked for should a
+    // folder this run has seen have vanished meanwhile.
+    void siftFile(const QByteArray &name);
+
+private:
+    // The one file, trusting the letter folders this run has seen standing or not.
+    void siftOne(const QByteArray &name, bool trustKnownFolders);
+    // The letter folder is missing: it is made, and the file placed into it.
+    void placeIntoNewFolder(const QByteArray &source, const SiftPaths &paths,
+                            const QByteArray &name);
+    // The letter folder stands: the file is placed unless a file of its name stands too.
+    void placeIntoFolder(const QByteArray &source, const SiftPaths &paths, const QByteArray &name);
+    // A file of that name stands in the letter folder: left alone or replaced.
+    void settleClash(const QByteArray &source, const SiftPaths &paths, const QByteArray &name);
+    // Whether the file standing at target must be left alone even though overwrite is on.
+    bool mustKeep(const QByteArray &source, const SiftPaths &paths, const QByteArray &name);
+    // Moves or copies, as the request says, and counts it.
+    void place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
+               bool replace);
+    void remember(const FileId &id, const SiftPaths &paths, const QByteArray &name);
+    bool folderIgnoresCase(const SiftPaths &paths, const QByteArray &name);
+    bool isSourceFolder(const QByteArray &letterFolderPath);
+
+    FileSystem &m_fileSystem;
+    SiftLog &m_log;
+    const SiftRequest &m_request;
+    SiftTally &m_tally;
+    const QByteArray m_base;
+
+    // Every file this run placed: where the destination ignores letter case, a later
+    // name can meet one of them, and the run must not replace its own work. Only an
+    // overwrite can replace anything, so only then are they kept.
+    std::unordered_set<FileId> m_placed;
+    // A volume that ignores case may give each spelling of a name its own inode number:
+    // there the names placed count too, case-folded, with their letter folder.
+    QSet<QByteArray> m_placedNames;
+    // Whether a letter folder ignores case, asked once of the folder's own name in the
+    // destination, else of a name standing in it.
+    QHash<QByteArray, bool> m_ignoringCase;
+    // Letter folders that are the source folder itself (spelt in another case where the
+    // volume ignores it): every file there is its own target.
+    QHash<QByteArray, bool> m_sourceFolders;
+    // Letter folders this run has seen standing. They are not asked for again: should
+    // one vanish meanwhile, placing into it fails and the file is sifted once more
+    // with the folder looked for.
+    QSet<QByteArray> m_knownFolders;
+    bool m_trustedKnownFolder = false;
+};
