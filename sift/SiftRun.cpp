@@ -1,10 +1,13 @@
 #include "sift/SiftRun.h"
 
 #include "platform/AppInfo.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
 #include "sift/SiftJob.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftObserver.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -41,6 +44,7 @@ SiftResult SiftRun::run(const SiftRequest &request)
 
     SiftLog log(m_log);
     SiftJob job(m_fileSystem, log, request, result.tally);
+    const auto ended = qScopeGuard([this] { m_fileSystem.runEnded(); });
     try {
         log.logRunStart();
         for (qsizetype i = 0; i < fileCount; ++i) {

@@ -56,11 +56,12 @@ int renameOverPlaceholder(int fromFolder, const char *from, int toFolder, const 
     return 0;
 }
 
-int readWriteCopy(int in, int out)
+int readWriteCopy(int in, int out, qint64 left)
 {
     char buffer[128 * 1024];
-    for (;;) {
-        const ssize_t got = retryOnInterrupt([&] { return ::read(in, buffer, sizeof buffer); });
+    while (left != 0) {
+        const size_t wanted = left > 0 ? size_t(qMin<qint64>(left, sizeof buffer)) : sizeof buffer;
+        const ssize_t got = retryOnInterrupt([&] { return ::read(in, buffer, wanted); });
         if (got < 0)
             return errno;
         if (got == 0)
@@ -72,7 +73,10 @@ int readWriteCopy(int in, int out)
                 return errno;
             done += put;
         }
+        if (left > 0)
+            left -= got;
     }
+    return 0;
 }
 
 } // namespace
@@ -108,18 +112,26 @@ int renameNoReplaceAt(int fromFolder, const char *from, int toFolder, const char
 
 int copyBytes(int in, int out, CopyStep first)
 {
-    constexpr size_t chunk = 1u << 30;
-    CopyStep step = first;
-    for (;;) {
+    return copyBytesUpTo(in, out, -1, first);
+}
+
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step)
+{
+    constexpr qint64 chunk = 1 << 30;
+    for (qint64 left = size; left != 0;) {
+        const size_t wanted = size_t(left > 0 ? qMin(left, chunk) : chunk);
         ssize_t copied = 0;
         if (step == CopyStep::CopyFileRange)
-            copied = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+            copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
         else if (step == CopyStep::SendFile)
-            copied = ::sendfile(out, in, nullptr, chunk);
+            copied = ::sendfile(out, in, nullptr, wanted);
         else
-            return readWriteCopy(in, out);
-        if (copied > 0)
+            return readWriteCopy(in, out, left);
+        if (copied > 0) {
+            if (left > 0)
+                left -= copied;
             continue;
+        }
         if (copied == 0)
             return 0;
         const int error = errno;
@@ -131,6 +143,7 @@ int copyBytes(int in, int out, CopyStep first)
         else
             return error;
     }
+    return 0;
 }
 
 int createUniqueName(const QByteArray &folder, const std::function<int(const char *)> &create,

@@ -43,4 +43,7 @@ public:
     // Whether two folder paths name one folder, also on a volume that ignores case and
     // gives each spelling of a name its own inode number.
     virtual bool isSameFolder(const QByteArray &a, const QByteArray &b);
+    // A run is over: what the service learnt about its folders (whether their paths can
+    // be trusted, whether moves between them cross devices) no longer holds.
+    virtual void runEnded() {}
 };

@@ -45,8 +45,12 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         return;
     // Only the folder's owner can change its mode, so one look tells whether it is shared.
     struct stat parent;
-    if (::stat(slash == 0 ? "/" : path.left(slash).constData(), &parent) != 0 || !isShared(parent))
-        return; // not shared; a missing folder fails where it is used
+    if (::stat(slash == 0 ? "/" : path.left(slash).constData(), &parent) != 0)
+        return; // a missing folder fails where it is used
+    if (!isShared(parent)) {
+        m_staysPlain = true;
+        return;
+    }
 
     const QString refused =
         action + QStringLiteral(": a link in a shared folder that belongs to another user is "
@@ -62,8 +66,10 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         return;
     // Where the shared folder and the letter folder belong to the runner or root, nobody
     // else can rename them: the path stays as it is.
-    if (mayFollow(parent) && mayFollow(target))
+    if (mayFollow(parent) && mayFollow(target)) {
+        m_staysPlain = !isLink;
         return;
+    }
 
     // Another user may rename their folder and put a link in its place at any moment:
     // work through the descriptor of the folder that stands now.

@@ -23,9 +23,14 @@ public:
     const QByteArray &path() const { return m_path; }
     // The error with the descriptor's path told as the folder's own.
     FsError named(const FsError &error) const;
+    // Whether the folder's path may be used as it stands for the rest of a run: its parent
+    // is not shared, or it is shared but the folder standing there is no link and belongs,
+    // as the parent does, to the runner or root, so that nobody else can swap it.
+    bool staysPlain() const { return m_staysPlain; }
 
 private:
     QByteArray m_folder;
     QByteArray m_path;
     UniqueFd m_fd;
+    bool m_staysPlain = false;
 };

@@ -6,11 +6,14 @@
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PlacementFolder.h"
+#include "platform/fs/PlacementMemory.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <QByteArrayList>
+
+#include <atomic>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -248,9 +251,10 @@ UniqueFd openFolder(const QByteArray &folder, const QString &action)
 // A move keeps owner and group where the runner may give them (as root), else the group
 // where the runner belongs to it, and the extended attributes. Returns 0 or the errno of
 // what failed, and the copy's status in written.
-int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, struct stat &written)
+int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, struct stat &written,
+             CopyStep &step)
 {
-    if (const int error = copyBytes(in, out); error != 0)
+    if (const int error = copyBytesUpTo(in, out, source.st_size, step); error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
@@ -285,7 +289,7 @@ int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, str
 // each one would cost a journal commit per file.
 FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &folder,
                           const QByteArray &target, TemporaryName &temporary, bool durable,
-                          bool keepOwnership, const QString &action)
+                          bool keepOwnership, CopyStep &step, const QString &action)
 {
     UniqueFd at = openFolder(folder, action);
     UniqueFd out;
@@ -306,7 +310,7 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
     temporary = TemporaryName(std::move(at), name);
 
     struct stat written;
-    error = fillCopy(in, out.get(), source, keepOwnership, written);
+    error = fillCopy(in, out.get(), source, keepOwnership, written, step);
     if (error == 0 && durable && retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
         error = errno;
     if (error == 0)
@@ -316,12 +320,35 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
     return idOf(written);
 }
 
+// Gives the unnamed file open as fd the name target. Linking the descriptor itself spares
+// the walk through /proc, but needs the right to find files by descriptor (as root has);
+// without it the kernel answers "no such file", and the /proc name serves from then on.
+int linkUnnamed(int fd, const QByteArray &target)
+{
+    static std::atomic<bool> byDescriptor = true;
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (retryOnInterrupt(
+                [&] { return ::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH); }) == 0)
+            return 0;
+        if (errno != ENOENT)
+            return -1;
+    }
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const int result = retryOnInterrupt([&] {
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(),
+                        AT_SYMLINK_FOLLOW);
+    });
+    if (result == 0)
+        byDescriptor.store(false, std::memory_order_relaxed);
+    return result;
+}
+
 // Copies the open regular file in to an unnamed file in folder and links that in as
 // target: no half-written copy ever stands under any name, not even after a crash, and
 // the link never replaces anything. Empty where the file system has no unnamed files
 // (or /proc is missing); nothing is left behind then.
 std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByteArray &folder,
-                                  const QByteArray &target, const QString &action)
+                                  const QByteArray &target, CopyStep &step, const QString &action)
 {
     UniqueFd out(retryOnInterrupt([&] {
         return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, source.st_mode & 0777);
@@ -332,15 +359,11 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
         throw errnoError(errno, folder, PathKind::Folder, action);
     }
     struct stat written;
-    int error = fillCopy(in, out.get(), source, false, written);
+    int error = fillCopy(in, out.get(), source, false, written, step);
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
 
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.get());
-    if (retryOnInterrupt([&] {
-            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(),
-                            AT_SYMLINK_FOLLOW);
-        }) != 0) {
+    if (linkUnnamed(out.get(), target) != 0) {
         error = errno;
         if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
             return std::nullopt;
@@ -469,7 +492,8 @@ FileId placedId(const QByteArray &target)
 }
 
 FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
-                         const QByteArray &folder, bool replace)
+                         const QByteArray &folder, bool replace, PlacementMemory &memory,
+                         const QByteArray &key)
 {
     const QByteArray target = targetPath(source, folder);
     const QString action = movingTo(folder);
@@ -487,7 +511,9 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
         if (::fstat(in.get(), &copied) != 0)
             throw errnoError(errno, source, PathKind::File, action);
         requirePlaceable(copied, source);
-        id = writeTemporaryCopy(in.get(), copied, folder, target, copy, true, true, action);
+        CopyStep step = memory.copyStep(copied.st_dev, key);
+        id = writeTemporaryCopy(in.get(), copied, folder, target, copy, true, true, step, action);
+        memory.rememberCopyStep(copied.st_dev, key, step);
     }
 
     bool unkept = false;
@@ -582,13 +608,13 @@ FileId movedId(const struct stat &status, const QByteArray &target)
     return S_ISLNK(status.st_mode) ? placedId(target) : idOf(status);
 }
 
-FileId moveInto(const QByteArray &source, const QByteArray &folder, bool replace)
+// The rename of source into folder, or EXDEV without trying where a rename from that
+// device into that folder has crossed devices before.
+int renameInto(const QByteArray &source, const struct stat &status, const QByteArray &target,
+               bool replace, PlacementMemory &memory, const QByteArray &key)
 {
-    const QByteArray target = targetPath(source, folder);
-    const struct stat status = movableStatus(source, folder);
-    if (replace)
-        refuseSameFile(status, target);
-
+    if (memory.renameCrosses(status.st_dev, key))
+        return EXDEV;
     const int error = replace ? (retryOnInterrupt([&] {
                                      return ::rename(source.constData(), target.constData());
                                  }) == 0
@@ -596,33 +622,49 @@ FileId moveInto(const QByteArray &source, const QByteArray &folder, bool replace
                                      : errno)
                               : renameNoReplace(source.constData(), target.constData());
     if (error == EXDEV)
-        return moveAcrossDevices(source, status, folder, replace);
+        memory.rememberRenameCrosses(status.st_dev, key);
+    return error;
+}
+
+FileId moveInto(const QByteArray &source, const QByteArray &folder, bool replace,
+                PlacementMemory &memory, const QByteArray &key)
+{
+    const QByteArray target = targetPath(source, folder);
+    const struct stat status = movableStatus(source, folder);
+    if (replace)
+        refuseSameFile(status, target);
+
+    const int error = renameInto(source, status, target, replace, memory, key);
+    if (error == EXDEV)
+        return moveAcrossDevices(source, status, folder, replace, memory, key);
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
     return movedId(status, target);
 }
 
 std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteArray &source,
-                                       const QByteArray &folder)
+                                       const QByteArray &folder, PlacementMemory &memory,
+                                       const QByteArray &key)
 {
     // The rename itself tells whether the name is taken: no separate look that a file
     // appearing in between could outrun.
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
-    const int error = renameNoReplace(source.constData(), target.constData());
+    const int error = renameInto(source, status, target, false, memory, key);
     if (error == EEXIST && fileSystem.fileExists(target))
         return std::nullopt;
     if (error == EXDEV) {
         if (fileSystem.fileExists(target))
             return std::nullopt;
-        return moveAcrossDevices(source, status, folder, false);
+        return moveAcrossDevices(source, status, folder, false, memory, key);
     }
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
     return movedId(status, target);
 }
 
-FileId copyInto(const QByteArray &source, const QByteArray &folder, bool replace)
+FileId copyInto(const QByteArray &source, const QByteArray &folder, bool replace,
+                PlacementMemory &memory, const QByteArray &key)
 {
     const QByteArray target = targetPath(source, folder);
     const QString action = copyingTo(folder);
@@ -639,48 +681,72 @@ FileId copyInto(const QByteArray &source, const QByteArray &folder, bool replace
     if (replace)
         refuseCopyOverSource(status, source, target);
 
+    CopyStep step = memory.copyStep(status.st_dev, key);
     if (!replace) {
-        if (const std::optional<FileId> id = copyUnnamed(in.get(), status, folder, target, action))
+        if (const std::optional<FileId> id =
+                copyUnnamed(in.get(), status, folder, target, step, action)) {
+            memory.rememberCopyStep(status.st_dev, key, step);
             return *id;
+        }
     }
     TemporaryName copy;
     const FileId id =
-        writeTemporaryCopy(in.get(), status, folder, target, copy, replace, false, action);
+        writeTemporaryCopy(in.get(), status, folder, target, copy, replace, false, step, action);
     placeTemporary(copy, target, replace, action);
+    memory.rememberCopyStep(status.st_dev, key, step);
     return id;
 }
 
 } // namespace
 
-FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+template <typename Place>
+auto PosixFileSystem::inFolder(const QByteArray &folder, const QString &action, Place place)
 {
-    const PlacementFolder placement(folder, movingTo(folder));
+    const QByteArray key = withSlash(folder);
+    if (m_memory.isPlainFolder(key)) {
+        try {
+            return place(key, key);
+        } catch (const FsError &) {
+            m_memory.forgetFolder(key);
+            throw;
+        }
+    }
+    const PlacementFolder placement(folder, action);
     try {
-        return moveInto(source, placement.path(), replace);
+        auto result = place(placement.path(), key);
+        if (placement.staysPlain())
+            m_memory.rememberPlainFolder(key);
+        return result;
     } catch (const FsError &error) {
         throw placement.named(error);
     }
+}
+
+FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    return inFolder(folder, movingTo(folder), [&](const QByteArray &at, const QByteArray &key) {
+        return moveInto(source, at, replace, m_memory, key);
+    });
 }
 
 std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
                                                         const QByteArray &folder)
 {
-    const PlacementFolder placement(folder, movingTo(folder));
-    try {
-        return moveIntoIfAbsent(*this, source, placement.path());
-    } catch (const FsError &error) {
-        throw placement.named(error);
-    }
+    return inFolder(folder, movingTo(folder), [&](const QByteArray &at, const QByteArray &key) {
+        return moveIntoIfAbsent(*this, source, at, m_memory, key);
+    });
 }
 
 FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
 {
-    const PlacementFolder placement(folder, copyingTo(folder));
-    try {
-        return copyInto(source, placement.path(), replace);
-    } catch (const FsError &error) {
-        throw placement.named(error);
-    }
+    return inFolder(folder, copyingTo(folder), [&](const QByteArray &at, const QByteArray &key) {
+        return copyInto(source, at, replace, m_memory, key);
+    });
+}
+
+void PosixFileSystem::runEnded()
+{
+    m_memory.clear();
 }
 
 void PosixFileSystem::deleteFile(const QByteArray &path)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/PlacementMemory.h"
+
+#include <QString>
 
 // The real service on POSIX calls: no clobbering, atomic replace, cross-device
 // moves through a synced temporary copy.
@@ -18,4 +21,13 @@ public:
     std::optional<FileId> fileId(const QByteArray &path) override;
     std::optional<bool> ignoresCase(const QByteArray &folder, const QByteArray &name) override;
     bool isSameFolder(const QByteArray &a, const QByteArray &b) override;
+    void runEnded() override;
+
+private:
+    // Runs place(path, key) on the folder to place into: path is the folder's own or its
+    // descriptor's, key the folder's own, for what the run remembers of it.
+    template <typename Place>
+    auto inFolder(const QByteArray &folder, const QString &action, Place place);
+
+    PlacementMemory m_memory;
 };
