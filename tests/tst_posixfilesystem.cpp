@@ -754,6 +754,41 @@ private slots:
         QCOMPARE(copyBytes(in.get(), out.get(), step), 0);
         QCOMPARE(readFile(pathIn(dir, "out")), bytes);
     }
+
+    // A copy stops at the size fstat gave (a file growing meanwhile is copied as it was
+    // when looked at), or at the end of a file that shrank; the step that did the copy
+    // is left for the next file.
+    void copiesUpToTheSizeGiven_data()
+    {
+        QTest::addColumn<CopyStep>("step");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("expected");
+        const qint64 size = 3 * 1024 * 1024 + 5;
+        for (const auto &[name, step] : {std::pair{"copy_file_range", CopyStep::CopyFileRange},
+                                         std::pair{"sendfile", CopyStep::SendFile},
+                                         std::pair{"read and write", CopyStep::ReadWrite}}) {
+            QTest::addRow("%s, part", name) << step << size / 3 << size / 3;
+            QTest::addRow("%s, all", name) << step << size << size;
+            QTest::addRow("%s, shrunk", name) << step << size + 4096 << size;
+            QTest::addRow("%s, to the end", name) << step << qint64(-1) << size;
+            QTest::addRow("%s, nothing", name) << step << qint64(0) << qint64(0);
+        }
+    }
+    void copiesUpToTheSizeGiven()
+    {
+        QFETCH(CopyStep, step);
+        QFETCH(qint64, limit);
+        QFETCH(qint64, expected);
+        QTemporaryDir dir;
+        const QByteArray bytes = randomBytes(3 * 1024 * 1024 + 5);
+        writeFile(pathIn(dir, "in"), bytes);
+        UniqueFd in(::open(pathIn(dir, "in").constData(), O_RDONLY));
+        UniqueFd out(::open(pathIn(dir, "out").constData(), O_WRONLY | O_CREAT, 0600));
+        const CopyStep first = step;
+        QCOMPARE(copyBytesUpTo(in.get(), out.get(), limit, step), 0);
+        QCOMPARE(readFile(pathIn(dir, "out")), bytes.left(expected));
+        QCOMPARE(step, first); // one file system: the first step served
+    }
 };
 
 QTEST_MAIN(TestPosixFileSystem)

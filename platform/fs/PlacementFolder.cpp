@@ -1,5 +1,6 @@
 #include "platform/fs/PlacementFolder.h"
 
+#include "platform/fs/ErrnoTable.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/RetryOnInterrupt.h"
 
@@ -86,6 +87,22 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
     static const bool haveProc = ::access("/proc/self/fd", X_OK) == 0;
     if (haveProc)
         m_path = "/proc/self/fd/" + QByteArray::number(m_fd.get()) + '/';
+}
+
+PlacementFolder::PlacementFolder(const QByteArray &folder)
+    : m_folder(withSlash(folder)), m_path(m_folder), m_staysPlain(true)
+{
+}
+
+int PlacementFolder::descriptor(const QString &action)
+{
+    if (!m_fd.isOpen()) {
+        m_fd.reset(retryOnInterrupt(
+            [&] { return ::open(m_path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+        if (!m_fd.isOpen())
+            throw errnoError(errno, m_path, PathKind::Folder, action);
+    }
+    return m_fd.get();
 }
 
 FsError PlacementFolder::named(const FsError &error) const

@@ -11,16 +11,24 @@
 // swap it between a check and its use. There a link is followed only if it belongs to
 // the runner or to root, the rule the kernel applies to such folders, and the folder is
 // opened once: the placement then works inside the folder opened, through its
-// descriptor, whatever is renamed meanwhile. Elsewhere the folder is used as it is.
+// descriptor, whatever is renamed meanwhile. Elsewhere the folder is used as it is, and
+// opened only when names in it must be reached through it (temporary names).
 class PlacementFolder
 {
 public:
     // Throws FsError (70) for a link that must not be followed; action names what was
     // being done, for the message.
     PlacementFolder(const QByteArray &folder, const QString &action);
+    // A folder already found to stay plain (staysPlain) in this run: used as it is.
+    explicit PlacementFolder(const QByteArray &folder);
 
     // The folder to work in, ending in '/': the folder itself, or its descriptor's path.
     const QByteArray &path() const { return m_path; }
+    // The folder as it was given, ending in '/'.
+    const QByteArray &folder() const { return m_folder; }
+    // The folder held open (O_PATH), for the *at calls: the one opened in a shared folder,
+    // else opened on first use and kept. Throws FsError naming action.
+    int descriptor(const QString &action);
     // The error with the descriptor's path told as the folder's own.
     FsError named(const FsError &error) const;
     // Whether the folder's path may be used as it stands for the rest of a run: its parent

@@ -1,5 +1,19 @@
 #include "platform/fs/PlacementMemory.h"
 
+PlacementFolder *PlacementMemory::plainFolder(const QByteArray &folder) const
+{
+    const auto it = m_plainFolders.find(folder);
+    return it == m_plainFolders.end() ? nullptr : it->second.get();
+}
+
+void PlacementMemory::keepPlainFolder(std::unique_ptr<PlacementFolder> folder)
+{
+    if (m_plainFolders.size() >= keptFolders)
+        m_plainFolders.clear();
+    const QByteArray key = folder->folder();
+    m_plainFolders[key] = std::move(folder);
+}
+
 bool PlacementMemory::renameCrosses(dev_t device, const QByteArray &folder) const
 {
     return m_crossings.value(Key(device, folder)).renameCrosses;

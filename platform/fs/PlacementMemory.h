@@ -1,24 +1,28 @@
 #pragma once
 
 #include "platform/fs/FilePlacement.h"
+#include "platform/fs/PlacementFolder.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 
 #include <sys/types.h>
 
+#include <map>
+#include <memory>
+
 // What placing files has shown that holds for the rest of a run, so that later files
-// are spared the same questions: letter folders whose path may be used as it stands,
-// and, per source device and letter folder, that a rename crosses devices and which
-// way of copying bytes works there.
+// are spared the same questions: letter folders whose path may be used as it stands
+// (kept with their descriptor, once one was needed), and, per source device and letter
+// folder, that a rename crosses devices and which way of copying bytes works there.
 class PlacementMemory
 {
 public:
-    bool isPlainFolder(const QByteArray &folder) const { return m_plainFolders.contains(folder); }
-    void rememberPlainFolder(const QByteArray &folder) { m_plainFolders.insert(folder); }
+    // The folder (ending in '/') kept as plain, or null.
+    PlacementFolder *plainFolder(const QByteArray &folder) const;
+    void keepPlainFolder(std::unique_ptr<PlacementFolder> folder);
     // Something failed there: the folder is looked at anew next time.
-    void forgetFolder(const QByteArray &folder) { m_plainFolders.remove(folder); }
+    void forgetFolder(const QByteArray &folder) { m_plainFolders.erase(folder); }
 
     bool renameCrosses(dev_t device, const QByteArray &folder) const;
     void rememberRenameCrosses(dev_t device, const QByteArray &folder);
@@ -35,6 +39,8 @@ private:
     };
     using Key = QPair<quint64, QByteArray>;
 
-    QSet<QByteArray> m_plainFolders;
+    // A run may meet thousands of first characters: only so many descriptors are kept.
+    static constexpr std::size_t keptFolders = 64;
+    std::map<QByteArray, std::unique_ptr<PlacementFolder>> m_plainFolders;
     QHash<Key, Crossing> m_crossings;
 };

@@ -14,6 +14,7 @@
 #include <QByteArrayList>
 
 #include <atomic>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -236,17 +237,6 @@ int copyAttributes(int in, int out)
     return 0;
 }
 
-// The folder that temporary names are made in, held open: names in it are reached
-// through it, as the folder's path with one of them added may be too long for a path.
-UniqueFd openFolder(const QByteArray &folder, const QString &action)
-{
-    UniqueFd fd(retryOnInterrupt(
-        [&] { return ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
-    if (!fd.isOpen())
-        throw errnoError(errno, folder, PathKind::Folder, action);
-    return fd;
-}
-
 // Fills the new file out with the bytes of in, then gives it the source's mode and times.
 // A move keeps owner and group where the runner may give them (as root), else the group
 // where the runner belongs to it, and the extended attributes. Returns 0 or the errno of
@@ -287,18 +277,20 @@ int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, str
 // id. A durable copy is synced to disk: it is about to stand for a source that will be
 // deleted or a file that it replaces. A plain copy loses nothing in a crash, and syncing
 // each one would cost a journal commit per file.
-FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &folder,
+FileId writeTemporaryCopy(int in, const struct stat &source, PlacementFolder &folder,
                           const QByteArray &target, TemporaryName &temporary, bool durable,
                           bool keepOwnership, CopyStep &step, const QString &action)
 {
-    UniqueFd at = openFolder(folder, action);
+    // Names in the folder are reached through it, as the folder's path with one of
+    // them added may be too long for a path.
+    const int at = folder.descriptor(action);
     UniqueFd out;
     QByteArray name;
     int error = createUniqueName(
-        folder,
+        folder.path(),
         [&](const char *path) {
             out.reset(retryOnInterrupt([&] {
-                return ::openat(at.get(), nameOf(path).constData(),
+                return ::openat(at, nameOf(path).constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                                 source.st_mode & 0777);
             }));
@@ -306,8 +298,8 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
         },
         name);
     if (error != 0)
-        throw errnoError(error, folder, PathKind::Folder, action);
-    temporary = TemporaryName(std::move(at), name);
+        throw errnoError(error, folder.path(), PathKind::Folder, action);
+    temporary = TemporaryName(at, name);
 
     struct stat written;
     error = fillCopy(in, out.get(), source, keepOwnership, written, step);
@@ -380,7 +372,7 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
 
 // Recreates the link source as a temporary link in folder.
 void writeTemporaryLink(const QByteArray &source, const struct stat &status,
-                        const QByteArray &folder, TemporaryName &temporary, const QString &action)
+                        PlacementFolder &folder, TemporaryName &temporary, const QString &action)
 {
     QByteArray content(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
     for (;;) {
@@ -393,21 +385,21 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
         }
         content.resize(content.size() * 2);
     }
-    UniqueFd at = openFolder(folder, action);
+    const int at = folder.descriptor(action);
     QByteArray name;
     const int error = createUniqueName(
-        folder,
+        folder.path(),
         [&](const char *path) {
             return retryOnInterrupt([&] {
-                       return ::symlinkat(content.constData(), at.get(), nameOf(path).constData());
+                       return ::symlinkat(content.constData(), at, nameOf(path).constData());
                    }) == 0
                        ? 0
                        : errno;
         },
         name);
     if (error != 0)
-        throw errnoError(error, folder, PathKind::Folder, action);
-    temporary = TemporaryName(std::move(at), name);
+        throw errnoError(error, folder.path(), PathKind::Folder, action);
+    temporary = TemporaryName(at, name);
     // Owner and group as a move keeps them, where the runner may give them.
     (void)::fchownat(temporary.folder(), temporary.relativeName().constData(), status.st_uid,
                      status.st_gid, AT_SYMLINK_NOFOLLOW);
@@ -421,21 +413,21 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
 // can put it back. Empty when nothing stands there, or when the file system gives no
 // second name (no hard links, or links refused): unkept then says a file stands there
 // that cannot be put back once replaced.
-TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const QString &action,
+TemporaryName backupOf(const QByteArray &target, PlacementFolder &folder, const QString &action,
                        bool &unkept)
 {
     unkept = false;
     struct stat status;
     if (::lstat(target.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return TemporaryName();
-    UniqueFd at = openFolder(folder, action);
+    const int at = folder.descriptor(action);
     QByteArray name;
     const int error = createUniqueName(
-        folder,
+        folder.path(),
         [&](const char *path) {
             return retryOnInterrupt([&] {
-                       return ::linkat(AT_FDCWD, target.constData(), at.get(),
-                                       nameOf(path).constData(), 0);
+                       return ::linkat(AT_FDCWD, target.constData(), at, nameOf(path).constData(),
+                                       0);
                    }) == 0
                        ? 0
                        : errno;
@@ -447,7 +439,7 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
     }
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
-    return TemporaryName(std::move(at), name);
+    return TemporaryName(at, name);
 }
 
 // Whether path still names the very file that was copied, unchanged: an editor that
@@ -492,16 +484,17 @@ FileId placedId(const QByteArray &target)
 }
 
 FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
-                         const QByteArray &folder, bool replace, PlacementMemory &memory,
-                         const QByteArray &key)
+                         PlacementFolder &placement, bool replace, PlacementMemory &memory)
 {
+    const QByteArray &folder = placement.path();
+    const QByteArray &key = placement.folder();
     const QByteArray target = targetPath(source, folder);
     const QString action = movingTo(folder);
     TemporaryName copy;
     FileId id;
     struct stat copied = status; // what the copy was made of
     if (S_ISLNK(status.st_mode)) {
-        writeTemporaryLink(source, status, folder, copy, action);
+        writeTemporaryLink(source, status, placement, copy, action);
     } else {
         UniqueFd in(retryOnInterrupt([&] {
             return ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -512,12 +505,13 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
             throw errnoError(errno, source, PathKind::File, action);
         requirePlaceable(copied, source);
         CopyStep step = memory.copyStep(copied.st_dev, key);
-        id = writeTemporaryCopy(in.get(), copied, folder, target, copy, true, true, step, action);
+        id =
+            writeTemporaryCopy(in.get(), copied, placement, target, copy, true, true, step, action);
         memory.rememberCopyStep(copied.st_dev, key, step);
     }
 
     bool unkept = false;
-    TemporaryName backup = replace ? backupOf(target, folder, action, unkept) : TemporaryName();
+    TemporaryName backup = replace ? backupOf(target, placement, action, unkept) : TemporaryName();
     placeTemporary(copy, target, replace, action);
     if (S_ISLNK(status.st_mode))
         id = placedId(target);
@@ -626,9 +620,11 @@ int renameInto(const QByteArray &source, const struct stat &status, const QByteA
     return error;
 }
 
-FileId moveInto(const QByteArray &source, const QByteArray &folder, bool replace,
-                PlacementMemory &memory, const QByteArray &key)
+FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool replace,
+                PlacementMemory &memory)
 {
+    const QByteArray &folder = placement.path();
+    const QByteArray &key = placement.folder();
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
     if (replace)
@@ -636,16 +632,17 @@ FileId moveInto(const QByteArray &source, const QByteArray &folder, bool replace
 
     const int error = renameInto(source, status, target, replace, memory, key);
     if (error == EXDEV)
-        return moveAcrossDevices(source, status, folder, replace, memory, key);
+        return moveAcrossDevices(source, status, placement, replace, memory);
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
     return movedId(status, target);
 }
 
 std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteArray &source,
-                                       const QByteArray &folder, PlacementMemory &memory,
-                                       const QByteArray &key)
+                                       PlacementFolder &placement, PlacementMemory &memory)
 {
+    const QByteArray &folder = placement.path();
+    const QByteArray &key = placement.folder();
     // The rename itself tells whether the name is taken: no separate look that a file
     // appearing in between could outrun.
     const QByteArray target = targetPath(source, folder);
@@ -656,16 +653,18 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
     if (error == EXDEV) {
         if (fileSystem.fileExists(target))
             return std::nullopt;
-        return moveAcrossDevices(source, status, folder, false, memory, key);
+        return moveAcrossDevices(source, status, placement, false, memory);
     }
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
     return movedId(status, target);
 }
 
-FileId copyInto(const QByteArray &source, const QByteArray &folder, bool replace,
-                PlacementMemory &memory, const QByteArray &key)
+FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool replace,
+                PlacementMemory &memory)
 {
+    const QByteArray &folder = placement.path();
+    const QByteArray &key = placement.folder();
     const QByteArray target = targetPath(source, folder);
     const QString action = copyingTo(folder);
     // Non-blocking, so that a FIFO given as source is refused rather than waited on.
@@ -691,7 +690,7 @@ FileId copyInto(const QByteArray &source, const QByteArray &folder, bool replace
     }
     TemporaryName copy;
     const FileId id =
-        writeTemporaryCopy(in.get(), status, folder, target, copy, replace, false, step, action);
+        writeTemporaryCopy(in.get(), status, placement, target, copy, replace, false, step, action);
     placeTemporary(copy, target, replace, action);
     memory.rememberCopyStep(status.st_dev, key, step);
     return id;
@@ -703,44 +702,44 @@ template <typename Place>
 auto PosixFileSystem::inFolder(const QByteArray &folder, const QString &action, Place place)
 {
     const QByteArray key = withSlash(folder);
-    if (m_memory.isPlainFolder(key)) {
+    if (PlacementFolder *const known = m_memory.plainFolder(key)) {
         try {
-            return place(key, key);
+            return place(*known);
         } catch (const FsError &) {
             m_memory.forgetFolder(key);
             throw;
         }
     }
-    const PlacementFolder placement(folder, action);
+    auto placement = std::make_unique<PlacementFolder>(folder, action);
     try {
-        auto result = place(placement.path(), key);
-        if (placement.staysPlain())
-            m_memory.rememberPlainFolder(key);
+        auto result = place(*placement);
+        if (placement->staysPlain())
+            m_memory.keepPlainFolder(std::move(placement));
         return result;
     } catch (const FsError &error) {
-        throw placement.named(error);
+        throw placement->named(error);
     }
 }
 
 FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
 {
-    return inFolder(folder, movingTo(folder), [&](const QByteArray &at, const QByteArray &key) {
-        return moveInto(source, at, replace, m_memory, key);
+    return inFolder(folder, movingTo(folder), [&](PlacementFolder &placement) {
+        return moveInto(source, placement, replace, m_memory);
     });
 }
 
 std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
                                                         const QByteArray &folder)
 {
-    return inFolder(folder, movingTo(folder), [&](const QByteArray &at, const QByteArray &key) {
-        return moveIntoIfAbsent(*this, source, at, m_memory, key);
+    return inFolder(folder, movingTo(folder), [&](PlacementFolder &placement) {
+        return moveIntoIfAbsent(*this, source, placement, m_memory);
     });
 }
 
 FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
 {
-    return inFolder(folder, copyingTo(folder), [&](const QByteArray &at, const QByteArray &key) {
-        return copyInto(source, at, replace, m_memory, key);
+    return inFolder(folder, copyingTo(folder), [&](PlacementFolder &placement) {
+        return copyInto(source, placement, replace, m_memory);
     });
 }
 

@@ -24,8 +24,7 @@ public:
     void runEnded() override;
 
 private:
-    // Runs place(path, key) on the folder to place into: path is the folder's own or its
-    // descriptor's, key the folder's own, for what the run remembers of it.
+    // Runs place on the folder to place into, as this run knows it or newly looked at.
     template <typename Place>
     auto inFolder(const QByteArray &folder, const QString &action, Place place);
 

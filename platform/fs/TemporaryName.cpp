@@ -7,7 +7,8 @@
 #include <utility>
 
 TemporaryName::TemporaryName(TemporaryName &&other) noexcept
-    : m_path(std::exchange(other.m_path, QByteArray())), m_folder(std::move(other.m_folder))
+    : m_path(std::exchange(other.m_path, QByteArray())),
+      m_folder(std::exchange(other.m_folder, AT_FDCWD))
 {
 }
 
@@ -17,7 +18,7 @@ TemporaryName &TemporaryName::operator=(TemporaryName &&other) noexcept
         if (!m_path.isEmpty())
             ::unlinkat(folder(), relativeName().constData(), 0);
         m_path = std::exchange(other.m_path, QByteArray());
-        m_folder = std::move(other.m_folder);
+        m_folder = std::exchange(other.m_folder, AT_FDCWD);
     }
     return *this;
 }

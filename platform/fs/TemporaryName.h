@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/fs/UniqueFd.h"
-
 #include <QByteArray>
 
 #include <fcntl.h>
@@ -14,11 +12,9 @@ public:
     TemporaryName() = default;
     explicit TemporaryName(const QByteArray &path) : m_path(path) {}
     // A name in the folder open as folder: reached through it, so that it works
-    // however long the folder's path is.
-    TemporaryName(UniqueFd folder, const QByteArray &path)
-        : m_path(path), m_folder(std::move(folder))
-    {
-    }
+    // however long the folder's path is. Whoever made the name holds the descriptor
+    // open for as long as the name lives.
+    TemporaryName(int folder, const QByteArray &path) : m_path(path), m_folder(folder) {}
     TemporaryName(TemporaryName &&other) noexcept;
     TemporaryName &operator=(TemporaryName &&other) noexcept;
     TemporaryName(const TemporaryName &) = delete;
@@ -28,10 +24,10 @@ public:
     const QByteArray &path() const { return m_path; }
     bool isEmpty() const { return m_path.isEmpty(); }
     // What *at calls take: the folder held (or the working folder) and the name in it.
-    int folder() const { return m_folder.isOpen() ? m_folder.get() : AT_FDCWD; }
+    int folder() const { return m_folder; }
     QByteArray relativeName() const
     {
-        return m_folder.isOpen() ? m_path.mid(m_path.lastIndexOf('/') + 1) : m_path;
+        return m_folder != AT_FDCWD ? m_path.mid(m_path.lastIndexOf('/') + 1) : m_path;
     }
     // The name no longer needs removing: it was renamed away or must stay.
     void release() { m_path.clear(); }
@@ -48,5 +44,5 @@ public:
 
 private:
     QByteArray m_path;
-    UniqueFd m_folder;
+    int m_folder = AT_FDCWD;
 };
