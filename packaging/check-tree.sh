@@ -9,10 +9,10 @@ check_tree() {
         case "$path" in '' | '#'*) continue ;; esac
         [ -f "$root$prefix/$path" ] || { echo "missing: $prefix/$path"; failed=1; }
     done <"$(dirname "${BASH_SOURCE[0]}")/installed-files"
-    # Only noted: the command-line tool may not be installed by this build.
+    # Every man page documents an installed program.
     for page in "$root$prefix"/share/man/man1/*.1.gz; do
         [ -e "$root$prefix/bin/$(basename "$page" .1.gz)" ] ||
-            echo "note: $(basename "$page") documents a program that is not installed"
+            { echo "$(basename "$page") documents a program that is not installed"; failed=1; }
     done
     echo "== appstreamcli validate-tree"
     appstreamcli validate-tree --no-net --explain "$root" || failed=1

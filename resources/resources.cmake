@@ -4,7 +4,7 @@
 
 set(ORDWICK_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-qt_add_resources(ordwick_lib "ordwick_resources"
+qt_add_resources(ordwick_widgets "ordwick_resources"
     PREFIX "/"
     BASE ${ORDWICK_RESOURCES_DIR}
     FILES

@@ -1,5 +1,7 @@
 # Shared by the set-up scripts: installs the Debian packages the build needs.
-ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev"
+# pkg-config, libfuse3-dev and fuse3 build and mount the tests' fault-injecting file
+# system; attr and acl set extended attributes and ACLs in the tests.
+ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config libfuse3-dev fuse3 attr acl"
 
 ordwick_install_packages() {
     local missing=()

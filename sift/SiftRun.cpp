@@ -3,7 +3,7 @@
 #include "platform/AppInfo.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
-#include "platform/fs/NativeName.h"
+#include "platform/fs/VisibleName.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftObserver.h"
 #include "sift/SiftPaths.h"
@@ -80,10 +80,10 @@ SiftResult SiftRun::run(const SiftRequest &request)
                                  const QByteArray &target) {
         if (request.overwrite && !mustKeep(source, target)) {
             place(source, paths.letterFolder, true);
-            log.logOverwritten(displayName(source), displayName(paths.letterFolder));
+            log.logOverwritten(visibleName(source), visibleName(paths.letterFolder));
             ++tally.overwritten;
         } else {
-            log.logSkipped(displayName(source), displayName(paths.letterFolder));
+            log.logSkipped(visibleName(source), visibleName(paths.letterFolder));
             ++tally.skipped;
         }
     };
@@ -100,10 +100,10 @@ SiftResult SiftRun::run(const SiftRequest &request)
         if (!known && !m_fileSystem.folderExists(paths.letterFolderPath)) {
             m_fileSystem.createFolder(paths.letterFolderPath);
             knownFolders.insert(paths.letterFolderPath);
-            log.logFolderCreated(displayName(paths.probe));
+            log.logFolderCreated(visibleName(paths.probe));
             ++tally.foldersCreated;
             place(source, paths.letterFolder, false);
-            log.logPlaced(displayName(source), displayName(paths.letterFolder));
+            log.logPlaced(visibleName(source), visibleName(paths.letterFolder));
             return;
         }
         knownFolders.insert(paths.letterFolderPath);
@@ -114,13 +114,13 @@ SiftResult SiftRun::run(const SiftRequest &request)
                     m_fileSystem.moveFileIfAbsent(source, paths.letterFolder)) {
                 remember(*id);
                 ++tally.moved;
-                log.logPlaced(displayName(source), displayName(paths.letterFolder));
+                log.logPlaced(visibleName(source), visibleName(paths.letterFolder));
             } else {
                 settleClash(source, paths, target);
             }
         } else if (!m_fileSystem.fileExists(target)) {
             place(source, paths.letterFolder, false);
-            log.logPlaced(displayName(source), displayName(paths.letterFolder));
+            log.logPlaced(visibleName(source), visibleName(paths.letterFolder));
         } else {
             settleClash(source, paths, target);
         }
@@ -143,6 +143,7 @@ SiftResult SiftRun::run(const SiftRequest &request)
     } catch (const FsError &error) {
         m_observer.showMessage(failureMessage(error.number()));
         result.outcome = SiftOutcome::Failed;
+        result.failure = error;
         return result;
     }
 

@@ -1,4 +1,6 @@
 #include "SecondaryWindowTesting.h"
+#include "TestFiles.h"
+#include "UrlRecorder.h"
 #include "platform/AppInfo.h"
 #include "platform/Twips.h"
 #include "platform/controls/RichTextView.h"
@@ -40,23 +42,6 @@ QByteArray rtfWith(const QByteArray &text)
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Verdana;}}\\f0\\fs18 " + text +
            "\\par}";
 }
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
-
-// Records any attempt to open an address, instead of starting a browser.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 RichTextView *view(QWidget *help)
 {

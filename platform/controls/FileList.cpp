@@ -5,18 +5,7 @@
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
-
-#include <sys/stat.h>
-
-namespace {
-
-bool isFolder(const QByteArray &path)
-{
-    struct stat status;
-    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-} // namespace
+#include "platform/fs/PosixFileSystem.h"
 
 FileList::FileList(QWidget *parent)
     : QListView(parent), m_model(new FileListModel(this)), m_folder(currentFolder())
@@ -53,7 +42,9 @@ QByteArray FileList::fileName() const
 
 void FileList::setFileName(const QByteArray &text)
 {
-    const FileNameText read(text, m_folder, isFolder);
+    PosixFileSystem fileSystem;
+    const FileNameText read(text, m_folder,
+                            [&](const QByteArray &path) { return fileSystem.isFolder(path); });
     const QByteArray folder = read.folder();
     const FilePattern pattern = read.pattern() ? FilePattern(*read.pattern()) : m_pattern;
 

@@ -1,6 +1,6 @@
 #include "platform/controls/FileListModel.h"
 
-#include "platform/fs/NativeName.h"
+#include "platform/fs/VisibleName.h"
 
 #include <climits>
 
@@ -23,6 +23,6 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_names.size())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return displayName(m_names[index.row()]);
+        return visibleName(m_names[index.row()]);
     return QVariant();
 }

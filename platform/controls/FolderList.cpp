@@ -4,7 +4,7 @@
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
-#include "platform/fs/NativeName.h"
+#include "platform/fs/VisibleName.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -106,7 +106,7 @@ void FolderList::showFolder(const QByteArray &path, const QList<QByteArray> &sub
             continue;
         open->setData(Qt::AccessibleDescriptionRole, containingText);
         ancestor += '/' + component;
-        open = addEntry(displayName(component), ancestor, ++level, openIcon);
+        open = addEntry(visibleName(component), ancestor, ++level, openIcon);
     }
     QFont bold = open->font();
     bold.setBold(true);
@@ -115,7 +115,7 @@ void FolderList::showFolder(const QByteArray &path, const QList<QByteArray> &sub
 
     const QByteArray prefix = path == "/" ? QByteArray("/") : path + '/';
     for (const QByteArray &name : subfolders) {
-        addEntry(displayName(name), prefix + name, level + 1, closedIcon)
+        addEntry(visibleName(name), prefix + name, level + 1, closedIcon)
             ->setData(Qt::AccessibleDescriptionRole, subfolderText);
     }
     setCurrentItem(open);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,14 @@ int linkThenUnlink(const char *from, const char *to)
         return errno;
     if (retryOnInterrupt([&] { return ::unlink(from); }) != 0) {
         const int error = errno;
-        ::unlink(to); // the file keeps its old name, as if nothing happened
+        // The new name goes only while the old one is seen standing: a network or FUSE
+        // file system may answer with an error for an unlink that happened, and then the
+        // new name is the only one left.
+        struct stat status;
+        if (::lstat(from, &status) == 0)
+            ::unlink(to); // the file keeps its old name, as if nothing happened
+        else if (errno == ENOENT)
+            return 0;
         return error;
     }
     return 0;

@@ -4,12 +4,16 @@
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
+#include "platform/fs/PlacementFolder.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
+#include <QByteArrayList>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,18 +93,62 @@ void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool rep
     temporary.release();
 }
 
+// Gives the new file out the extended attributes of in (ACLs among them), where both
+// file systems have them and the runner may set them.
+int copyAttributes(int in, int out)
+{
+    QByteArray names(4096, Qt::Uninitialized);
+    ssize_t length;
+    while ((length = ::flistxattr(in, names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 4);
+    if (length < 0)
+        return isNotSupported(errno) ? 0 : errno;
+    for (const QByteArray &name : names.left(length).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(4096, Qt::Uninitialized);
+        ssize_t size;
+        while ((size = ::fgetxattr(in, name.constData(), value.data(), value.size())) < 0 &&
+               errno == ERANGE)
+            value.resize(value.size() * 4);
+        if (size < 0)
+            continue; // gone meanwhile, or not ours to read
+        if (::fsetxattr(out, name.constData(), value.constData(), size_t(size), 0) != 0 &&
+            errno != EPERM && errno != EACCES && !isNotSupported(errno))
+            return errno;
+    }
+    return 0;
+}
+
 // Fills the new file out with the bytes of in, then gives it the source's mode and times.
-// Returns 0 or the errno of what failed, and the copy's status in written.
-int fillCopy(int in, int out, const struct stat &source, struct stat &written)
+// A move keeps owner and group where the runner may give them (as root), else the group
+// where the runner belongs to it, and the extended attributes. Returns 0 or the errno of
+// what failed, and the copy's status in written.
+int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, struct stat &written)
 {
     if (const int error = copyBytes(in, out); error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
         return errno;
+    if (keepOwnership) {
+        // A change of owner drops file capabilities, so the attributes come after it.
+        if (written.st_uid != source.st_uid || written.st_gid != source.st_gid) {
+            if (::fchown(out, source.st_uid, source.st_gid) != 0)
+                (void)::fchown(out, uid_t(-1), source.st_gid);
+            if (::fstat(out, &written) != 0)
+                return errno;
+        }
+        if (const int error = copyAttributes(in, out); error != 0)
+            return error;
+    }
     // Created with the source's mode, the copy differs only where the umask took bits.
+    // Set-id bits stay only with the owner and group they were given by: a copy that
+    // belongs to the runner must not run with the runner's rights.
+    mode_t mode = source.st_mode & 07777;
+    if (written.st_uid != source.st_uid || written.st_gid != source.st_gid)
+        mode &= ~mode_t(S_ISUID | S_ISGID);
     // FAT and exFAT refuse modes they cannot show (EPERM); the bytes matter, not the bits.
-    const mode_t mode = source.st_mode & 07777;
     if ((written.st_mode & 07777) != mode && ::fchmod(out, mode) != 0 && errno != EPERM &&
         !isNotSupported(errno))
         return errno;
@@ -113,7 +161,7 @@ int fillCopy(int in, int out, const struct stat &source, struct stat &written)
 // each one would cost a journal commit per file.
 FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &folder,
                           const QByteArray &target, TemporaryName &temporary, bool durable,
-                          const QString &action)
+                          bool keepOwnership, const QString &action)
 {
     UniqueFd out;
     QByteArray name;
@@ -132,7 +180,7 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
     temporary = TemporaryName(name);
 
     struct stat written;
-    error = fillCopy(in, out.get(), source, written);
+    error = fillCopy(in, out.get(), source, keepOwnership, written);
     if (error == 0 && durable && retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
         error = errno;
     if (error == 0)
@@ -158,7 +206,7 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
         throw errnoError(errno, folder, PathKind::Folder, action);
     }
     struct stat written;
-    int error = fillCopy(in, out.get(), source, written);
+    int error = fillCopy(in, out.get(), source, false, written);
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
 
@@ -206,15 +254,21 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
     temporary = TemporaryName(name);
+    // Owner and group as a move keeps them, where the runner may give them.
+    (void)::lchown(name.constData(), status.st_uid, status.st_gid);
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
     if (::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
         throw errnoError(errno, source, PathKind::File, action);
 }
 
 // A second name for the file at target, so that a replacing move that cannot finish
-// can put it back. Empty when nothing stands there or the file system has no links.
-TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const QString &action)
+// can put it back. Empty when nothing stands there, or when the file system gives no
+// second name (no hard links, or links refused): unkept then says a file stands there
+// that cannot be put back once replaced.
+TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const QString &action,
+                       bool &unkept)
 {
+    unkept = false;
     struct stat status;
     if (::lstat(target.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return TemporaryName();
@@ -229,13 +283,32 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
                        : errno;
         },
         name, TemporaryName::Holds::Replaced);
-    // Without a second name the replaced file cannot be put back; the source still
-    // holds the new content then.
-    if (error == EPERM || error == EMLINK || isNotSupported(error))
+    if (error == EPERM || error == EMLINK || isNotSupported(error)) {
+        unkept = true;
         return TemporaryName();
+    }
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
     return TemporaryName(name);
+}
+
+// Whether path still names the very file that was copied, unchanged: an editor that
+// saves a new version renames a new file over the name, or writes into the old one.
+bool stillTheCopiedFile(const QByteArray &path, const struct stat &copied)
+{
+    struct stat now;
+    return ::lstat(path.constData(), &now) == 0 && now.st_dev == copied.st_dev &&
+           now.st_ino == copied.st_ino && now.st_size == copied.st_size &&
+           now.st_mtim.tv_sec == copied.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == copied.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == copied.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == copied.st_ctim.tv_nsec;
+}
+
+bool isGone(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) != 0 && errno == ENOENT;
 }
 
 std::optional<FileId> idAt(const QByteArray &path)
@@ -267,6 +340,7 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
     const QString action = movingTo(folder);
     TemporaryName copy;
     FileId id;
+    struct stat copied = status; // what the copy was made of
     if (S_ISLNK(status.st_mode)) {
         writeTemporaryLink(source, status, folder, copy, action);
     } else {
@@ -275,30 +349,50 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
         }));
         if (!in.isOpen())
             throw errnoError(errno, source, PathKind::File, action);
-        struct stat opened;
-        if (::fstat(in.get(), &opened) != 0)
+        if (::fstat(in.get(), &copied) != 0)
             throw errnoError(errno, source, PathKind::File, action);
-        requirePlaceable(opened, source);
-        id = writeTemporaryCopy(in.get(), opened, folder, target, copy, true, action);
+        requirePlaceable(copied, source);
+        id = writeTemporaryCopy(in.get(), copied, folder, target, copy, true, true, action);
     }
 
-    TemporaryName backup = replace ? backupOf(target, folder, action) : TemporaryName();
+    bool unkept = false;
+    TemporaryName backup = replace ? backupOf(target, folder, action, unkept) : TemporaryName();
     placeTemporary(copy, target, replace, action);
     if (S_ISLNK(status.st_mode))
         id = placedId(target);
 
-    // The copy stands in place; now the source must go, or the copy goes again.
-    int error = syncFolder(folder);
-    if (error == 0 && retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0)
-        error = errno;
-    if (error != 0) {
-        if (backup.isEmpty()) {
-            ::unlink(target.constData());
-        } else {
+    // The copy stands in place; now the source must go, or the copy goes again: the old
+    // file it replaced is put back, and where none can be, the copy stays.
+    const auto takeBack = [&] {
+        if (!backup.isEmpty()) {
             // Should putting it back fail, the old file lives on under the backup name.
             ::rename(backup.path().constData(), target.constData());
             backup.release();
+        } else if (!unkept) {
+            ::unlink(target.constData());
         }
+    };
+    if (const int error = syncFolder(folder); error != 0) {
+        takeBack();
+        throw errnoError(error, source, PathKind::File, action);
+    }
+    if (!stillTheCopiedFile(source, copied)) {
+        // Another program saved the name anew meanwhile: deleting it would delete a
+        // version that was never copied. The copy and the new version both stay.
+        throw FsError(ErrPermissionDenied, source,
+                      QStringLiteral("%1: the file changed while it was being moved; the copy "
+                                     "and the new version are both kept")
+                          .arg(action));
+    }
+    if (retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0) {
+        const int error = errno;
+        // A network or FUSE file system may answer with an error for an unlink that
+        // happened: then the copy is the only one left.
+        if (isGone(source))
+            return id;
+        // The copy goes only while the source stands whole.
+        if (stillTheCopiedFile(source, copied))
+            takeBack();
         throw errnoError(error, source, PathKind::File, action);
     }
     return id; // the backup of a replaced file goes with it
@@ -352,9 +446,7 @@ FileId movedId(const struct stat &status, const QByteArray &target)
     return S_ISLNK(status.st_mode) ? placedId(target) : idOf(status);
 }
 
-} // namespace
-
-FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+FileId moveInto(const QByteArray &source, const QByteArray &folder, bool replace)
 {
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
@@ -374,18 +466,18 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
     return movedId(status, target);
 }
 
-std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
-                                                        const QByteArray &folder)
+std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteArray &source,
+                                       const QByteArray &folder)
 {
     // The rename itself tells whether the name is taken: no separate look that a file
     // appearing in between could outrun.
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
     const int error = renameNoReplace(source.constData(), target.constData());
-    if (error == EEXIST && fileExists(target))
+    if (error == EEXIST && fileSystem.fileExists(target))
         return std::nullopt;
     if (error == EXDEV) {
-        if (fileExists(target))
+        if (fileSystem.fileExists(target))
             return std::nullopt;
         return moveAcrossDevices(source, status, folder, false);
     }
@@ -394,7 +486,7 @@ std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source
     return movedId(status, target);
 }
 
-FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
+FileId copyInto(const QByteArray &source, const QByteArray &folder, bool replace)
 {
     const QByteArray target = targetPath(source, folder);
     const QString action = copyingTo(folder);
@@ -416,9 +508,43 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
             return *id;
     }
     TemporaryName copy;
-    const FileId id = writeTemporaryCopy(in.get(), status, folder, target, copy, replace, action);
+    const FileId id =
+        writeTemporaryCopy(in.get(), status, folder, target, copy, replace, false, action);
     placeTemporary(copy, target, replace, action);
     return id;
+}
+
+} // namespace
+
+FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    const PlacementFolder placement(folder, movingTo(folder));
+    try {
+        return moveInto(source, placement.path(), replace);
+    } catch (const FsError &error) {
+        throw placement.named(error);
+    }
+}
+
+std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
+                                                        const QByteArray &folder)
+{
+    const PlacementFolder placement(folder, movingTo(folder));
+    try {
+        return moveIntoIfAbsent(*this, source, placement.path());
+    } catch (const FsError &error) {
+        throw placement.named(error);
+    }
+}
+
+FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    const PlacementFolder placement(folder, copyingTo(folder));
+    try {
+        return copyInto(source, placement.path(), replace);
+    } catch (const FsError &error) {
+        throw placement.named(error);
+    }
 }
 
 void PosixFileSystem::deleteFile(const QByteArray &path)

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 class TestFolderLayouts : public QObject
 {
     Q_OBJECT
@@ -25,10 +27,54 @@ private slots:
 
 namespace {
 
-void makeFolder(const QByteArray &path)
+// The real service, but once, just before a file is placed (after every look the run
+// made), the owner of the letter folder renames it away and puts a link of theirs in
+// its place.
+class SwappingFileSystem : public PosixFileSystem
 {
-    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
-}
+public:
+    SwappingFileSystem(SiftInvariant &invariant, const QByteArray &letterFolder,
+                       const QByteArray &linkTarget)
+        : m_invariant(invariant), m_letterFolder(letterFolder), m_linkTarget(linkTarget)
+    {
+    }
+    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        swap();
+        return PosixFileSystem::moveFile(source, folder, replace);
+    }
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
+                                           const QByteArray &folder) override
+    {
+        swap();
+        return PosixFileSystem::moveFileIfAbsent(source, folder);
+    }
+    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        swap();
+        return PosixFileSystem::copyFile(source, folder, replace);
+    }
+
+private:
+    void swap()
+    {
+        if (m_swapped)
+            return;
+        m_swapped = true;
+        const QByteArray away = m_letterFolder + ".away";
+        if (::rename(m_letterFolder.constData(), away.constData()) != 0 ||
+            ::symlink(m_linkTarget.constData(), m_letterFolder.constData()) != 0 ||
+            ::lchown(m_letterFolder.constData(), 1000, 1000) != 0)
+            qFatal("cannot swap the letter folder");
+        m_invariant.appeared(away);
+        m_invariant.appeared(m_letterFolder);
+    }
+
+    SiftInvariant &m_invariant;
+    QByteArray m_letterFolder;
+    QByteArray m_linkTarget;
+    bool m_swapped = false;
+};
 
 } // namespace
 
@@ -151,6 +197,13 @@ void TestFolderLayouts::obstacles_data()
         {"a folder where the file goes", 0}, // set below by mode
         {"a link to a folder as the letter folder", 0},
         {"a link loop where the letter folder goes", 75},
+        // In a shared sticky, world-writable destination (as /tmp) another user's link
+        // would send root's files wherever that user likes.
+        {"another user's link to a folder as the letter folder, in a shared folder", 70},
+        {"root's link to a folder as the letter folder, in a shared folder", 0},
+        {"another user's folder as the letter folder, in a shared folder", 0},
+        {"another user's folder swapped for their link after the run looked, in a shared folder",
+         70},
     };
     for (const auto &obstacle : obstacles) {
         for (const SiftMode &mode : siftModes) {
@@ -196,16 +249,29 @@ void TestFolderLayouts::obstacles()
         QCOMPARE(::symlink(elsewhere.constData(), letterFolder.constData()), 0);
     } else if (obstacle == "a link loop where the letter folder goes") {
         QCOMPARE(::symlink("A", letterFolder.constData()), 0);
+    } else if (obstacle.endsWith("in a shared folder")) {
+        QCOMPARE(::chmod(destination.constData(), 01777), 0);
+        if (obstacle.contains("user's folder")) {
+            makeFolder(letterFolder);
+        } else {
+            QCOMPARE(::symlink(elsewhere.constData(), letterFolder.constData()), 0);
+        }
+        if (obstacle.startsWith("another user's") &&
+            ::lchown(letterFolder.constData(), 1000, 1000) != 0)
+            QSKIP("needs root to give the folder to another user");
     }
 
     const SiftRequest request = listedRequest(source, destination, move, overwrite);
     SiftInvariant invariant(request, {elsewhere});
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
+    PosixFileSystem plain;
+    SwappingFileSystem swapping(invariant, letterFolder, elsewhere);
+    const bool swaps = obstacle.contains("swapped");
+    const RunRecord record = runSift(swaps ? swapping : plain, request);
     VERIFY_KEPT(invariant.afterRun(record));
     if (errorNumber == 0) {
         QCOMPARE(record.outcome, SiftOutcome::Completed);
-        QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
+        if (obstacle.contains("link"))
+            QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
     } else {
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error %1.").arg(errorNumber)),

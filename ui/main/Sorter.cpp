@@ -30,8 +30,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
-#include <sys/stat.h>
-
 namespace {
 
 // How long a run may go without letting the window paint.
@@ -316,10 +314,7 @@ QByteArray Sorter::maskFromSource(const QByteArray &mask) const
     if (mask.isEmpty() || mask.startsWith('/'))
         return mask;
     const QByteArray fromSource = folderText(m_sourceFolders->path()) + mask;
-    struct stat status;
-    const bool namesFolder =
-        ::stat(fromSource.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-    return mask.contains('/') || namesFolder ? fromSource : mask;
+    return mask.contains('/') || PosixFileSystem().isFolder(fromSource) ? fromSource : mask;
 }
 
 void Sorter::run()

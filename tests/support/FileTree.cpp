@@ -3,9 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
-
-#include <stdexcept>
 
 namespace {
 
@@ -25,6 +24,23 @@ QByteArray readAll(const QByteArray &path, bool followLinks = false)
     return content;
 }
 
+void readAttributes(const QByteArray &path, TreeEntry &entry)
+{
+    QByteArray names(65536, Qt::Uninitialized);
+    const ssize_t length = ::llistxattr(path.constData(), names.data(), names.size());
+    if (length < 0)
+        return;
+    entry.attributesKnown = true;
+    for (const QByteArray &name : names.left(length).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(65536, Qt::Uninitialized);
+        const ssize_t size =
+            ::lgetxattr(path.constData(), name.constData(), value.data(), value.size());
+        entry.attributes[name] = size >= 0 ? value.left(size) : QByteArray("(unreadable)");
+    }
+}
+
 void collect(const QByteArray &path, FileTree &tree)
 {
     if (tree.count(path))
@@ -34,6 +50,8 @@ void collect(const QByteArray &path, FileTree &tree)
         return;
     TreeEntry entry;
     entry.mode = status.st_mode & 07777;
+    entry.owner = status.st_uid;
+    entry.group = status.st_gid;
     entry.modified = status.st_mtim;
     entry.device = status.st_dev;
     entry.inode = status.st_ino;
@@ -66,6 +84,7 @@ void collect(const QByteArray &path, FileTree &tree)
         }
     } else if (S_ISREG(status.st_mode)) {
         entry.content = readAll(path);
+        readAttributes(path, entry);
     } else {
         entry.kind = TreeEntry::Kind::Other;
     }
@@ -90,24 +109,11 @@ bool sameContent(const TreeEntry &a, const TreeEntry &b)
            (a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec);
 }
 
-void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode, time_t modified)
+bool sameOwnership(const TreeEntry &a, const TreeEntry &b)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0)
-        throw std::runtime_error("cannot create " + path.toStdString());
-    qsizetype written = 0;
-    while (written < content.size()) {
-        const ssize_t count = ::write(fd, content.constData() + written, content.size() - written);
-        if (count <= 0) {
-            ::close(fd);
-            throw std::runtime_error("cannot write " + path.toStdString());
-        }
-        written += count;
-    }
-    ::fchmod(fd, mode);
-    const timespec times[2] = {{modified, 0}, {modified, 0}};
-    ::futimens(fd, times);
-    ::close(fd);
+    if (a.owner != b.owner || a.group != b.group)
+        return false;
+    return !a.attributesKnown || !b.attributesKnown || a.attributes == b.attributes;
 }
 
 QByteArray printable(const QByteArray &path)
