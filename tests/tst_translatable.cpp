@@ -1,6 +1,7 @@
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/controls/FolderList.h"
+#include "platform/fs/FileContent.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "sift/SiftObserver.h"
@@ -209,6 +210,19 @@ private slots:
                  qPrintable(observer.messages.first()));
 
         QVERIFY(isMarked(Sorter::untrappedText(FsError(ErrPathNotFound, "/gone", QString()))));
+    }
+
+    // The reasons a failure gives, which messages show after the path.
+    void failureReasonsGoThroughTranslation()
+    {
+        QTemporaryDir scratch;
+        try {
+            readRegularFile(QFile::encodeName(scratch.filePath(QStringLiteral("missing"))));
+            QFAIL("a missing file was read");
+        } catch (const FsError &error) {
+            QVERIFY2(error.reason().startsWith(QStringLiteral("[cannot read file]: ")),
+                     qPrintable(error.reason()));
+        }
     }
 
     // Without a translation the messages read as written, whatever the mask holds.
