@@ -102,7 +102,8 @@ def check_folder_entries(window, list_name, folder, subfolders, problems):
 
 def main():
     window_program = sys.argv[1]
-    scratch = tempfile.mkdtemp(prefix="ordwick-walk-")
+    # The lists show the folder as opened; a link on the way would show as its target.
+    scratch = os.path.realpath(tempfile.mkdtemp(prefix="ordwick-walk-"))
     source = os.path.join(scratch, "source")
     destination = os.path.join(scratch, "destination")
     for folder in ("source/Beta", "source/alpha", "destination"):
@@ -112,9 +113,9 @@ def main():
     runtime = os.path.join(scratch, "runtime")
     os.mkdir(runtime, 0o700)
 
-    server, display = start_display()
-    window = None
+    server = window = None
     try:
+        server, display = start_display()
         environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime)
         environment.pop("WAYLAND_DISPLAY", None)
@@ -164,8 +165,9 @@ def main():
         if window is not None:
             window.terminate()
             window.wait()
-        server.terminate()
-        server.wait()
+        if server is not None:
+            server.terminate()
+            server.wait()
         shutil.rmtree(scratch)
 
 
