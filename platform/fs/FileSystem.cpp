@@ -20,3 +20,14 @@ bool FileSystem::isFolder(const QByteArray &path)
         return false;
     }
 }
+
+std::optional<bool> FileSystem::ignoresCase(const QByteArray &, const QByteArray &)
+{
+    return std::nullopt;
+}
+
+bool FileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
+{
+    const std::optional<FileId> id = fileId(a);
+    return id && id == fileId(b);
+}

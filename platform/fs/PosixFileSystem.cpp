@@ -1,5 +1,6 @@
 #include "platform/fs/PosixFileSystem.h"
 
+#include "platform/fs/CaseFold.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
@@ -11,12 +12,15 @@
 
 #include <QByteArrayList>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -45,6 +49,21 @@ QString copyingTo(const QByteArray &folder)
     return QStringLiteral("cannot copy to %1").arg(displayName(folder));
 }
 
+bool isFolder(const QByteArray &path)
+{
+    struct stat status;
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A volume that cannot hold a name (exFAT and ":", for one) may answer "no such file"
+// for a folder and a source that are both there. Said so, with the number the kernel's
+// own FAT drivers give (EINVAL), rather than as a missing file.
+FsError refusedName(const QByteArray &target, const QString &action)
+{
+    return errnoError(EINVAL, target, PathKind::File,
+                      action + QStringLiteral(": the volume does not accept this name"));
+}
+
 // A failed rename or link of source to target, blamed on what it concerns.
 FsError placingError(int error, const QByteArray &source, const QByteArray &folder,
                      const QByteArray &target, const QString &action)
@@ -54,6 +73,8 @@ FsError placingError(int error, const QByteArray &source, const QByteArray &fold
         return errnoError(error, target, PathKind::File, action);
     if (error == ENOENT && ::lstat(source.constData(), &status) != 0)
         return errnoError(error, source, PathKind::File, action);
+    if (error == ENOENT && isFolder(folder))
+        return refusedName(target, action);
     if (error == ENOENT || error == ENOTDIR)
         return errnoError(error, folder, PathKind::Folder, action);
     return errnoError(error, source, PathKind::File, action);
@@ -66,6 +87,80 @@ void requirePlaceable(const struct stat &status, const QByteArray &path)
                       QStringLiteral("not a regular file or a symbolic link"));
 }
 
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return withSlash(folder) + name;
+}
+
+// Whether folder, where name stands, finds it under another case: both spellings
+// answer, yet the folder does not list both.
+std::optional<bool> namesIgnoreCase(const QByteArray &folder, const QByteArray &name)
+{
+    const QByteArray other = otherCase(name);
+    struct stat status;
+    if (other == name || ::lstat(joined(folder, name).constData(), &status) != 0)
+        return std::nullopt;
+    if (::lstat(joined(folder, other).constData(), &status) != 0)
+        return false;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return std::nullopt;
+    int listed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView entryName(entry->d_name);
+        if (entryName == name || entryName == other)
+            ++listed;
+    }
+    ::closedir(dir);
+    return listed < 2;
+}
+
+// Two resolved folder paths of one folder: the same inode, or, part by part, names
+// equal ignoring case in folders that ignore it (whose inode numbers differ by spelling).
+bool sameResolvedFolder(const QByteArray &a, const QByteArray &b)
+{
+    struct stat statusA;
+    struct stat statusB;
+    if (::stat(a.constData(), &statusA) != 0 || ::stat(b.constData(), &statusB) != 0 ||
+        !S_ISDIR(statusA.st_mode) || !S_ISDIR(statusB.st_mode))
+        return false;
+    if (idOf(statusA) == idOf(statusB))
+        return true;
+    if (a == "/" || b == "/")
+        return false;
+    const QByteArray nameA = nameOf(a);
+    const QByteArray nameB = nameOf(b);
+    if (caseFolded(nameA) != caseFolded(nameB))
+        return false;
+    if (nameA != nameB && namesIgnoreCase(folderOf(a), nameA) != true)
+        return false;
+    return sameResolvedFolder(folderOf(a), folderOf(b));
+}
+
+QByteArray resolvedPath(const QByteArray &path)
+{
+    char buffer[PATH_MAX];
+    return ::realpath(path.constData(), buffer) ? QByteArray(buffer) : QByteArray();
+}
+
+bool sameFolder(const QByteArray &a, const QByteArray &b)
+{
+    const QByteArray resolvedA = resolvedPath(a);
+    const QByteArray resolvedB = resolvedPath(b);
+    return !resolvedA.isEmpty() && !resolvedB.isEmpty() && sameResolvedFolder(resolvedA, resolvedB);
+}
+
 // Replacing a file with itself would report a move that did not happen (rename of
 // two names of one file does nothing) or drop one of its names.
 void refuseSameFile(const struct stat &source, const QByteArray &target)
@@ -76,18 +171,36 @@ void refuseSameFile(const struct stat &source, const QByteArray &target)
                       QStringLiteral("cannot replace a file with itself"));
 }
 
+// A copy is never renamed over the file it is read from, also where a volume ignores
+// case and gives the two spellings of one file two inode numbers. (A move asks the
+// inode alone: a letter folder that is the source folder is never placed into.)
+void refuseCopyOverSource(const struct stat &source, const QByteArray &sourcePath,
+                          const QByteArray &target)
+{
+    refuseSameFile(source, target);
+    struct stat status;
+    if (::lstat(target.constData(), &status) == 0 && status.st_dev == source.st_dev &&
+        sameFolder(folderOf(sourcePath), folderOf(target)))
+        throw FsError(ErrFileAlreadyExists, target,
+                      QStringLiteral("cannot replace a file with itself"));
+}
+
 // Puts a finished temporary file under target's name: never over an existing file
 // unless replace says so.
 void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool replace,
                     const QString &action)
 {
-    const int error = replace
-                          ? (retryOnInterrupt([&] {
-                                 return ::rename(temporary.path().constData(), target.constData());
-                             }) == 0
-                                 ? 0
-                                 : errno)
-                          : renameNoReplace(temporary.path().constData(), target.constData());
+    const QByteArray from = temporary.relativeName();
+    const int error = replace ? (retryOnInterrupt([&] {
+                                     return ::renameat(temporary.folder(), from.constData(),
+                                                       AT_FDCWD, target.constData());
+                                 }) == 0
+                                     ? 0
+                                     : errno)
+                              : renameNoReplaceAt(temporary.folder(), from.constData(), AT_FDCWD,
+                                                  target.constData());
+    if (error == ENOENT && isFolder(folderOf(target)))
+        throw refusedName(target, action);
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
     temporary.release();
@@ -118,6 +231,17 @@ int copyAttributes(int in, int out)
             return errno;
     }
     return 0;
+}
+
+// The folder that temporary names are made in, held open: names in it are reached
+// through it, as the folder's path with one of them added may be too long for a path.
+UniqueFd openFolder(const QByteArray &folder, const QString &action)
+{
+    UniqueFd fd(retryOnInterrupt(
+        [&] { return ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+    if (!fd.isOpen())
+        throw errnoError(errno, folder, PathKind::Folder, action);
+    return fd;
 }
 
 // Fills the new file out with the bytes of in, then gives it the source's mode and times.
@@ -163,21 +287,23 @@ FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &f
                           const QByteArray &target, TemporaryName &temporary, bool durable,
                           bool keepOwnership, const QString &action)
 {
+    UniqueFd at = openFolder(folder, action);
     UniqueFd out;
     QByteArray name;
     int error = createUniqueName(
         folder,
         [&](const char *path) {
             out.reset(retryOnInterrupt([&] {
-                return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              source.st_mode & 0777);
+                return ::openat(at.get(), nameOf(path).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                source.st_mode & 0777);
             }));
             return out.isOpen() ? 0 : errno;
         },
         name);
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
-    temporary = TemporaryName(name);
+    temporary = TemporaryName(std::move(at), name);
 
     struct stat written;
     error = fillCopy(in, out.get(), source, keepOwnership, written);
@@ -218,6 +344,8 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
         error = errno;
         if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
             return std::nullopt;
+        if (error == ENOENT && isFolder(folder))
+            throw refusedName(target, action);
         throw errnoError(error, target, PathKind::File, action);
     }
     if ((error = out.close()) != 0) {
@@ -242,22 +370,27 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
         }
         content.resize(content.size() * 2);
     }
+    UniqueFd at = openFolder(folder, action);
     QByteArray name;
     const int error = createUniqueName(
         folder,
         [&](const char *path) {
-            return retryOnInterrupt([&] { return ::symlink(content.constData(), path); }) == 0
+            return retryOnInterrupt([&] {
+                       return ::symlinkat(content.constData(), at.get(), nameOf(path).constData());
+                   }) == 0
                        ? 0
                        : errno;
         },
         name);
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
-    temporary = TemporaryName(name);
+    temporary = TemporaryName(std::move(at), name);
     // Owner and group as a move keeps them, where the runner may give them.
-    (void)::lchown(name.constData(), status.st_uid, status.st_gid);
+    (void)::fchownat(temporary.folder(), temporary.relativeName().constData(), status.st_uid,
+                     status.st_gid, AT_SYMLINK_NOFOLLOW);
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    if (::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::utimensat(temporary.folder(), temporary.relativeName().constData(), times,
+                    AT_SYMLINK_NOFOLLOW) != 0)
         throw errnoError(errno, source, PathKind::File, action);
 }
 
@@ -272,12 +405,14 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
     struct stat status;
     if (::lstat(target.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return TemporaryName();
+    UniqueFd at = openFolder(folder, action);
     QByteArray name;
     const int error = createUniqueName(
         folder,
         [&](const char *path) {
             return retryOnInterrupt([&] {
-                       return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0);
+                       return ::linkat(AT_FDCWD, target.constData(), at.get(),
+                                       nameOf(path).constData(), 0);
                    }) == 0
                        ? 0
                        : errno;
@@ -289,7 +424,7 @@ TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const
     }
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
-    return TemporaryName(name);
+    return TemporaryName(std::move(at), name);
 }
 
 // Whether path still names the very file that was copied, unchanged: an editor that
@@ -366,7 +501,8 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
     const auto takeBack = [&] {
         if (!backup.isEmpty()) {
             // Should putting it back fail, the old file lives on under the backup name.
-            ::rename(backup.path().constData(), target.constData());
+            ::renameat(backup.folder(), backup.relativeName().constData(), AT_FDCWD,
+                       target.constData());
             backup.release();
         } else if (!unkept) {
             ::unlink(target.constData());
@@ -501,7 +637,7 @@ FileId copyInto(const QByteArray &source, const QByteArray &folder, bool replace
     if (!S_ISREG(status.st_mode))
         throw FsError(ErrPathFileAccess, source, QStringLiteral("not a regular file"));
     if (replace)
-        refuseSameFile(status, target);
+        refuseCopyOverSource(status, source, target);
 
     if (!replace) {
         if (const std::optional<FileId> id = copyUnnamed(in.get(), status, folder, target, action))
@@ -556,4 +692,14 @@ void PosixFileSystem::deleteFile(const QByteArray &path)
 std::optional<FileId> PosixFileSystem::fileId(const QByteArray &path)
 {
     return idAt(path);
+}
+
+std::optional<bool> PosixFileSystem::ignoresCase(const QByteArray &folder, const QByteArray &name)
+{
+    return namesIgnoreCase(folder, name);
+}
+
+bool PosixFileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
+{
+    return sameFolder(a, b);
 }

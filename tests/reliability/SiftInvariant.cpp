@@ -47,8 +47,13 @@ bool carries(const TreeEntry &placed, const TreeEntry &source, bool move)
             return placed.content == source.content;
         return placed.kind == TreeEntry::Kind::File && placed.content == source.linkedContent;
     }
-    if (placed.kind != source.kind || placed.content != source.content ||
-        placed.modified.tv_sec != source.modified.tv_sec ||
+    if (placed.kind != source.kind || placed.content != source.content)
+        return false;
+    // A volume without mode bits and owners (FAT, exFAT, NTFS) shows its own, and counts
+    // time in steps of up to 2 s.
+    if (!placed.keepsUnixMetadata || !source.keepsUnixMetadata)
+        return qAbs(placed.modified.tv_sec - source.modified.tv_sec) <= 2;
+    if (placed.modified.tv_sec != source.modified.tv_sec ||
         placed.modified.tv_nsec != source.modified.tv_nsec)
         return false;
     const bool ownerKept = placed.owner == source.owner && placed.group == source.group;
@@ -89,10 +94,13 @@ QString describe(const QByteArray &path, const TreeEntry *entry)
     if (!entry)
         return text + QStringLiteral(" (absent)");
     static const char *const kinds[] = {"file", "folder", "link", "special"};
-    return text + QStringLiteral(" (%1 of %2 bytes \"%3\")")
+    return text + QStringLiteral(" (%1 of %2 bytes \"%3\", mode %4, modified %5.%6)")
                       .arg(QLatin1String(kinds[int(entry->kind)]))
                       .arg(entry->content.size())
-                      .arg(QString::fromLatin1(printable(entry->content.left(24))));
+                      .arg(QString::fromLatin1(printable(entry->content.left(24))))
+                      .arg(entry->mode, 0, 8)
+                      .arg(entry->modified.tv_sec)
+                      .arg(entry->modified.tv_nsec, 9, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -135,12 +143,13 @@ SiftInvariant::Placement SiftInvariant::placementFor(const QByteArray &name) con
         SiftPaths::forName(SiftPaths::destinationBase(m_request.destinationFolder), name);
     Placement placement;
     placement.name = name;
-    placement.source = joined(m_request.sourceFolder, name);
+    placement.source = treeKey(joined(m_request.sourceFolder, name));
     placement.logSource = SiftPaths::joinPath(m_request.sourceFolder, name);
-    placement.letterFolderPath = resolved(paths.letterFolderPath);
+    const QByteArray letterFolderPath = resolved(paths.letterFolderPath);
+    placement.letterFolderPath = treeKey(letterFolderPath);
     placement.letterFolder = paths.letterFolder;
     placement.probe = paths.probe;
-    placement.target = SiftPaths::joinPath(placement.letterFolderPath, name);
+    placement.target = treeKey(SiftPaths::joinPath(letterFolderPath, name));
     return placement;
 }
 

@@ -2,12 +2,15 @@
 // nested either way, and things standing where the run must put a folder or a file.
 #include "BindMount.h"
 #include "ByteNamedTempDir.h"
+#include "LoopVolume.h"
 #include "ReliabilityRun.h"
+#include "TmpfsMount.h"
 
 #include "platform/fs/PosixFileSystem.h"
 
 #include <QTest>
 
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,7 +85,10 @@ void TestFolderLayouts::sourceIsItsOwnDestination_data()
 {
     QTest::addColumn<QByteArray>("layout");
     addSiftModeColumns(false);
-    for (const char *layout : {"letter folder", "hard links", "bind mount"}) {
+    for (const char *layout :
+         {"letter folder", "hard links", "bind mount", "letter folder in the other case, exFAT",
+          "letter folder in the other case, FAT32",
+          "letter folder in the other case, NTFS ignoring case"}) {
         for (const SiftMode &mode : siftModes)
             QTest::addRow("%s, %s", layout, mode.name)
                 << QByteArray(layout) << mode.move << mode.overwrite;
@@ -96,7 +102,19 @@ void TestFolderLayouts::sourceIsItsOwnDestination()
     QFETCH(QByteArray, layout);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
-    ByteNamedTempDir dir;
+    // On a volume that ignores case, "a" is "A", and each spelling of a file there has
+    // an inode number of its own.
+    std::optional<LoopVolume> volume;
+    if (layout.endsWith("exFAT"))
+        volume.emplace(LoopVolume::Kind::Exfat);
+    else if (layout.endsWith("FAT32"))
+        volume.emplace(LoopVolume::Kind::Fat32);
+    else if (layout.endsWith("NTFS ignoring case"))
+        volume.emplace(LoopVolume::Kind::NtfsIgnoreCase);
+    if (volume && !volume->isMounted())
+        QSKIP(qPrintable(volume->skipReason()));
+    ByteNamedTempDir dir(volume ? QFile::decodeName(volume->path()) + QStringLiteral("/case-XXXXXX")
+                                : QString());
     const QByteArray destination = dir.filePath("dest");
     makeFolder(destination);
     makeFolder(destination + "/A");
@@ -117,6 +135,8 @@ void TestFolderLayouts::sourceIsItsOwnDestination()
         source = dir.filePath("view");
         bind.emplace(destination + "/A", source, false);
         REQUIRE_MOUNTED(*bind);
+    } else if (volume) {
+        source = destination + "/a";
     }
 
     const SiftRequest request = listedRequest(source, destination, move, overwrite);
@@ -204,6 +224,9 @@ void TestFolderLayouts::obstacles_data()
         {"another user's folder as the letter folder, in a shared folder", 0},
         {"another user's folder swapped for their link after the run looked, in a shared folder",
          70},
+        // The volume's own rule, not a missing file: the same number as a name too long.
+        {"a name the volume refuses, exFAT", 75},
+        {"a target path near PATH_MAX, across devices", 0},
     };
     for (const auto &obstacle : obstacles) {
         for (const SiftMode &mode : siftModes) {
@@ -226,11 +249,31 @@ void TestFolderLayouts::obstacles()
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
     const QByteArray source = dir.filePath("src");
-    const QByteArray destination = dir.filePath("dest");
+    QByteArray destination = dir.filePath("dest");
     const QByteArray elsewhere = dir.filePath("elsewhere");
     makeFolder(source);
-    makeFolder(destination);
     makeFolder(elsewhere);
+    std::optional<LoopVolume> volume;
+    std::optional<TmpfsMount> otherDevice;
+    if (obstacle == "a name the volume refuses, exFAT") {
+        volume.emplace(LoopVolume::Kind::Exfat);
+        if (!volume->isMounted())
+            QSKIP(qPrintable(volume->skipReason()));
+        destination = volume->path() + "/dest";
+        writeFile(source + "/a:b.jpg", "a name exFAT cannot hold");
+    } else if (obstacle == "a target path near PATH_MAX, across devices") {
+        otherDevice.emplace(dir.filePath("other device"));
+        REQUIRE_MOUNTED(*otherDevice);
+        // Room for "/A/avocado.jpg" and no more: a temporary name beside it would not fit.
+        destination = otherDevice->path();
+        const qsizetype wanted = PATH_MAX - 18;
+        while (destination.size() < wanted - 1) {
+            destination +=
+                '/' + QByteArray(qMin<qsizetype>(200, wanted - 1 - destination.size()), 'd');
+            makeFolder(destination);
+        }
+    }
+    ::mkdir(destination.constData(), 0755);
     for (const char *name : {"1.txt", "apple.jpg", "avocado.jpg", "zebra.jpg"})
         writeFile(source + '/' + name, QByteArray("bytes of ") + name);
     writeFile(elsewhere + "/victim", "must stay");

@@ -4,6 +4,7 @@
 
 #include "ByteNamedTempDir.h"
 #include "FileTree.h"
+#include "LoopVolume.h"
 #include "ReliabilityRun.h"
 #include "SiftInvariant.h"
 #include "TmpfsMount.h"
@@ -438,27 +439,38 @@ private slots:
 
     // All of them in one folder: names equal but for case, or whose letters share one
     // folder ("ß" and "SS"), meet in one run.
+    // Also on the real volumes that hold any bytes in a name, from the disk and back.
     void siftsAllHostileNamesTogether_data()
     {
         QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("overwrite");
-        QTest::addColumn<bool>("acrossDevices");
-        for (const bool acrossDevices : {false, true}) {
+        QTest::addColumn<QByteArray>("where");
+        for (const char *where :
+             {"", ", across devices", ", onto XFS", ", from XFS", ", onto btrfs", ", from btrfs"}) {
             for (const SiftMode &mode : siftModes)
-                QTest::addRow("%s%s", mode.name, acrossDevices ? ", across devices" : "")
-                    << mode.move << mode.overwrite << acrossDevices;
+                QTest::addRow("%s%s", mode.name, where)
+                    << mode.move << mode.overwrite << QByteArray(where);
         }
     }
     void siftsAllHostileNamesTogether()
     {
         QFETCH(bool, move);
         QFETCH(bool, overwrite);
-        QFETCH(bool, acrossDevices);
-        ByteNamedTempDir sourceDir;
-        ByteNamedTempDir destinationDir;
+        QFETCH(QByteArray, where);
+        std::optional<LoopVolume> volume;
+        if (where.endsWith("XFS") || where.endsWith("btrfs")) {
+            volume.emplace(where.endsWith("XFS") ? LoopVolume::Kind::Xfs : LoopVolume::Kind::Btrfs);
+            if (!volume->isMounted())
+                QSKIP(qPrintable(volume->skipReason()));
+        }
+        const QString onVolume =
+            volume ? QFile::decodeName(volume->path()) + QStringLiteral("/names-XXXXXX")
+                   : QString();
+        ByteNamedTempDir sourceDir(where.startsWith(", from") ? onVolume : QString());
+        ByteNamedTempDir destinationDir(where.startsWith(", onto") ? onVolume : QString());
         std::optional<TmpfsMount> otherDevice;
         QByteArray destination = destinationDir.path();
-        if (acrossDevices) {
+        if (where == ", across devices") {
             otherDevice.emplace(destinationDir.filePath("other device"));
             REQUIRE_MOUNTED(*otherDevice);
             destination = otherDevice->path();

@@ -34,13 +34,20 @@ struct TreeEntry
     // has none.
     std::map<QByteArray, QByteArray> attributes;
     bool attributesKnown = false;
+    // False on volumes that keep no mode bits and coarse times (FAT, exFAT, NTFS).
+    bool keepsUnixMetadata = true;
 };
 
 // Absolute path -> entry, for every entry under some roots (the roots themselves
-// included), links not followed and mounts crossed.
+// included), links not followed and mounts crossed. Inside a folder whose volume finds
+// names under any case, the names are case-folded (treeKey), so that two spellings of
+// one file are one entry.
 using FileTree = std::map<QByteArray, TreeEntry>;
 
 FileTree snapshotTree(const QList<QByteArray> &roots);
+// The key of path in trees snapshotTree made: case-folded in the folders it found to
+// ignore case.
+QByteArray treeKey(const QByteArray &path);
 
 // Whether two entries hold the same thing: kind, bytes and mode, and for files the
 // modification time too.

@@ -39,7 +39,9 @@ void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode, t
         written += count;
     }
     // The mode as asked, whatever the umask; the time as the case needs it.
-    QVERIFY2(::fchmod(fd.get(), mode) == 0, failed(path).constData());
+    // A volume without mode bits (FAT through FUSE) cannot take one: it shows its own.
+    QVERIFY2(::fchmod(fd.get(), mode) == 0 || errno == ENOSYS || errno == EOPNOTSUPP,
+             failed(path).constData());
     const timespec times[2] = {modified, modified};
     QVERIFY2(::futimens(fd.get(), times) == 0, failed(path).constData());
 }
