@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <functional>
+
 namespace {
 
 // Sets every text that goes through a translation in brackets, so a text that does not
@@ -216,13 +218,21 @@ private slots:
     void failureReasonsGoThroughTranslation()
     {
         QTemporaryDir scratch;
-        try {
-            readRegularFile(QFile::encodeName(scratch.filePath(QStringLiteral("missing"))));
-            QFAIL("a missing file was read");
-        } catch (const FsError &error) {
-            QVERIFY2(error.reason().startsWith(QStringLiteral("[cannot read file]: ")),
-                     qPrintable(error.reason()));
-        }
+        const QByteArray missing = QFile::encodeName(scratch.filePath(QStringLiteral("missing")));
+        const auto reasonOf = [](const std::function<void()> &step) {
+            try {
+                step();
+            } catch (const FsError &error) {
+                return error.reason();
+            }
+            return QStringLiteral("<no failure>");
+        };
+        const QString unread = reasonOf([&] { readRegularFile(missing); });
+        QVERIFY2(unread.startsWith(QStringLiteral("[cannot read file]: ")), qPrintable(unread));
+        const QString uncreated =
+            reasonOf([&] { PosixFileSystem().createFolder(missing + "/below"); });
+        QVERIFY2(uncreated.startsWith(QStringLiteral("[cannot create folder]: ")),
+                 qPrintable(uncreated));
     }
 
     // Without a translation the messages read as written, whatever the mask holds.
