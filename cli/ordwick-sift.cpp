@@ -70,26 +70,35 @@ void printFailure(const FsError &error)
 
 QCommandLineParser &describeOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "OrdwickSift",
         "Sorts the files of SRC into folders of DEST named after the upper-cased first "
         "character of each name, as Ordwick does, and prints the log."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({
-        {QStringLiteral("from"), QStringLiteral("The folder whose files are sifted."),
+        {QStringLiteral("from"),
+         QCoreApplication::translate("OrdwickSift", "The folder whose files are sifted."),
          QStringLiteral("SRC")},
-        {QStringLiteral("to"), QStringLiteral("The folder that receives the letter folders."),
+        {QStringLiteral("to"),
+         QCoreApplication::translate("OrdwickSift", "The folder that receives the letter folders."),
          QStringLiteral("DEST")},
         {QStringLiteral("mask"),
-         QStringLiteral("Which files: patterns with * and ?, separated by ; (default *.*)."),
+         QCoreApplication::translate(
+             "OrdwickSift", "Which files: patterns with * and ?, separated by ; (default *.*)."),
          QStringLiteral("MASK")},
-        {QStringLiteral("copy"), QStringLiteral("Copy the files instead of moving them.")},
+        {QStringLiteral("copy"),
+         QCoreApplication::translate("OrdwickSift", "Copy the files instead of moving them.")},
         {QStringLiteral("overwrite"),
-         QStringLiteral("Replace a file of the same name in the letter folder.")},
+         QCoreApplication::translate("OrdwickSift",
+                                     "Replace a file of the same name in the letter folder.")},
         {QStringLiteral("log"),
-         QStringLiteral("Continue the log in FILE and save it back there in one step."),
+         QCoreApplication::translate(
+             "OrdwickSift", "Continue the log in FILE and save it back there in one step."),
          QStringLiteral("FILE")},
-        {QStringLiteral("help"), QStringLiteral("Show this help and exit.")},
-        {QStringLiteral("version"), QStringLiteral("Show the version and exit.")},
+        {QStringLiteral("help"),
+         QCoreApplication::translate("OrdwickSift", "Show this help and exit.")},
+        {QStringLiteral("version"),
+         QCoreApplication::translate("OrdwickSift", "Show the version and exit.")},
     });
     return parser;
 }
@@ -121,12 +130,14 @@ std::optional<Arguments> parseArguments(QCommandLineParser &parser, int argc, ch
     const QStringList given = parser.optionNames();
     for (const QString &name : given) {
         if (given.count(name) > 1) {
-            *problem = QStringLiteral("Option '%1' is given more than once.").arg(name);
+            *problem =
+                QCoreApplication::translate("OrdwickSift", "Option '%1' is given more than once.")
+                    .arg(name);
             return std::nullopt;
         }
     }
     if (!parser.positionalArguments().isEmpty()) {
-        *problem = QStringLiteral("Unexpected argument '%1'.")
+        *problem = QCoreApplication::translate("OrdwickSift", "Unexpected argument '%1'.")
                        .arg(fromArgumentText(parser.positionalArguments().first()));
         return std::nullopt;
     }
@@ -147,14 +158,17 @@ std::optional<Arguments> parseArguments(QCommandLineParser &parser, int argc, ch
     // An empty folder would turn into "/" once a name is joined to it.
     for (const auto &[name, value] : {std::pair{"from", arguments.from}, {"to", arguments.to}}) {
         if (value.isEmpty()) {
-            *problem = parser.isSet(QString::fromLatin1(name))
-                           ? QStringLiteral("Option '%1' needs a folder.").arg(name)
-                           : QStringLiteral("Option '%1' is missing.").arg(name);
+            *problem =
+                parser.isSet(QString::fromLatin1(name))
+                    ? QCoreApplication::translate("OrdwickSift", "Option '%1' needs a folder.")
+                          .arg(name)
+                    : QCoreApplication::translate("OrdwickSift", "Option '%1' is missing.")
+                          .arg(name);
             return std::nullopt;
         }
     }
     if (arguments.logFile && arguments.logFile->isEmpty()) {
-        *problem = QStringLiteral("Option 'log' needs a file.");
+        *problem = QCoreApplication::translate("OrdwickSift", "Option 'log' needs a file.");
         return std::nullopt;
     }
     return arguments;
@@ -272,8 +286,8 @@ int main(int argc, char *argv[])
     log.flush();
 
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        printMessage(QStringLiteral("standard output: ") +
-                     QString::fromLocal8Bit(std::strerror(errno)));
+        printMessage(QCoreApplication::translate("OrdwickSift", "standard output: %1")
+                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
         status = Failed;
     }
     if (!problem.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The program title, shown as the caption of every message box.
@@ -11,7 +12,7 @@ inline QString programTitle()
 // "Ordwick v1.0.0", from the project's version numbers.
 inline QString versionCaption()
 {
-    return QStringLiteral("Ordwick v%1.%2.%3")
+    return QCoreApplication::translate("AppInfo", "Ordwick v%1.%2.%3")
         .arg(ORDWICK_VERSION_MAJOR)
         .arg(ORDWICK_VERSION_MINOR)
         .arg(ORDWICK_VERSION_PATCH);

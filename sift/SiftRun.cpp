@@ -7,22 +7,24 @@
 #include "sift/SiftLog.h"
 #include "sift/SiftObserver.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 namespace {
 
 QString noFilesMessage(const QString &maskText)
 {
-    return QStringLiteral("No files match the mask (") + maskText +
-           QStringLiteral(") in selected folder!");
+    return QCoreApplication::translate("SiftRun",
+                                       "No files match the mask (%1) in selected folder!")
+        .arg(maskText);
 }
 
 QString failureMessage(int errorNumber)
 {
-    return QStringLiteral("Error ") + QString::number(errorNumber) +
-           QStringLiteral(".  Please help me fix bugs.  E-mail me at ") + supportEmail() +
-           QStringLiteral(" with the error # and a brief description of what you were doing "
-                          "when the error occurred.");
+    return QCoreApplication::translate(
+               "SiftRun", "Error %1.  Please help me fix bugs.  E-mail me at %2 with the error # "
+                          "and a brief description of what you were doing when the error occurred.")
+        .arg(QString::number(errorNumber), supportEmail());
 }
 
 } // namespace

@@ -93,6 +93,10 @@ void FolderList::showFolder(const QByteArray &path, const QList<QByteArray> &sub
         return item;
     };
 
+    // A screen reader cannot see the indent: each entry says where it stands.
+    const QString containingText = tr("containing folder");
+    const QString subfolderText = tr("subfolder");
+
     clear();
     QListWidgetItem *open = addEntry(QStringLiteral("/"), "/", 0, openIcon);
     QByteArray ancestor;
@@ -100,15 +104,19 @@ void FolderList::showFolder(const QByteArray &path, const QList<QByteArray> &sub
     for (const QByteArray &component : path.split('/')) {
         if (component.isEmpty())
             continue;
+        open->setData(Qt::AccessibleDescriptionRole, containingText);
         ancestor += '/' + component;
         open = addEntry(visibleName(component), ancestor, ++level, openIcon);
     }
     QFont bold = open->font();
     bold.setBold(true);
     open->setFont(bold);
+    open->setData(Qt::AccessibleDescriptionRole, tr("open folder"));
 
     const QByteArray prefix = path == "/" ? QByteArray("/") : path + '/';
-    for (const QByteArray &name : subfolders)
-        addEntry(visibleName(name), prefix + name, level + 1, closedIcon);
+    for (const QByteArray &name : subfolders) {
+        addEntry(visibleName(name), prefix + name, level + 1, closedIcon)
+            ->setData(Qt::AccessibleDescriptionRole, subfolderText);
+    }
     setCurrentItem(open);
 }

@@ -6,13 +6,15 @@
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 QByteArray readRegularFile(const QByteArray &path)
 {
-    const QString action = QStringLiteral("cannot read file");
+    const QString action = QCoreApplication::translate("FileContent", "cannot read file");
     UniqueFd fd(retryOnInterrupt(
         [&] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
     if (!fd.isOpen())
@@ -38,7 +40,7 @@ QByteArray readRegularFile(const QByteArray &path)
 
 void replaceFileContent(const QByteArray &path, const QByteArray &content)
 {
-    const QString action = QStringLiteral("cannot save file");
+    const QString action = QCoreApplication::translate("FileContent", "cannot save file");
     // Named as every temporary file of ours, so one left by a crash is recognised.
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? "/" : path.left(slash);

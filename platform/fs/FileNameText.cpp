@@ -4,13 +4,16 @@
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 
+#include <QCoreApplication>
+
 FileNameText::FileNameText(const QByteArray &text, const QByteArray &listedFolder,
                            const IsFolder &isFolder)
     : m_folder(absoluteFolderPath(listedFolder, "/"))
 {
     if (text.contains('\0')) {
-        throw FsError(ErrPathFileAccess, text,
-                      QStringLiteral("A file name cannot hold a NUL character"));
+        throw FsError(
+            ErrPathFileAccess, text,
+            QCoreApplication::translate("FileNameText", "A file name cannot hold a NUL character"));
     }
 
     const QByteArray wholeAsFolder = absoluteFolderPath(text, m_folder);

@@ -4,6 +4,8 @@
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/RetryOnInterrupt.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +26,8 @@ void writeAll(int fd, QByteArrayView bytes, const QByteArray &path)
         const ssize_t written =
             retryOnInterrupt([&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
         if (written < 0)
-            throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot save file"));
+            throw errnoError(errno, path, PathKind::File,
+                             QCoreApplication::translate("FileRewrite", "cannot save file"));
         done += written;
     }
 }
@@ -40,26 +43,29 @@ QByteArray followLinks(const QByteArray &path)
         if (::lstat(current.constData(), &status) != 0) {
             if (errno == ENOENT)
                 return current;
-            throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot read file"));
+            throw errnoError(errno, path, PathKind::File,
+                             QCoreApplication::translate("FileRewrite", "cannot read file"));
         }
         if (!S_ISLNK(status.st_mode))
             return current;
         char target[PATH_MAX];
         const ssize_t length = ::readlink(current.constData(), target, sizeof target);
         if (length < 0)
-            throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot read file"));
+            throw errnoError(errno, path, PathKind::File,
+                             QCoreApplication::translate("FileRewrite", "cannot read file"));
         if (length == ssize_t(sizeof target))
             throw errnoError(ENAMETOOLONG, path, PathKind::File,
-                             QStringLiteral("cannot read file"));
+                             QCoreApplication::translate("FileRewrite", "cannot read file"));
         const QByteArray next(target, length);
         current = next.startsWith('/') ? next : folderOf(current) + '/' + next;
     }
-    throw errnoError(ELOOP, path, PathKind::File, QStringLiteral("cannot read file"));
+    throw errnoError(ELOOP, path, PathKind::File,
+                     QCoreApplication::translate("FileRewrite", "cannot read file"));
 }
 
 FileRewrite::FileRewrite(const QByteArray &path) : m_path(followLinks(path))
 {
-    const QString action = QStringLiteral("cannot read file");
+    const QString action = QCoreApplication::translate("FileRewrite", "cannot read file");
     m_earlier.reset(retryOnInterrupt(
         [&] { return ::open(m_path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
     if (!m_earlier.isOpen()) {
@@ -81,7 +87,7 @@ FileRewrite::FileRewrite(const QByteArray &path) : m_path(followLinks(path))
 
 void FileRewrite::begin()
 {
-    const QString action = QStringLiteral("cannot save file");
+    const QString action = QCoreApplication::translate("FileRewrite", "cannot save file");
     QByteArray name;
     // Named as every temporary file of ours, so one left by a crash is recognised.
     const int error = createUniqueName(
@@ -110,7 +116,8 @@ void FileRewrite::copyEarlier(const std::function<void(QByteArrayView)> &take)
         const ssize_t got =
             retryOnInterrupt([&] { return ::read(m_earlier.get(), buffer, sizeof buffer); });
         if (got < 0)
-            throw errnoError(errno, m_path, PathKind::File, QStringLiteral("cannot read file"));
+            throw errnoError(errno, m_path, PathKind::File,
+                             QCoreApplication::translate("FileRewrite", "cannot read file"));
         if (got == 0)
             break;
         const QByteArrayView piece(buffer, got);
@@ -128,7 +135,7 @@ void FileRewrite::write(QByteArrayView bytes)
 
 void FileRewrite::commit()
 {
-    const QString action = QStringLiteral("cannot save file");
+    const QString action = QCoreApplication::translate("FileRewrite", "cannot save file");
     if (retryOnInterrupt([&] { return ::fsync(m_new.get()); }) != 0)
         throw errnoError(errno, m_path, PathKind::File, action);
     if (const int error = m_new.close(); error != 0)

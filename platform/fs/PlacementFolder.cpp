@@ -4,6 +4,8 @@
 #include "platform/fs/NativeName.h"
 #include "platform/fs/RetryOnInterrupt.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,8 +56,10 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
     }
 
     const QString refused =
-        action + QStringLiteral(": a link in a shared folder that belongs to another user is "
-                                "not followed");
+        QCoreApplication::translate(
+            "PlacementFolder",
+            "%1: a link in a shared folder that belongs to another user is not followed")
+            .arg(action);
     struct stat entry;
     if (::lstat(path.constData(), &entry) != 0)
         return; // nothing there: the placement fails by itself

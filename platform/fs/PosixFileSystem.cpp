@@ -12,6 +12,7 @@
 #include "platform/fs/UniqueFd.h"
 
 #include <QByteArrayList>
+#include <QCoreApplication>
 
 #include <atomic>
 #include <memory>
@@ -45,12 +46,14 @@ QByteArray targetPath(const QByteArray &source, const QByteArray &folder)
 
 QString movingTo(const QByteArray &folder)
 {
-    return QStringLiteral("cannot move to %1").arg(displayName(folder));
+    return QCoreApplication::translate("PosixFileSystem", "cannot move to %1")
+        .arg(displayName(folder));
 }
 
 QString copyingTo(const QByteArray &folder)
 {
-    return QStringLiteral("cannot copy to %1").arg(displayName(folder));
+    return QCoreApplication::translate("PosixFileSystem", "cannot copy to %1")
+        .arg(displayName(folder));
 }
 
 bool isFolder(const QByteArray &path)
@@ -64,8 +67,10 @@ bool isFolder(const QByteArray &path)
 // own FAT drivers give (EINVAL), rather than as a missing file.
 FsError refusedName(const QByteArray &target, const QString &action)
 {
-    return errnoError(EINVAL, target, PathKind::File,
-                      action + QStringLiteral(": the volume does not accept this name"));
+    return errnoError(
+        EINVAL, target, PathKind::File,
+        QCoreApplication::translate("PosixFileSystem", "%1: the volume does not accept this name")
+            .arg(action));
 }
 
 // A failed rename or link of source to target, blamed on what it concerns.
@@ -88,7 +93,8 @@ void requirePlaceable(const struct stat &status, const QByteArray &path)
 {
     if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
         throw FsError(ErrPathFileAccess, path,
-                      QStringLiteral("not a regular file or a symbolic link"));
+                      QCoreApplication::translate("PosixFileSystem",
+                                                  "not a regular file or a symbolic link"));
 }
 
 QByteArray folderOf(const QByteArray &path)
@@ -171,8 +177,9 @@ void refuseSameFile(const struct stat &source, const QByteArray &target)
 {
     struct stat status;
     if (::lstat(target.constData(), &status) == 0 && idOf(status) == idOf(source))
-        throw FsError(ErrFileAlreadyExists, target,
-                      QStringLiteral("cannot replace a file with itself"));
+        throw FsError(
+            ErrFileAlreadyExists, target,
+            QCoreApplication::translate("PosixFileSystem", "cannot replace a file with itself"));
 }
 
 // A copy is never renamed over the file it is read from, also where a volume ignores
@@ -185,8 +192,9 @@ void refuseCopyOverSource(const struct stat &source, const QByteArray &sourcePat
     struct stat status;
     if (::lstat(target.constData(), &status) == 0 && status.st_dev == source.st_dev &&
         sameFolder(folderOf(sourcePath), folderOf(target)))
-        throw FsError(ErrFileAlreadyExists, target,
-                      QStringLiteral("cannot replace a file with itself"));
+        throw FsError(
+            ErrFileAlreadyExists, target,
+            QCoreApplication::translate("PosixFileSystem", "cannot replace a file with itself"));
 }
 
 // Puts a finished temporary file under target's name: never over an existing file
@@ -467,20 +475,23 @@ std::optional<FileId> idAt(const QByteArray &path)
     if (::stat(path.constData(), &status) == 0)
         return idOf(status);
     if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
-        throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot look at file"));
+        throw errnoError(errno, path, PathKind::File,
+                         QCoreApplication::translate("PosixFileSystem", "cannot look at file"));
     // A dangling or looping link is still a file of that name.
     if (::lstat(path.constData(), &status) == 0)
         return idOf(status);
     if (errno == ENOENT || errno == ENOTDIR)
         return std::nullopt;
-    throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot look at file"));
+    throw errnoError(errno, path, PathKind::File,
+                     QCoreApplication::translate("PosixFileSystem", "cannot look at file"));
 }
 
 FileId placedId(const QByteArray &target)
 {
     if (const std::optional<FileId> id = idAt(target))
         return *id;
-    throw errnoError(ENOENT, target, PathKind::File, QStringLiteral("placed file vanished"));
+    throw errnoError(ENOENT, target, PathKind::File,
+                     QCoreApplication::translate("PosixFileSystem", "placed file vanished"));
 }
 
 FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
@@ -535,10 +546,12 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
     if (!stillTheCopiedFile(source, copied)) {
         // Another program saved the name anew meanwhile: deleting it would delete a
         // version that was never copied. The copy and the new version both stay.
-        throw FsError(ErrPermissionDenied, source,
-                      QStringLiteral("%1: the file changed while it was being moved; the copy "
-                                     "and the new version are both kept")
-                          .arg(action));
+        throw FsError(
+            ErrPermissionDenied, source,
+            QCoreApplication::translate("PosixFileSystem",
+                                        "%1: the file changed while it was being moved; the copy "
+                                        "and the new version are both kept")
+                .arg(action));
     }
     if (retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0) {
         const int error = errno;
@@ -563,7 +576,8 @@ bool PosixFileSystem::folderExists(const QByteArray &path)
         return S_ISDIR(status.st_mode);
     if (errno == ENOENT || errno == ENOTDIR)
         return false;
-    throw errnoError(errno, path, PathKind::Folder, QStringLiteral("cannot look for folder"));
+    throw errnoError(errno, path, PathKind::Folder,
+                     QCoreApplication::translate("PosixFileSystem", "cannot look for folder"));
 }
 
 bool PosixFileSystem::fileExists(const QByteArray &path)
@@ -573,13 +587,15 @@ bool PosixFileSystem::fileExists(const QByteArray &path)
         return !S_ISDIR(status.st_mode);
     if (errno == ENOENT || errno == ENOTDIR)
         return false;
-    throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot look for file"));
+    throw errnoError(errno, path, PathKind::File,
+                     QCoreApplication::translate("PosixFileSystem", "cannot look for file"));
 }
 
 void PosixFileSystem::createFolder(const QByteArray &path)
 {
     if (retryOnInterrupt([&] { return ::mkdir(path.constData(), 0777); }) != 0)
-        throw errnoError(errno, path, PathKind::Folder, QStringLiteral("cannot create folder"));
+        throw errnoError(errno, path, PathKind::Folder,
+                         QCoreApplication::translate("PosixFileSystem", "cannot create folder"));
 }
 
 namespace {
@@ -676,7 +692,8 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
     if (::fstat(in.get(), &status) != 0)
         throw errnoError(errno, source, PathKind::File, action);
     if (!S_ISREG(status.st_mode))
-        throw FsError(ErrPathFileAccess, source, QStringLiteral("not a regular file"));
+        throw FsError(ErrPathFileAccess, source,
+                      QCoreApplication::translate("PosixFileSystem", "not a regular file"));
     if (replace)
         refuseCopyOverSource(status, source, target);
 
@@ -751,7 +768,8 @@ void PosixFileSystem::runEnded()
 void PosixFileSystem::deleteFile(const QByteArray &path)
 {
     if (retryOnInterrupt([&] { return ::unlink(path.constData()); }) != 0)
-        throw errnoError(errno, path, PathKind::File, QStringLiteral("cannot delete file"));
+        throw errnoError(errno, path, PathKind::File,
+                         QCoreApplication::translate("PosixFileSystem", "cannot delete file"));
 }
 
 std::optional<FileId> PosixFileSystem::fileId(const QByteArray &path)

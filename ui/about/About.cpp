@@ -35,7 +35,7 @@ About::About(QWidget *parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowH
 
 QString About::creditsLine()
 {
-    return QStringLiteral("Written by the Ordwick developers");
+    return tr("Written by the Ordwick developers");
 }
 
 void About::load()

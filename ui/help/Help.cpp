@@ -28,7 +28,7 @@ Help::Help(QWidget *parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowHin
 {
     setObjectName(QStringLiteral("Help"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Help"));
+    setWindowTitle(tr("Help"));
     // The window has no icon; an empty image keeps the application's from standing in.
     QPixmap noIcon(16, 16);
     noIcon.fill(Qt::transparent);
@@ -40,7 +40,7 @@ Help::Help(QWidget *parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowHin
     const double dpi = logicalDpiX();
     setFixedSize(twipsRect(0, 0, 8535, 6675, dpi).size());
 
-    m_frame = new QGroupBox(QStringLiteral("Help"), this);
+    m_frame = new QGroupBox(tr("Help"), this);
     m_frame->setObjectName(QStringLiteral("Frame4"));
     m_frame->setGeometry(twipsRect(120, 120, 8295, 5895, dpi));
     m_frame->setFont(windowFont(true));
@@ -53,7 +53,7 @@ Help::Help(QWidget *parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowHin
 
     // Keeps the default window font. Neither default nor auto-default: Escape does nothing
     // and Enter closes only while the button has the focus.
-    m_closeButton = new QPushButton(QStringLiteral("Close"), this);
+    m_closeButton = new QPushButton(tr("Close"), this);
     m_closeButton->setObjectName(QStringLiteral("Command1"));
     m_closeButton->setGeometry(twipsRect(7320, 6120, 1095, 495, dpi));
     m_closeButton->setDefault(false);

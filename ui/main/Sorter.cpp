@@ -15,6 +15,7 @@
 #include "ui/SecondaryWindows.h"
 #include "ui/main/SorterLayout.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -94,22 +95,22 @@ QIcon Sorter::applicationIcon()
 
 void Sorter::buildMenus()
 {
-    m_siftMenu = menuBar()->addMenu(QStringLiteral("&Sift"));
+    m_siftMenu = menuBar()->addMenu(tr("&Sift"));
     m_siftMenu->setObjectName(QStringLiteral("mnuSift"));
-    m_siftAction = m_siftMenu->addAction(QStringLiteral("&Sift"));
+    m_siftAction = m_siftMenu->addAction(tr("&Sift"));
     m_siftAction->setObjectName(QStringLiteral("mnuSiftSift"));
     m_siftSeparator = m_siftMenu->addSeparator();
     m_siftSeparator->setObjectName(QStringLiteral("mnuSep2"));
-    m_exitAction = m_siftMenu->addAction(QStringLiteral("E&xit"));
+    m_exitAction = m_siftMenu->addAction(tr("E&xit"));
     m_exitAction->setObjectName(QStringLiteral("mnuSiftExit"));
 
-    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_helpMenu = menuBar()->addMenu(tr("&Help"));
     m_helpMenu->setObjectName(QStringLiteral("mnuHelp"));
-    m_helpAction = m_helpMenu->addAction(QStringLiteral("&Help"));
+    m_helpAction = m_helpMenu->addAction(tr("&Help"));
     m_helpAction->setObjectName(QStringLiteral("mnuHelpHelp"));
     m_helpSeparator = m_helpMenu->addSeparator();
     m_helpSeparator->setObjectName(QStringLiteral("mnuSep"));
-    m_aboutAction = m_helpMenu->addAction(QStringLiteral("&About"));
+    m_aboutAction = m_helpMenu->addAction(tr("&About"));
     m_aboutAction->setObjectName(QStringLiteral("mnuHelpAbout"));
 }
 
@@ -149,53 +150,60 @@ void Sorter::buildControls()
     auto inFrame = [&](QWidget *widget, const ControlPlace &where, const QString &toolTip) {
         place(widget, where);
         widget->setToolTip(toolTip);
+        // Lists do not offer their tooltip to a screen reader on their own.
+        widget->setAccessibleDescription(toolTip);
         widget->setFont(windowFont());
     };
 
-    m_sourceFrame = frame(SorterLayout::control("Frame1"), QStringLiteral("Source"));
+    m_sourceFrame = frame(SorterLayout::control("Frame1"), tr("Source"));
     m_sourceFolders = new FolderList(m_sourceFrame);
-    inFrame(m_sourceFolders, SorterLayout::control("Dir1"),
-            QStringLiteral("Select a source folder"));
+    inFrame(m_sourceFolders, SorterLayout::control("Dir1"), tr("Select a source folder"));
     m_sourceDrives = new DriveList(m_sourceFrame);
-    inFrame(m_sourceDrives, SorterLayout::control("Drive1"), QStringLiteral("Select source drive"));
+    inFrame(m_sourceDrives, SorterLayout::control("Drive1"), tr("Select source drive"));
     m_sourceFiles = new FileList(m_sourceFrame);
     inFrame(m_sourceFiles, SorterLayout::control("File1"),
-            QStringLiteral("File list, for visual confirmation of the mask setting"));
-    m_maskLabel = new QLabel(QStringLiteral("Mask"), m_sourceFrame);
+            tr("File list, for visual confirmation of the mask setting"));
+    m_maskLabel = new QLabel(tr("Mask"), m_sourceFrame);
     inFrame(m_maskLabel, SorterLayout::control("Label1"), QString());
     m_mask = new QLineEdit(QStringLiteral("*.*"), m_sourceFrame);
-    inFrame(m_mask, SorterLayout::control("Text1"),
-            QStringLiteral("Enter a mask (example: *.jpg)"));
+    inFrame(m_mask, SorterLayout::control("Text1"), tr("Enter a mask (example: *.jpg)"));
 
-    m_destinationFrame = frame(SorterLayout::control("Frame2"), QStringLiteral("Destination"));
+    m_destinationFrame = frame(SorterLayout::control("Frame2"), tr("Destination"));
     m_destinationFolders = new FolderList(m_destinationFrame);
-    inFrame(m_destinationFolders, SorterLayout::control("Dir2"),
-            QStringLiteral("Select a destination folder"));
+    inFrame(m_destinationFolders, SorterLayout::control("Dir2"), tr("Select a destination folder"));
     m_destinationDrives = new DriveList(m_destinationFrame);
-    inFrame(m_destinationDrives, SorterLayout::control("Drive2"),
-            QStringLiteral("Select destination drive"));
-    m_moveChoice = new QRadioButton(QStringLiteral("Move files"), m_destinationFrame);
+    inFrame(m_destinationDrives, SorterLayout::control("Drive2"), tr("Select destination drive"));
+    m_moveChoice = new QRadioButton(tr("Move files"), m_destinationFrame);
     inFrame(m_moveChoice, SorterLayout::control("Option1"),
-            QStringLiteral("Move files from source to destination"));
-    m_copyChoice = new QRadioButton(QStringLiteral("Copy files"), m_destinationFrame);
+            tr("Move files from source to destination"));
+    m_copyChoice = new QRadioButton(tr("Copy files"), m_destinationFrame);
     inFrame(m_copyChoice, SorterLayout::control("Option2"),
-            QStringLiteral("Copy files from source to destination"));
+            tr("Copy files from source to destination"));
     m_moveChoice->setChecked(true);
-    m_overwriteChoice =
-        new QCheckBox(QStringLiteral("Overwrite existing files"), m_destinationFrame);
-    inFrame(m_overwriteChoice, SorterLayout::control("Check1"),
-            QStringLiteral("Overwrite existing files"));
+    m_overwriteChoice = new QCheckBox(tr("Overwrite existing files"), m_destinationFrame);
+    inFrame(m_overwriteChoice, SorterLayout::control("Check1"), tr("Overwrite existing files"));
 
-    m_progressFrame = frame(SorterLayout::control("Frame3"), QStringLiteral("Progress"));
+    m_progressFrame = frame(SorterLayout::control("Frame3"), tr("Progress"));
     m_log = new LogBox(m_progressFrame);
     place(m_log, SorterLayout::control("Text2"));
-    m_log->setToolTip(QStringLiteral("Progress message box"));
+    m_log->setToolTip(tr("Progress message box"));
     m_progress = new QProgressBar(m_progressFrame);
-    inFrame(m_progress, SorterLayout::control("ProgressBar1"), QStringLiteral("Progress Bar"));
+    inFrame(m_progress, SorterLayout::control("ProgressBar1"), tr("Progress Bar"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_progress->setFocusPolicy(Qt::NoFocus);
+
+    // The names a screen reader speaks. Without them the lists go nameless, and the mask,
+    // the log and the bar take their frame's caption.
+    m_maskLabel->setBuddy(m_mask);
+    m_sourceFolders->setAccessibleName(tr("Source folder"));
+    m_sourceDrives->view()->setAccessibleName(tr("Source drives"));
+    m_sourceFiles->setAccessibleName(tr("Source files"));
+    m_destinationFolders->setAccessibleName(tr("Destination folder"));
+    m_destinationDrives->view()->setAccessibleName(tr("Destination drives"));
+    m_log->setAccessibleName(tr("Run log"));
+    m_progress->setAccessibleName(tr("Run progress"));
 }
 
 void Sorter::buildTabOrder()
@@ -333,7 +341,7 @@ void Sorter::run()
 
 QString Sorter::untrappedText(const FsError &error)
 {
-    return QStringLiteral("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.message());
+    return tr("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.message());
 }
 
 void Sorter::reportUntrapped(const FsError &error)
