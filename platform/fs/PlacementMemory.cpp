@@ -1,5 +1,9 @@
 #include "platform/fs/PlacementMemory.h"
 
+#include "platform/fs/RetryOnInterrupt.h"
+
+#include <fcntl.h>
+
 PlacementFolder *PlacementMemory::plainFolder(const QByteArray &folder) const
 {
     const auto it = m_plainFolders.find(folder);
@@ -12,6 +16,16 @@ void PlacementMemory::keepPlainFolder(std::unique_ptr<PlacementFolder> folder)
         m_plainFolders.clear();
     const QByteArray key = folder->folder();
     m_plainFolders[key] = std::move(folder);
+}
+
+int PlacementMemory::sourceFolder(QByteArrayView folder)
+{
+    if (!m_source.isOpen() || m_sourcePath != folder) {
+        m_sourcePath = folder.toByteArray();
+        m_source.reset(retryOnInterrupt(
+            [&] { return ::open(m_sourcePath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+    }
+    return m_source.get();
 }
 
 bool PlacementMemory::renameCrosses(dev_t device, const QByteArray &folder) const
@@ -38,4 +52,6 @@ void PlacementMemory::clear()
 {
     m_plainFolders.clear();
     m_crossings.clear();
+    m_source.reset();
+    m_sourcePath.clear();
 }

@@ -2,8 +2,10 @@
 
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/PlacementFolder.h"
+#include "platform/fs/UniqueFd.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 
 #include <sys/types.h>
@@ -24,6 +26,10 @@ public:
     // Something failed there: the folder is looked at anew next time.
     void forgetFolder(const QByteArray &folder) { m_plainFolders.erase(folder); }
 
+    // The folder the run's sources are in, held open (O_PATH) once asked for; -1 where it
+    // cannot be opened.
+    int sourceFolder(QByteArrayView folder);
+
     bool renameCrosses(dev_t device, const QByteArray &folder) const;
     void rememberRenameCrosses(dev_t device, const QByteArray &folder);
     CopyStep copyStep(dev_t device, const QByteArray &folder) const;
@@ -43,4 +49,6 @@ private:
     static constexpr std::size_t keptFolders = 64;
     std::map<QByteArray, std::unique_ptr<PlacementFolder>> m_plainFolders;
     QHash<Key, Crossing> m_crossings;
+    QByteArray m_sourcePath;
+    UniqueFd m_source;
 };

@@ -450,23 +450,42 @@ TemporaryName backupOf(const QByteArray &target, PlacementFolder &folder, const 
     return TemporaryName(at, name);
 }
 
-// Whether path still names the very file that was copied, unchanged: an editor that
-// saves a new version renames a new file over the name, or writes into the old one.
-bool stillTheCopiedFile(const QByteArray &path, const struct stat &copied)
+// A source file by its name in its folder, held open for the run, so that its path is
+// not walked again for each call; by its path where the folder cannot be opened.
+struct SourceName
+{
+    int folder = AT_FDCWD;
+    QByteArray name;
+};
+
+SourceName sourceName(const QByteArray &source, PlacementMemory &memory)
+{
+    const qsizetype slash = source.lastIndexOf('/');
+    if (slash < 0)
+        return {AT_FDCWD, source};
+    const int folder =
+        memory.sourceFolder(slash == 0 ? QByteArrayView("/") : QByteArrayView(source).first(slash));
+    return folder >= 0 ? SourceName{folder, source.mid(slash + 1)} : SourceName{AT_FDCWD, source};
+}
+
+// Whether the source still names the very file that was copied, unchanged: an editor
+// that saves a new version renames a new file over the name, or writes into the old one.
+bool stillTheCopiedFile(const SourceName &source, const struct stat &copied)
 {
     struct stat now;
-    return ::lstat(path.constData(), &now) == 0 && now.st_dev == copied.st_dev &&
-           now.st_ino == copied.st_ino && now.st_size == copied.st_size &&
-           now.st_mtim.tv_sec == copied.st_mtim.tv_sec &&
+    return ::fstatat(source.folder, source.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           now.st_dev == copied.st_dev && now.st_ino == copied.st_ino &&
+           now.st_size == copied.st_size && now.st_mtim.tv_sec == copied.st_mtim.tv_sec &&
            now.st_mtim.tv_nsec == copied.st_mtim.tv_nsec &&
            now.st_ctim.tv_sec == copied.st_ctim.tv_sec &&
            now.st_ctim.tv_nsec == copied.st_ctim.tv_nsec;
 }
 
-bool isGone(const QByteArray &path)
+bool isGone(const SourceName &source)
 {
     struct stat status;
-    return ::lstat(path.constData(), &status) != 0 && errno == ENOENT;
+    return ::fstatat(source.folder, source.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == ENOENT;
 }
 
 std::optional<FileId> idAt(const QByteArray &path)
@@ -494,8 +513,9 @@ FileId placedId(const QByteArray &target)
                      QCoreApplication::translate("PosixFileSystem", "placed file vanished"));
 }
 
-FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
-                         PlacementFolder &placement, bool replace, PlacementMemory &memory)
+FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
+                         const struct stat &status, PlacementFolder &placement, bool replace,
+                         PlacementMemory &memory)
 {
     const QByteArray &folder = placement.path();
     const QByteArray &key = placement.folder();
@@ -508,7 +528,8 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
         writeTemporaryLink(source, status, placement, copy, action);
     } else {
         UniqueFd in(retryOnInterrupt([&] {
-            return ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            return ::openat(from.folder, from.name.constData(),
+                            O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         }));
         if (!in.isOpen())
             throw errnoError(errno, source, PathKind::File, action);
@@ -543,7 +564,7 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
         takeBack();
         throw errnoError(error, source, PathKind::File, action);
     }
-    if (!stillTheCopiedFile(source, copied)) {
+    if (!stillTheCopiedFile(from, copied)) {
         // Another program saved the name anew meanwhile: deleting it would delete a
         // version that was never copied. The copy and the new version both stay.
         throw FsError(
@@ -553,14 +574,14 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
                                         "and the new version are both kept")
                 .arg(action));
     }
-    if (retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0) {
+    if (retryOnInterrupt([&] { return ::unlinkat(from.folder, from.name.constData(), 0); }) != 0) {
         const int error = errno;
         // A network or FUSE file system may answer with an error for an unlink that
         // happened: then the copy is the only one left.
-        if (isGone(source))
+        if (isGone(from))
             return id;
         // The copy goes only while the source stands whole.
-        if (stillTheCopiedFile(source, copied))
+        if (stillTheCopiedFile(from, copied))
             takeBack();
         throw errnoError(error, source, PathKind::File, action);
     }
@@ -601,10 +622,11 @@ void PosixFileSystem::createFolder(const QByteArray &path)
 namespace {
 
 // The status of a source about to be moved; only files and links are placed.
-struct stat movableStatus(const QByteArray &source, const QByteArray &folder)
+struct stat movableStatus(const SourceName &from, const QByteArray &source,
+                          const QByteArray &folder)
 {
     struct stat status;
-    if (::lstat(source.constData(), &status) != 0) {
+    if (::fstatat(from.folder, from.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno; // before building the text, which may change it
         throw errnoError(error, source, PathKind::File, movingTo(folder));
     }
@@ -620,17 +642,19 @@ FileId movedId(const struct stat &status, const QByteArray &target)
 
 // The rename of source into folder, or EXDEV without trying where a rename from that
 // device into that folder has crossed devices before.
-int renameInto(const QByteArray &source, const struct stat &status, const QByteArray &target,
+int renameInto(const SourceName &from, const struct stat &status, const QByteArray &target,
                bool replace, PlacementMemory &memory, const QByteArray &key)
 {
     if (memory.renameCrosses(status.st_dev, key))
         return EXDEV;
     const int error = replace ? (retryOnInterrupt([&] {
-                                     return ::rename(source.constData(), target.constData());
+                                     return ::renameat(from.folder, from.name.constData(), AT_FDCWD,
+                                                       target.constData());
                                  }) == 0
                                      ? 0
                                      : errno)
-                              : renameNoReplace(source.constData(), target.constData());
+                              : renameNoReplaceAt(from.folder, from.name.constData(), AT_FDCWD,
+                                                  target.constData());
     if (error == EXDEV)
         memory.rememberRenameCrosses(status.st_dev, key);
     return error;
@@ -642,13 +666,14 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
     const QByteArray &folder = placement.path();
     const QByteArray &key = placement.folder();
     const QByteArray target = targetPath(source, folder);
-    const struct stat status = movableStatus(source, folder);
+    const SourceName from = sourceName(source, memory);
+    const struct stat status = movableStatus(from, source, folder);
     if (replace)
         refuseSameFile(status, target);
 
-    const int error = renameInto(source, status, target, replace, memory, key);
+    const int error = renameInto(from, status, target, replace, memory, key);
     if (error == EXDEV)
-        return moveAcrossDevices(source, status, placement, replace, memory);
+        return moveAcrossDevices(source, from, status, placement, replace, memory);
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
     return movedId(status, target);
@@ -662,14 +687,15 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
     // The rename itself tells whether the name is taken: no separate look that a file
     // appearing in between could outrun.
     const QByteArray target = targetPath(source, folder);
-    const struct stat status = movableStatus(source, folder);
-    const int error = renameInto(source, status, target, false, memory, key);
+    const SourceName from = sourceName(source, memory);
+    const struct stat status = movableStatus(from, source, folder);
+    const int error = renameInto(from, status, target, false, memory, key);
     if (error == EEXIST && fileSystem.fileExists(target))
         return std::nullopt;
     if (error == EXDEV) {
         if (fileSystem.fileExists(target))
             return std::nullopt;
-        return moveAcrossDevices(source, status, placement, false, memory);
+        return moveAcrossDevices(source, from, status, placement, false, memory);
     }
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
@@ -684,8 +710,10 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
     const QByteArray target = targetPath(source, folder);
     const QString action = copyingTo(folder);
     // Non-blocking, so that a FIFO given as source is refused rather than waited on.
-    UniqueFd in(retryOnInterrupt(
-        [&] { return ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
+    const SourceName from = sourceName(source, memory);
+    UniqueFd in(retryOnInterrupt([&] {
+        return ::openat(from.folder, from.name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }));
     if (!in.isOpen())
         throw errnoError(errno, source, PathKind::File, action);
     struct stat status;
