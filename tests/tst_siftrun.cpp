@@ -333,6 +333,8 @@ private slots:
     void stopsCleanlyAtAnyFault_data();
     void stopsCleanlyAtAnyFault();
     void movesAcrossDevices();
+    void leavesNoFolderOpen_data();
+    void leavesNoFolderOpen();
     void countsBeyondSixteenBits();
     void letterFolderVanishingMidRunIsMadeAgain_data();
     void letterFolderVanishingMidRunIsMadeAgain();
@@ -859,6 +861,53 @@ void TestSiftRun::stopsCleanlyAtAnyFault()
         const QByteArray banana = after.value("dest/B/banana");
         QVERIFY2(banana == "old banana\n" || (overwrite && banana == contentOf("banana")), row);
     }
+}
+
+// The service keeps folders open while a run lasts; once it ends, however it ends,
+// none stays open, or the volume could not be unmounted while the window is open.
+void TestSiftRun::leavesNoFolderOpen_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("moved across devices") << true << false;
+    QTest::newRow("copied across devices") << false << false;
+    QTest::newRow("stopped by a failure") << true << true;
+}
+
+void TestSiftRun::leavesNoFolderOpen()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, fails);
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs needs root");
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir mountPoint;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(mountPoint);
+    TmpfsMount mount(destination);
+    if (!mount.isMounted())
+        QSKIP("cannot mount a tmpfs here");
+    makeTree(source, Files{{"apple", contentOf("apple")},
+                           {"avocado", contentOf("avocado")},
+                           {"banana", contentOf("banana")}});
+    if (fails)
+        makeTree(destination, Files{{"B", "a file where a letter folder must go"}});
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer,
+                requestFor({"apple", "avocado", "banana"}, source, destination, move, false));
+    QCOMPARE(outcome.result.outcome, fails ? SiftOutcome::Failed : SiftOutcome::Completed);
+
+    QStringList open;
+    for (const QFileInfo &entry : QDir(QStringLiteral("/proc/self/fd")).entryInfoList()) {
+        const QByteArray target = QFile::encodeName(entry.symLinkTarget());
+        if (target.startsWith(source) || target.startsWith(destination))
+            open << QString::fromLocal8Bit(target);
+    }
+    QCOMPARE(open, QStringList());
+    QCOMPARE(::umount2(destination.constData(), 0), 0);
 }
 
 void TestSiftRun::movesAcrossDevices()

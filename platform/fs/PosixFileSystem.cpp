@@ -743,8 +743,8 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
 
 } // namespace
 
-template <typename Place>
-auto PosixFileSystem::inFolder(const QByteArray &folder, const QString &action, Place place)
+template <typename Action, typename Place>
+auto PosixFileSystem::inFolder(const QByteArray &folder, Action action, Place place)
 {
     const QByteArray key = withSlash(folder);
     if (PlacementFolder *const known = m_memory.plainFolder(key)) {
@@ -755,7 +755,7 @@ auto PosixFileSystem::inFolder(const QByteArray &folder, const QString &action, 
             throw;
         }
     }
-    auto placement = std::make_unique<PlacementFolder>(folder, action);
+    auto placement = std::make_unique<PlacementFolder>(folder, action());
     try {
         auto result = place(*placement);
         if (placement->staysPlain())
@@ -768,24 +768,26 @@ auto PosixFileSystem::inFolder(const QByteArray &folder, const QString &action, 
 
 FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
 {
-    return inFolder(folder, movingTo(folder), [&](PlacementFolder &placement) {
-        return moveInto(source, placement, replace, m_memory);
-    });
+    return inFolder(
+        folder, [&] { return movingTo(folder); },
+        [&](PlacementFolder &placement) { return moveInto(source, placement, replace, m_memory); });
 }
 
 std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
                                                         const QByteArray &folder)
 {
-    return inFolder(folder, movingTo(folder), [&](PlacementFolder &placement) {
-        return moveIntoIfAbsent(*this, source, placement, m_memory);
-    });
+    return inFolder(
+        folder, [&] { return movingTo(folder); },
+        [&](PlacementFolder &placement) {
+            return moveIntoIfAbsent(*this, source, placement, m_memory);
+        });
 }
 
 FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
 {
-    return inFolder(folder, copyingTo(folder), [&](PlacementFolder &placement) {
-        return copyInto(source, placement, replace, m_memory);
-    });
+    return inFolder(
+        folder, [&] { return copyingTo(folder); },
+        [&](PlacementFolder &placement) { return copyInto(source, placement, replace, m_memory); });
 }
 
 void PosixFileSystem::runEnded()

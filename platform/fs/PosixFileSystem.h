@@ -24,9 +24,10 @@ public:
     void runEnded() override;
 
 private:
-    // Runs place on the folder to place into, as this run knows it or newly looked at.
-    template <typename Place>
-    auto inFolder(const QByteArray &folder, const QString &action, Place place);
+    // Runs place on the folder to place into, as this run knows it or newly looked at;
+    // action() names what is done, for a message.
+    template <typename Action, typename Place>
+    auto inFolder(const QByteArray &folder, Action action, Place place);
 
     PlacementMemory m_memory;
 };
