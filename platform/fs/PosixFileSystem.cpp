@@ -249,15 +249,17 @@ int copyAttributes(int in, int out)
 // A move keeps owner and group where the runner may give them (as root), else the group
 // where the runner belongs to it, and the extended attributes. Returns 0 or the errno of
 // what failed, and the copy's status in written.
-int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, struct stat &written,
+int fillCopy(int in, int out, const struct stat &source, bool move, struct stat &written,
              CopyStep &step)
 {
-    if (const int error = copyBytesUpTo(in, out, source.st_size, step); error != 0)
+    // A copy stops at the size fstat gave. A move reads on to the very end, whatever size
+    // the file system claims, as the source is deleted afterwards.
+    if (const int error = copyBytesUpTo(in, out, move ? -1 : source.st_size, step); error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
         return errno;
-    if (keepOwnership) {
+    if (move) {
         // A change of owner drops file capabilities, so the attributes come after it.
         if (written.st_uid != source.st_uid || written.st_gid != source.st_gid) {
             if (::fchown(out, source.st_uid, source.st_gid) != 0)
@@ -284,10 +286,11 @@ int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, str
 // Copies the open regular file in to a new temporary file in folder. Returns the copy's
 // id. A durable copy is synced to disk: it is about to stand for a source that will be
 // deleted or a file that it replaces. A plain copy loses nothing in a crash, and syncing
-// each one would cost a journal commit per file.
+// each one would cost a journal commit per file. move says the copy is a move's (see
+// fillCopy).
 FileId writeTemporaryCopy(int in, const struct stat &source, PlacementFolder &folder,
                           const QByteArray &target, TemporaryName &temporary, bool durable,
-                          bool keepOwnership, CopyStep &step, const QString &action)
+                          bool move, CopyStep &step, const QString &action)
 {
     // Names in the folder are reached through it, as the folder's path with one of
     // them added may be too long for a path.
@@ -310,7 +313,7 @@ FileId writeTemporaryCopy(int in, const struct stat &source, PlacementFolder &fo
     temporary = TemporaryName(at, name);
 
     struct stat written;
-    error = fillCopy(in, out.get(), source, keepOwnership, written, step);
+    error = fillCopy(in, out.get(), source, move, written, step);
     if (error == 0 && durable && retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
         error = errno;
     if (error == 0)
