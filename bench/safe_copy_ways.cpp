@@ -18,11 +18,19 @@
 #include <chrono>
 #include <string_view>
 
+// prefix, the number i, suffix (built by hand: GCC 12 warns falsely on "f" + std::to_string(i)).
+static std::string nameOf(const char *prefix, int i, const char *suffix = "")
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%d%s", prefix, i, suffix);
+    return name;
+}
+
 static void makeSources(int folder, int count, int size)
 {
     const std::string bytes(size_t(size), 'x');
     for (int i = 0; i < count; ++i) {
-        const std::string name = "f" + std::to_string(i);
+        const std::string name = nameOf("f", i);
         const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0 || write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
             floorFail("write", name);
@@ -63,8 +71,8 @@ int main(int argc, char **argv)
 
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        const std::string name = "f" + std::to_string(i);
-        const std::string temporary = ".ordwick-" + std::to_string(i) + ".part";
+        const std::string name = nameOf("f", i);
+        const std::string temporary = nameOf(".ordwick-", i, ".part");
         const int in = openat(source, name.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat status;
         if (in < 0 || fstat(in, &status) != 0)
