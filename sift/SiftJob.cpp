@@ -66,6 +66,13 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
         // Nothing to do, and nothing may be written: the file is its own target.
         m_log.logSkipped(visibleName(source), visibleName(paths.letterFolder));
         ++m_tally.skipped;
+    } else if (const std::optional<FileId> standing =
+                   m_request.move && m_request.overwrite
+                       ? m_fileSystem.fileId(paths.letterFolder + name)
+                       : std::nullopt) {
+        // Overwriting, a file that stands there is decided on by its identity, looked at
+        // once; the move that would only say the name is taken is spared.
+        settleClash(source, paths, name, standing);
     } else if (m_request.move) {
         // The move itself says whether the name is taken: one call fewer per file.
         if (const std::optional<FileId> id =
@@ -84,9 +91,10 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
     }
 }
 
-void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, const QByteArray &name)
+void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
+                          const std::optional<FileId> &standing)
 {
-    if (m_request.overwrite && !mustKeep(source, paths, name)) {
+    if (m_request.overwrite && !mustKeep(source, paths, name, standing)) {
         place(source, paths, name, true);
         m_log.logOverwritten(visibleName(source), visibleName(paths.letterFolder));
         ++m_tally.overwritten;
@@ -98,9 +106,11 @@ void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, cons
 
 // It is the source itself (a hard link, or the source folder being that letter
 // folder), or a file this run has placed.
-bool SiftJob::mustKeep(const QByteArray &source, const SiftPaths &paths, const QByteArray &name)
+bool SiftJob::mustKeep(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
+                       const std::optional<FileId> &standing)
 {
-    const std::optional<FileId> targetId = m_fileSystem.fileId(paths.letterFolder + name);
+    const std::optional<FileId> targetId =
+        standing ? standing : m_fileSystem.fileId(paths.letterFolder + name);
     if (!targetId)
         return false;
     if (m_placed.count(*targetId) > 0 || m_fileSystem.fileId(source) == targetId)

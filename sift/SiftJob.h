@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
 #include <unordered_set>
 
 class FileSystem;
@@ -35,10 +36,13 @@ private:
                             const QByteArray &name);
     // The letter folder stands: the file is placed unless a file of its name stands too.
     void placeIntoFolder(const QByteArray &source, const SiftPaths &paths, const QByteArray &name);
-    // A file of that name stands in the letter folder: left alone or replaced.
-    void settleClash(const QByteArray &source, const SiftPaths &paths, const QByteArray &name);
+    // A file of that name stands in the letter folder (standing: its id, where already
+    // looked at): left alone or replaced.
+    void settleClash(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
+                     const std::optional<FileId> &standing = std::nullopt);
     // Whether the file standing at target must be left alone even though overwrite is on.
-    bool mustKeep(const QByteArray &source, const SiftPaths &paths, const QByteArray &name);
+    bool mustKeep(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
+                  const std::optional<FileId> &standing);
     // Moves or copies, as the request says, and counts it.
     void place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
                bool replace);

@@ -173,10 +173,16 @@ bool sameFolder(const QByteArray &a, const QByteArray &b)
 
 // Replacing a file with itself would report a move that did not happen (rename of
 // two names of one file does nothing) or drop one of its names.
-void refuseSameFile(const struct stat &source, const QByteArray &target)
+// A folder standing at target is never replaced either: its name is taken, as for a
+// placement that does not replace.
+void refuseSameFile(const struct stat &source, const QByteArray &target, const QString &action)
 {
     struct stat status;
-    if (::lstat(target.constData(), &status) == 0 && idOf(status) == idOf(source))
+    if (::lstat(target.constData(), &status) != 0)
+        return;
+    if (S_ISDIR(status.st_mode))
+        throw errnoError(EEXIST, target, PathKind::File, action);
+    if (idOf(status) == idOf(source))
         throw FsError(
             ErrFileAlreadyExists, target,
             QCoreApplication::translate("PosixFileSystem", "cannot replace a file with itself"));
@@ -186,9 +192,9 @@ void refuseSameFile(const struct stat &source, const QByteArray &target)
 // case and gives the two spellings of one file two inode numbers. (A move asks the
 // inode alone: a letter folder that is the source folder is never placed into.)
 void refuseCopyOverSource(const struct stat &source, const QByteArray &sourcePath,
-                          const QByteArray &target)
+                          const QByteArray &target, const QString &action)
 {
-    refuseSameFile(source, target);
+    refuseSameFile(source, target, action);
     struct stat status;
     if (::lstat(target.constData(), &status) == 0 && status.st_dev == source.st_dev &&
         sameFolder(folderOf(sourcePath), folderOf(target)))
@@ -672,7 +678,7 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
     const SourceName from = sourceName(source, memory);
     const struct stat status = movableStatus(from, source, folder);
     if (replace)
-        refuseSameFile(status, target);
+        refuseSameFile(status, target, movingTo(folder));
 
     const int error = renameInto(from, status, target, replace, memory, key);
     if (error == EXDEV)
@@ -726,7 +732,7 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
         throw FsError(ErrPathFileAccess, source,
                       QCoreApplication::translate("PosixFileSystem", "not a regular file"));
     if (replace)
-        refuseCopyOverSource(status, source, target);
+        refuseCopyOverSource(status, source, target, action);
 
     CopyStep step = memory.copyStep(status.st_dev, key);
     if (!replace) {
