@@ -932,46 +932,87 @@ private slots:
         const QString text = plainText(rtf);
         QVERIFY(text.startsWith("start"));
         QVERIFY(!text.contains("end"));
+        QVERIFY(text.endsWith(RtfReader::cutNotice()));
     }
 
-    void documentPastTheInsertionLimitIsNotRead_data()
+    void documentPastALimitEndsWithANotice_data()
     {
         QTest::addColumn<QByteArray>("unit");
-        QTest::newRow("paragraphs") << QByteArray("\\par ");
-        QTest::newRow("runs of text") << QByteArray("{\\b a}{\\i b}");
+        QTest::addColumn<int>("count");
+        QTest::newRow("paragraphs") << QByteArray("\\par ") << RtfReader::kMaxParagraphs;
+        QTest::newRow("runs of text") << QByteArray("{\\b a}{\\i b}") << RtfReader::kMaxInsertions;
     }
-    void documentPastTheInsertionLimitIsNotRead()
+    void documentPastALimitEndsWithANotice()
     {
         QFETCH(QByteArray, unit);
+        QFETCH(int, count);
         QByteArray rtf = "{\\rtf1 start";
-        for (int i = 0; i < RtfReader::kMaxInsertions; ++i)
+        for (int i = 0; i < count; ++i)
             rtf += unit;
-        rtf += "end}";
-        const auto doc = readRtf(rtf);
-        QVERIFY(doc->toPlainText().startsWith("start"));
-        QVERIFY(!doc->toPlainText().contains("end"));
-        QVERIFY(doc->blockCount() <= RtfReader::kMaxInsertions + 1);
-    }
-
-    void textPastTheCharacterLimitIsNotRead_data()
-    {
-        QTest::addColumn<QByteArray>("unit");
-        QTest::newRow("plain letters") << QByteArray("word ");
-        QTest::newRow("escaped characters") << QByteArray("\\'e9\\u8364?");
-    }
-    void textPastTheCharacterLimitIsNotRead()
-    {
-        QFETCH(QByteArray, unit);
-        QByteArray rtf = "{\\rtf1 start ";
-        for (qsizetype i = 0; i < RtfReader::kMaxCharacters; ++i)
-            rtf += unit; // two characters or more each
         rtf += "end}";
         const auto doc = readRtf(rtf);
         const QString text = doc->toPlainText();
         QVERIFY(text.startsWith("start"));
-        QVERIFY(!text.endsWith("end"));
-        QVERIFY(text.size() <= RtfReader::kMaxCharacters);
-        QVERIFY(text.size() >= RtfReader::kMaxCharacters - 1);
+        QVERIFY(!text.contains("end"));
+        QVERIFY(text.endsWith(RtfReader::cutNotice()));
+        QVERIFY(doc->blockCount() <= RtfReader::kMaxParagraphs + 2);
+    }
+
+    void documentEndingAtALimitHasNoNotice()
+    {
+        QByteArray rtf = "{\\rtf1 start";
+        for (int i = 0; i < RtfReader::kMaxParagraphs; ++i)
+            rtf += "\\par ";
+        rtf += "}";
+        QVERIFY(!plainText(rtf).contains(RtfReader::cutNotice()));
+    }
+
+    void longTextIsReadWhole()
+    {
+        // Over 3 million characters in ordinary paragraphs: all of it is shown.
+        const QByteArray line = "A line of help text that goes on for a while, as they do.";
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        const int lines = 3 * 1024 * 1024 / int(line.size()) + 1;
+        for (int i = 0; i < lines; ++i)
+            rtf += line + "\\par\n";
+        rtf += "last}";
+        const auto doc = readRtf(rtf);
+        QCOMPARE(doc->blockCount(), lines + 1);
+        QCOMPARE(doc->lastBlock().text(), "last");
+        QVERIFY(!doc->toPlainText().contains(RtfReader::cutNotice()));
+    }
+
+    void longParagraphGoesOnInANewParagraph_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<QString>("joint"); // what stands between two pieces
+        QTest::newRow("words") << QByteArray("word ") << " ";
+        QTest::newRow("one unbroken word") << QByteArray("abcd") << "";
+        QTest::newRow("escaped characters") << QByteArray("\\'e9\\u8364?") << "";
+    }
+    void longParagraphGoesOnInANewParagraph()
+    {
+        QFETCH(QByteArray, unit);
+        QFETCH(QString, joint);
+        const qsizetype units = 3 * RtfReader::kMaxParagraphLength / 2;
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        for (qsizetype i = 0; i < units; ++i)
+            rtf += unit;
+        rtf += "end}";
+        const auto doc = readRtf(rtf);
+        QVERIFY(doc->blockCount() > 1);
+        QString joined;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            QVERIFY(block.length() <=
+                    RtfReader::kMaxParagraphLength + RtfReader::kParagraphBreakSlack + 1);
+            if (!joined.isEmpty() && !joined.endsWith(u' '))
+                joined += joint;
+            joined += block.text();
+        }
+        QVERIFY(joined.endsWith("end"));
+        // Nothing is lost but the space the break replaced.
+        const QString whole = plainText("{\\rtf1\\ansi " + unit + "}");
+        QCOMPARE(joined.size(), whole.size() * units + 3);
     }
 
     void randomBytes_data()

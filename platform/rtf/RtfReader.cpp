@@ -5,6 +5,7 @@
 #include "platform/rtf/RtfLexer.h"
 #include "platform/rtf/RtfUnits.h"
 
+#include <QCoreApplication>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -48,6 +49,7 @@ void RtfReader::read(const QByteArray &rtf, QTextDocument *document)
         QByteArrayView input(rtf);
         if (input.startsWith("\xEF\xBB\xBF"))
             input = input.sliced(3);
+        reader.m_cut = input.size() > kMaxInputBytes;
         reader.run(input.first(std::min(input.size(), kMaxInputBytes)));
     }
     document->setUndoRedoEnabled(undo);
@@ -71,8 +73,28 @@ void RtfReader::run(QByteArrayView input)
             break;
         handle(token);
     }
+    if (m_limitReached) {
+        // Only closing braces after the limit: the document was read to its end.
+        for (RtfToken token = lexer.next(); token.type != RtfToken::Type::End;
+             token = lexer.next()) {
+            if (token.type != RtfToken::Type::GroupClose) {
+                m_cut = true;
+                break;
+            }
+        }
+    }
     if (!m_lastParagraphDone)
         applyParagraphFormat(state());
+    if (m_cut) {
+        // Said in the document's own last paragraph, so it is seen where the text stops.
+        m_cursor.movePosition(QTextCursor::End);
+        QTextBlockFormat block;
+        block.setTopMargin(rtfPixels(240));
+        QTextCharFormat notice;
+        notice.setFontItalic(true);
+        m_cursor.insertBlock(block, notice);
+        m_cursor.insertText(cutNotice(), notice);
+    }
     m_cursor.endEditBlock();
     QTextOption option = m_document->defaultTextOption();
     option.setTabStopDistance(rtfPixels(m_defaultTab));
@@ -740,13 +762,32 @@ void RtfReader::appendCharacter(char16_t c)
     appendUnit(isLowSurrogate(c) ? kReplacement : c);
 }
 
+QString RtfReader::cutNotice()
+{
+    return QCoreApplication::translate("RtfReader",
+                                       "[This document is longer than the help view shows: "
+                                       "the rest of it is not shown.]");
+}
+
 void RtfReader::appendUnit(char16_t c)
 {
-    if (m_characters >= kMaxCharacters) {
-        m_finished = true;
+    if (m_finished)
         return;
+    if (m_paragraphLength >= kMaxParagraphLength &&
+        (c == u' ' || m_paragraphLength >= kMaxParagraphLength + kParagraphBreakSlack)) {
+        endParagraph();
+        if (m_finished || c == u' ')
+            return;
     }
-    ++m_characters;
+    ++m_paragraphLength;
+    if (c == u' ' || c == u'\t' || c == u'-' || c == u'\u200B' || c == QChar::LineSeparator) {
+        m_unbrokenRun = 0;
+    } else if (++m_unbrokenRun > kMaxUnbrokenRun) {
+        appendUnit(u'\u200B');
+        m_unbrokenRun = 1;
+        if (m_finished)
+            return;
+    }
     const RtfCharacterFormat &format = state().character;
     if (!m_run.isEmpty() && !(m_runFormat == format))
         flushRun();
@@ -779,7 +820,9 @@ void RtfReader::endParagraph()
     // need no format change of their own.
     m_cursor.insertBlock(m_blockFormat, m_blockCharFormat);
     m_paragraphHasBullet = false;
-    countInsertion();
+    m_paragraphLength = 0;
+    m_unbrokenRun = 0;
+    countParagraph();
 }
 
 void RtfReader::applyParagraphFormat(const RtfState &s)
@@ -835,7 +878,19 @@ void RtfReader::insertPicture()
 void RtfReader::countInsertion()
 {
     if (++m_insertions >= kMaxInsertions)
-        m_finished = true;
+        stop();
+}
+
+void RtfReader::countParagraph()
+{
+    if (++m_paragraphs >= kMaxParagraphs)
+        stop();
+}
+
+void RtfReader::stop()
+{
+    m_finished = true;
+    m_limitReached = true;
 }
 
 void RtfReader::commitFont()

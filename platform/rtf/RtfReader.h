@@ -25,12 +25,24 @@ public:
     static constexpr qsizetype kMaxInputBytes = 32 * 1024 * 1024; // the rest is not read
     static constexpr int kMaxGroupDepth = 1000;                   // deeper groups are skipped
     static constexpr qint64 kMaxPicturePixels = 64 * 1024 * 1024; // for all pictures together
-    // Paragraphs, runs of text and pictures; each costs the document far more than
-    // the few bytes that make it, so past this the rest is not read.
+    // A view lays out a document a step of characters at a time between events, but
+    // each paragraph whole and every step over all paragraphs of that step: past
+    // about 450,000 paragraphs Qt's layout never ends. Past this the rest is not read.
+    static constexpr int kMaxParagraphs = 200000;
+    // Runs of text and pictures; each costs the document far more memory than the few
+    // bytes that make it. Past this the rest is not read.
     static constexpr int kMaxInsertions = 500000;
-    // Characters of text: a view lays out a long paragraph again at every width, which
-    // took minutes for a paragraph of 32 MiB; past this the rest is not read.
-    static constexpr qsizetype kMaxCharacters = 1024 * 1024;
+    // A paragraph is laid out in one piece, so a longer one goes on in a new paragraph
+    // (at a space where there is one soon after): a view answers within 0.1 s at this.
+    static constexpr qsizetype kMaxParagraphLength = 100000;
+    static constexpr qsizetype kParagraphBreakSlack = 1000;
+    // A line that must break inside a word is found by looking to the word's end, for
+    // every line: an unbroken word of 200,000 letters took 4 s to lay out. Longer runs
+    // without a place to break get an invisible one (U+200B) after this many.
+    static constexpr int kMaxUnbrokenRun = 200;
+
+    // The last paragraph of a document cut at one of the limits above.
+    static QString cutNotice();
 
     // Replaces the document's content. A document not yet shown in a view reads fastest.
     static void read(const QByteArray &rtf, QTextDocument *document);
@@ -62,6 +74,8 @@ private:
     void applyParagraphFormat(const RtfState &state);
     void insertPicture();
     void countInsertion();
+    void countParagraph();
+    void stop();
 
     void commitFont();
     void commitColor();
@@ -75,8 +89,12 @@ private:
     std::vector<RtfState> m_stack;
     int m_overflowDepth = 0; // open groups past kMaxGroupDepth
     bool m_finished = false;
+    bool m_limitReached = false;
+    bool m_cut = false; // a limit stopped the reading before the document's end
     int m_insertions = 0;
-    qsizetype m_characters = 0;
+    int m_paragraphs = 0;
+    qsizetype m_paragraphLength = 0;
+    int m_unbrokenRun = 0;
 
     RtfFormatter m_formatter;
     int m_defaultTab = 720; // twips between the default tab stops
