@@ -982,6 +982,17 @@ private slots:
         QVERIFY(!doc->toPlainText().contains(RtfReader::cutNotice()));
     }
 
+    void longUnbrokenRunGetsPlacesToBreak()
+    {
+        const QByteArray word(3 * RtfReader::kMaxUnbrokenRun + 5, 'x');
+        const QString text = plainText("{\\rtf1 " + word + " short words}");
+        const QStringList pieces = text.split(u'\u200B');
+        QCOMPARE(pieces.size(), 4);
+        for (const QString &piece : pieces)
+            QVERIFY(piece.size() <= RtfReader::kMaxUnbrokenRun + 12);
+        QCOMPARE(QString(text).remove(u'\u200B'), QString::fromLatin1(word + " short words"));
+    }
+
     void longParagraphGoesOnInANewParagraph_data()
     {
         QTest::addColumn<QByteArray>("unit");
@@ -1010,7 +1021,8 @@ private slots:
             joined += block.text();
         }
         QVERIFY(joined.endsWith("end"));
-        // Nothing is lost but the space the break replaced.
+        // Nothing is lost but the space the break replaced; long runs gain places to break.
+        joined.remove(u'\u200B');
         const QString whole = plainText("{\\rtf1\\ansi " + unit + "}");
         QCOMPARE(joined.size(), whole.size() * units + 3);
     }
