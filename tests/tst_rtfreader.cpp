@@ -199,8 +199,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("1252 by default")
             << QByteArray("{\\rtf1 caf\\'e9 \\'80 \\'93q\\'94 \\'9f}") << u"café € “q” Ÿ"_qs;
-        QTest::newRow("1252 byte left undefined")
-            << QByteArray("{\\rtf1\\ansi \\'81}") << u"\uFFFD"_qs;
+        QTest::newRow("1252 byte left undefined reads as its C1 control")
+            << QByteArray("{\\rtf1\\ansi \\'81}") << u"\u0081"_qs;
         QTest::newRow("raw 8-bit bytes") << QByteArray("{\\rtf1 caf\xe9}") << u"café"_qs;
         QTest::newRow("ansicpg1251")
             << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}") << u"При"_qs;
@@ -226,6 +226,30 @@ private slots:
         QTest::newRow("symbol font bullet")
             << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}{\\f3\\'b7}}")
             << u"\u2022"_qs;
+        // Double-byte code pages: 日本語, 中文, 한국어, 中文 in Big5.
+        QTest::newRow("ansicpg932")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b\\'8c\\'ea}")
+            << u"日本語"_qs;
+        QTest::newRow("fcharset128 with a raw second byte")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset128 MS Mincho;}}\\f1 \\'83A\\'83C}")
+            << u"アイ"_qs;
+        QTest::newRow("ansicpg936")
+            << QByteArray("{\\rtf1\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}") << u"中文"_qs;
+        QTest::newRow("ansicpg949")
+            << QByteArray("{\\rtf1\\ansicpg949 \\'c7\\'d1\\'b1\\'b9\\'be\\'ee}") << u"한국어"_qs;
+        QTest::newRow("ansicpg950")
+            << QByteArray("{\\rtf1\\ansicpg950 \\'a4\\'a4\\'a4\\'e5}") << u"中文"_qs;
+        QTest::newRow("ansicpg65001 is UTF-8")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg65001 caf\\'c3\\'a9 \xe2\x82\xac}")
+            << u"café €"_qs;
+        QTest::newRow("a first byte cut short by a control word")
+            << QByteArray("{\\rtf1\\ansicpg932 \\'93\\b x}") << u"\uFFFDx"_qs;
+        QTest::newRow("a first byte at a group's end")
+            << QByteArray("{\\rtf1\\ansicpg932 {\\'93}\\'93\\'fa}") << u"\uFFFD日"_qs;
+        QTest::newRow("double-byte font name")
+            << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72;}}"
+                          "\\f0 ok}")
+            << u"ok"_qs;
         QTest::newRow("\\u with one fallback character")
             << QByteArray("{\\rtf1 a\\u8364?b}") << u"a€b"_qs;
         QTest::newRow("\\u takes its delimiter space")

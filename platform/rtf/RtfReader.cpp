@@ -22,6 +22,7 @@ constexpr int kMaxFontSize = 3276; // half-points
 constexpr int kMaxUnicodeSkip = 255;
 constexpr int kMaxCells = RtfFormatter::kMaxCells;
 constexpr qsizetype kMaxFontNameLength = 256;
+constexpr std::size_t kMaxDecoders = 32; // code pages in use at a time
 constexpr qsizetype kMaxFieldInstructionLength = 1024;
 constexpr char16_t kReplacement = u'\uFFFD';
 
@@ -104,6 +105,8 @@ void RtfReader::run(QByteArrayView input)
 void RtfReader::handle(const RtfToken &token)
 {
     using Type = RtfToken::Type;
+    if (token.type != Type::Text && token.type != Type::HexByte)
+        finishCharacter();
     if (token.type == Type::GroupOpen) {
         m_fallbackToSkip = 0;
         openGroup();
@@ -690,18 +693,22 @@ void RtfReader::byte(unsigned char value)
     RtfState &s = state();
     switch (s.destination) {
     case Destination::Body:
-        if (value == '\t')
+        if (value == '\t') {
+            finishCharacter();
             appendCharacter(u'\t');
-        else if (value >= 0x20)
-            appendCharacter(RtfCodePage::toUnicode(m_formatter.codePage(s.character.font), value));
+        } else if (value >= 0x20) {
+            for (QChar c : decode(m_formatter.codePage(s.character.font), value))
+                appendCharacter(c.unicode());
+        }
         return;
     case Destination::FontTable:
         if (value == ';') {
+            finishCharacter();
             commitFont();
         } else if (value >= 0x20 && m_font.name.size() < kMaxFontNameLength) {
             const int page = m_font.effectiveCodePage() > 0 ? m_font.effectiveCodePage()
                                                             : m_formatter.ansiCodePage();
-            m_font.name.append(QChar(RtfCodePage::toUnicode(page, value)));
+            m_font.name.append(decode(page, value));
         }
         return;
     case Destination::ColorTable:
@@ -714,6 +721,44 @@ void RtfReader::byte(unsigned char value)
         return;
     default:
         return;
+    }
+}
+
+const QString &RtfReader::decode(int codePage, unsigned char value)
+{
+    m_decoded.clear();
+    if (m_decoder && m_decoder->codePage() != codePage) {
+        m_decoder->finish(m_decoded);
+        m_decoder = nullptr;
+    }
+    if (!m_decoder) {
+        if (m_decoders.size() >= kMaxDecoders && !m_decoders.contains(codePage))
+            m_decoders.clear();
+        auto &slot = m_decoders[codePage];
+        if (!slot)
+            slot = std::make_unique<RtfCodePage>(codePage);
+        m_decoder = slot.get();
+    }
+    m_decoder->decode(value, m_decoded);
+    return m_decoded;
+}
+
+// A double-byte character cut short by anything but its second byte.
+void RtfReader::finishCharacter()
+{
+    if (!m_decoder)
+        return;
+    m_decoded.clear();
+    m_decoder->finish(m_decoded);
+    m_decoder = nullptr;
+    if (m_decoded.isEmpty())
+        return;
+    const RtfState &s = state();
+    if (s.destination == Destination::Body) {
+        for (QChar c : m_decoded)
+            appendCharacter(c.unicode());
+    } else if (s.destination == Destination::FontTable && m_font.name.size() < kMaxFontNameLength) {
+        m_font.name.append(m_decoded);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfFont.h"
 #include "platform/rtf/RtfFormatter.h"
 #include "platform/rtf/RtfPicture.h"
@@ -10,6 +11,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -66,6 +69,8 @@ private:
     void text(QByteArrayView data);
     void byte(unsigned char value);
     void unicode(int value);
+    const QString &decode(int codePage, unsigned char value);
+    void finishCharacter();
 
     void appendCharacter(char16_t c);
     void appendUnit(char16_t c);
@@ -102,6 +107,11 @@ private:
     RtfFont m_font;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;
+
+    // One decoder per code page met; the one of the character being read.
+    std::unordered_map<int, std::unique_ptr<RtfCodePage>> m_decoders;
+    RtfCodePage *m_decoder = nullptr;
+    QString m_decoded;
 
     int m_fallbackToSkip = 0;  // characters still to skip after \u
     bool m_skipBinary = false; // the \bin being skipped owns the next data
