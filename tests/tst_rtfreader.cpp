@@ -1,4 +1,5 @@
 #include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfTable.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include <memory>
 #include <optional>
@@ -53,6 +55,46 @@ std::optional<QTextBlock> blockOf(const QTextDocument &document, const QString &
             return block;
     }
     return std::nullopt;
+}
+
+QList<QTextTable *> tablesOf(const QTextDocument &document)
+{
+    QList<QTextTable *> found;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            found.append(table);
+    }
+    return found;
+}
+
+QString cellText(const QTextTableCell &cell)
+{
+    QStringList paragraphs;
+    for (auto it = cell.begin(); !it.atEnd(); ++it)
+        paragraphs.append(it.currentBlock().text());
+    return paragraphs.join(u'~');
+}
+
+// The document's non-empty paragraphs, one a line, and each table as [a|b/c|d]: rows
+// split by "/", cells by "|", paragraphs in a cell by "~".
+QString structure(const QTextDocument &document)
+{
+    QStringList lines;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            QStringList rows;
+            for (int row = 0; row < table->rows(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < table->columns(); ++column)
+                    cells.append(cellText(table->cellAt(row, column)));
+                rows.append(cells.join(u'|'));
+            }
+            lines.append(u'[' + rows.join(u'/') + u']');
+        } else if (!it.currentBlock().text().isEmpty()) {
+            lines.append(it.currentBlock().text());
+        }
+    }
+    return lines.join(u'\n');
 }
 
 QList<QTextImageFormat> images(const QTextDocument &document)
@@ -834,41 +876,88 @@ private slots:
     void tables_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
         QTest::newRow("one row")
             << QByteArray("\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row")
-            << "a\tb\n";
+            << "[a|b]";
         QTest::newRow("two rows")
             << QByteArray("\\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row"
                           "\\trowd\\cellx2000\\cellx4000\\intbl c\\cell d\\cell\\row\\pard after")
-            << "a\tb\nc\td\nafter";
+            << "[a|b/c|d]\nafter";
         QTest::newRow("empty cells keep their place")
             << QByteArray("\\trowd\\cellx1\\cellx2\\cellx3\\intbl a\\cell\\cell c\\cell\\row")
-            << "a\t\tc\n";
+            << "[a||c]";
         QTest::newRow("cell properties after the cells, as Word writes them")
             << QByteArray("\\pard\\intbl{x\\cell}{y\\cell}{\\trowd\\trgaph108\\cellx1000\\cellx2000"
                           "\\row}")
-            << "x\ty\n";
-        QTest::newRow("nested cells") << QByteArray("\\intbl a\\nestcell b\\nestcell{\\*"
-                                                    "\\nesttableprops\\trowd\\nestrow}\\nestrow")
-                                      << "a\tb\n";
+            << "[x|y]";
+        QTest::newRow("a paragraph in every cell, as pandoc writes them")
+            << QByteArray("\\trowd\\cellx2000\\cellx4000{\\pard\\intbl\\qr 1\\par}\\cell"
+                          "{\\pard\\intbl two\\par}\\cell\\row\\pard after\\par")
+            << "[1|two]\nafter";
+        QTest::newRow("paragraphs inside a cell")
+            << QByteArray("\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\par b\\cell c\\cell\\row")
+            << "[a~b|c]";
+        QTest::newRow("text before and after")
+            << QByteArray("before\\par\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard after")
+            << "before\n[a]\nafter";
+        QTest::newRow("a row with more cells adds columns")
+            << QByteArray("\\trowd\\cellx2000\\pard\\intbl a\\cell\\row"
+                          "\\trowd\\cellx2000\\cellx4000\\pard\\intbl b\\cell c\\cell\\row")
+            << "[a|/b|c]";
+        QTest::newRow("nested cells read as cells of their own")
+            << QByteArray("\\intbl a\\nestcell b\\nestcell{\\*"
+                          "\\nesttableprops\\trowd\\nestrow}\\nestrow")
+            << "[a|b]";
     }
     void tables()
     {
         QFETCH(QByteArray, body);
-        QFETCH(QString, text);
-        QCOMPARE(plainText(document(body)), text);
+        QFETCH(QString, shown);
+        QCOMPARE(structure(*readRtf(document(body))), shown);
     }
 
-    void tableCellsLineUp()
+    void tableCellsFollowTheRowDefinition()
     {
-        const auto doc =
-            readRtf(document("\\trowd\\trleft-108\\cellx1932\\cellx3972\\cellx6012\\pard\\intbl "
-                             "a\\cell b\\cell c\\cell\\row"));
-        const QList<QTextOption::Tab> tabs = doc->begin().blockFormat().tabPositions();
-        QCOMPARE(tabs.size(), 2);
-        QCOMPARE(tabs[0].position, 136.0); // (1932 + 108) / 15
-        QCOMPARE(tabs[1].position, 272.0);
+        const auto doc = readRtf(document(
+            "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw30\\clbrdrb\\brdrdb\\clcbpat1"
+            "\\cellx1932\\clbrdrl\\brdrs\\brdrcf2\\cellx3972\\pard\\intbl\\qr a\\cell "
+            "b\\cell\\row"));
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 1);
+        const QTextTable *table = found.first();
+        const QList<QTextLength> widths = table->format().columnWidthConstraints();
+        QCOMPARE(widths.size(), 2);
+        QCOMPARE(widths[0], QTextLength(QTextLength::FixedLength, (1932 + 108) / 15.0));
+        QCOMPARE(widths[1], QTextLength(QTextLength::FixedLength, (3972 - 1932) / 15.0));
+
+        const QTextTableCellFormat first = table->cellAt(0, 0).format().toTableCellFormat();
+        QCOMPARE(first.topBorder(), 2.0);
+        QCOMPARE(first.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+        QCOMPARE(first.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+        QCOMPARE(first.leftBorder(), 0.0);
+        QCOMPARE(first.background().color(), QColor(255, 0, 0));
+        QCOMPARE(first.leftPadding(), 108 / 15.0);
+        const QTextTableCellFormat second = table->cellAt(0, 1).format().toTableCellFormat();
+        QCOMPARE(second.leftBorder(), 1.0);
+        QCOMPARE(second.leftBorderBrush().color(), QColor(0, 128, 0));
+        QCOMPARE(second.background().style(), Qt::NoBrush);
+        // A right-aligned cell keeps its text in its cell, at the cell's right.
+        QCOMPARE(table->cellAt(0, 0).firstCursorPosition().blockFormat().alignment(),
+                 Qt::AlignRight);
+    }
+
+    void longTablesGoOnInANewTable()
+    {
+        QByteArray body;
+        for (int i = 0; i < RtfTable::kMaxRows + 10; ++i)
+            body += "\\trowd\\cellx2000\\pard\\intbl r" + QByteArray::number(i) + "\\cell\\row";
+        const auto doc = readRtf(document(body));
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found[0]->rows() + found[1]->rows(), RtfTable::kMaxRows + 10);
+        QCOMPARE(found[1]->cellAt(found[1]->rows() - 1, 0).firstCursorPosition().block().text(),
+                 "r" + QString::number(RtfTable::kMaxRows + 9));
     }
 
     // Malformed and hostile input: no crash, no hang, the readable part is read.
@@ -944,8 +1033,12 @@ private slots:
             rtf += "\\cellx" + QByteArray::number(i * 10 + 10) + "\\tx" + QByteArray::number(i);
         rtf += "\\intbl a\\cell b\\cell\\row}";
         const auto doc = readRtf(rtf);
-        QCOMPARE(doc->toPlainText(), "a\tb\n");
-        QVERIFY(doc->begin().blockFormat().tabPositions().size() <= 64);
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found[0]->columns() <= RtfTable::kMaxCells);
+        QCOMPARE(found[0]->cellAt(0, 1).firstCursorPosition().block().text(), "b");
+        const QTextBlock inCell = found[0]->cellAt(0, 0).firstCursorPosition().block();
+        QVERIFY(inCell.blockFormat().tabPositions().size() <= 64);
     }
 
     void inputPastTheLimitIsNotRead()

@@ -29,16 +29,9 @@ void RtfFormatter::addColor(const QColor &color)
     m_cachedValid = false;
 }
 
-void RtfFormatter::startRow()
+QColor RtfFormatter::color(int index) const
 {
-    m_cellBoundaries.clear();
-    m_rowLeft = 0;
-}
-
-void RtfFormatter::addCellBoundary(int twips)
-{
-    if (m_cellBoundaries.size() < kMaxCells)
-        m_cellBoundaries.append(twips);
+    return index > 0 && index < m_colors.size() ? m_colors[index] : QColor();
 }
 
 const RtfFont *RtfFormatter::font(int index) const
@@ -166,11 +159,6 @@ QTextBlockFormat RtfFormatter::blockFormat(const RtfParagraphFormat &p) const
     }
     for (const QTextOption::Tab &tab : p.tabStops)
         add(static_cast<int>(tab.position), tab);
-    if (p.tabStops.isEmpty() && p.inTable) {
-        // Each cell starts where the one before it ends.
-        for (qsizetype i = 0; i + 1 < m_cellBoundaries.size(); ++i)
-            add(m_cellBoundaries[i] - m_rowLeft, QTextOption::Tab(0, QTextOption::LeftTab));
-    }
     const auto before = [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
         return a.position < b.position;
     };

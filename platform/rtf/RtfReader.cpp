@@ -20,7 +20,6 @@ using Destination = RtfState::Destination;
 constexpr int kMaxDistance = kRtfMaxDistance;
 constexpr int kMaxFontSize = 3276; // half-points
 constexpr int kMaxUnicodeSkip = 255;
-constexpr int kMaxCells = RtfFormatter::kMaxCells;
 constexpr qsizetype kMaxFontNameLength = 256;
 constexpr std::size_t kMaxDecoders = 32; // code pages in use at a time
 constexpr qsizetype kMaxFieldInstructionLength = 1024;
@@ -576,21 +575,75 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
 {
     switch (keyword) {
     case RtfKeyword::RowDefaults:
-        m_formatter.startRow();
+        m_table.startRow();
+        m_borderTarget = BorderTarget::None;
         return true;
     case RtfKeyword::RowLeft:
-        m_formatter.setRowLeft(rtfDistance(parameter));
+        m_table.setRowLeft(rtfDistance(parameter));
+        return true;
+    case RtfKeyword::RowGap:
+        m_table.setRowGap(rtfDistance(parameter));
         return true;
     case RtfKeyword::CellBoundary:
-        m_formatter.addCellBoundary(rtfDistance(parameter));
+        m_table.addCellBoundary(rtfDistance(parameter));
+        m_borderTarget = BorderTarget::None;
+        return true;
+    case RtfKeyword::CellShading:
+        m_table.setCellShading(parameter);
+        return true;
+    case RtfKeyword::CellBorderTop:
+    case RtfKeyword::CellBorderLeft:
+    case RtfKeyword::CellBorderBottom:
+    case RtfKeyword::CellBorderRight:
+        m_table.selectCellBorder(keyword == RtfKeyword::CellBorderTop      ? RtfTableCell::Top
+                                 : keyword == RtfKeyword::CellBorderLeft   ? RtfTableCell::Left
+                                 : keyword == RtfKeyword::CellBorderBottom ? RtfTableCell::Bottom
+                                                                           : RtfTableCell::Right);
+        m_borderTarget = BorderTarget::Cell;
+        return true;
+    case RtfKeyword::BorderSingle:
+    case RtfKeyword::BorderDouble:
+    case RtfKeyword::BorderNone:
+        if (m_borderTarget == BorderTarget::Cell)
+            m_table.setBorderStyle(keyword != RtfKeyword::BorderNone,
+                                   keyword == RtfKeyword::BorderDouble);
+        return true;
+    case RtfKeyword::BorderWidth:
+        if (m_borderTarget == BorderTarget::Cell)
+            m_table.setBorderWidth(parameter);
+        return true;
+    case RtfKeyword::BorderColor:
+        if (m_borderTarget == BorderTarget::Cell)
+            m_table.setBorderColor(parameter);
         return true;
     case RtfKeyword::Cell:
-        // Shown as a tab before the next cell's content, so a row reads as one line.
-        m_pendingCells = std::min(m_pendingCells + 1, kMaxCells);
-        return true;
+        if (!state().paragraph.inTable && !m_table.active()) {
+            appendCharacter(u'\t'); // a cell outside any table reads as a tab
+            return true;
+        }
+        {
+            // A paragraph ended just before keeps the format it ended with: its group
+            // may be closed by now.
+            const bool ended = m_paragraphPending && m_run.isEmpty() && !m_highSurrogate;
+            if (ended)
+                m_paragraphPending = false;
+            m_cellEnding = true; // the cell's text may close its own group before \cell
+            flushRun();
+            placeContent();
+            m_cellEnding = false;
+            if (!ended)
+                applyParagraphFormat(state());
+            m_table.endCell();
+            return true;
+        }
     case RtfKeyword::Row:
-        m_pendingCells = 0;
-        endParagraph();
+        if (!m_table.active()) {
+            endParagraph();
+            return true;
+        }
+        flushRun();
+        m_paragraphPending = false;
+        m_table.endRow();
         return true;
     default:
         return false;
@@ -838,8 +891,6 @@ void RtfReader::appendUnit(char16_t c)
         flushRun();
     if (m_run.isEmpty())
         m_runFormat = format;
-    for (; m_pendingCells > 0; --m_pendingCells)
-        m_run.append(u'\t');
     m_run.append(QChar(c));
 }
 
@@ -847,6 +898,7 @@ void RtfReader::flushRun()
 {
     if (m_run.isEmpty())
         return;
+    placeContent();
     m_cursor.insertText(m_run, m_formatter.charFormat(m_runFormat));
     m_run.clear();
     countInsertion();
@@ -859,8 +911,17 @@ void RtfReader::endParagraph()
         appendUnit(kReplacement);
     }
     flushRun();
-    m_pendingCells = 0;
+    placeContent();
     applyParagraphFormat(state());
+    if (m_table.active() && state().paragraph.inTable) {
+        // The cell's last paragraph is ended by \cell, not by a new empty one.
+        m_paragraphPending = true;
+        m_paragraphHasBullet = false;
+        m_paragraphLength = 0;
+        m_unbrokenRun = 0;
+        countParagraph();
+        return;
+    }
     // The new block starts with the formats of this one: most paragraphs then
     // need no format change of their own.
     m_cursor.insertBlock(m_blockFormat, m_blockCharFormat);
@@ -900,16 +961,13 @@ void RtfReader::insertPicture()
         return;
     const QSizeF size = picture.displaySize(image.size());
     m_pixelBudget -= qint64(image.width()) * image.height();
-    // Pending cell tabs and the text before it come first.
-    if (m_pendingCells > 0 || m_highSurrogate) {
-        const bool hadHigh = m_highSurrogate != 0;
+    // The text before it comes first.
+    if (m_highSurrogate) {
         m_highSurrogate = 0;
-        if (hadHigh)
-            appendUnit(kReplacement);
-        for (; m_pendingCells > 0; --m_pendingCells)
-            appendUnit(u'\t');
+        appendUnit(kReplacement);
     }
     flushRun();
+    placeContent();
     const QString name = QStringLiteral("rtfimage:%1").arg(++m_imageCount);
     m_document->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
     QTextImageFormat format;
@@ -918,6 +976,23 @@ void RtfReader::insertPicture()
     format.setHeight(size.height());
     m_cursor.insertImage(format);
     countInsertion();
+}
+
+// Content is about to go into the document: into its table cell, after a table it
+// follows, or into a new paragraph where a cell's paragraph ended.
+void RtfReader::placeContent()
+{
+    const bool inTable = state().paragraph.inTable || m_cellEnding;
+    const bool moved = inTable ? m_table.enter() : m_table.leave();
+    if (moved) {
+        m_blockFormat = m_cursor.blockFormat();
+        m_blockCharFormat = m_cursor.blockCharFormat();
+        m_paragraphPending = false;
+    }
+    if (m_paragraphPending) {
+        m_paragraphPending = false;
+        m_cursor.insertBlock(m_blockFormat, m_blockCharFormat);
+    }
 }
 
 void RtfReader::countInsertion()

@@ -5,6 +5,7 @@
 #include "platform/rtf/RtfFormatter.h"
 #include "platform/rtf/RtfPicture.h"
 #include "platform/rtf/RtfState.h"
+#include "platform/rtf/RtfTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -78,6 +79,7 @@ private:
     void endParagraph();
     void applyParagraphFormat(const RtfState &state);
     void insertPicture();
+    void placeContent();
     void countInsertion();
     void countParagraph();
     void stop();
@@ -102,6 +104,15 @@ private:
     int m_unbrokenRun = 0;
 
     RtfFormatter m_formatter;
+    RtfTable m_table{m_cursor, m_formatter};
+    bool m_cellEnding = false;
+    bool m_paragraphPending = false; // a cell's paragraph ended: the next one starts on content
+    enum class BorderTarget
+    {
+        None,
+        Cell,
+        Paragraph
+    } m_borderTarget = BorderTarget::None;
     int m_defaultTab = 720; // twips between the default tab stops
     int m_fontEntry = -1;
     RtfFont m_font;
@@ -124,7 +135,6 @@ private:
     QTextCharFormat m_blockCharFormat;
     bool m_paragraphHasBullet = false;
     bool m_lastParagraphDone = false;
-    int m_pendingCells = 0;
 
     QByteArray m_fieldInstruction;
     int m_fieldInstructionDepth = -1;
