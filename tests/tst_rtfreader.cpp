@@ -928,8 +928,9 @@ private slots:
         const QTextTable *table = found.first();
         const QList<QTextLength> widths = table->format().columnWidthConstraints();
         QCOMPARE(widths.size(), 2);
-        QCOMPARE(widths[0], QTextLength(QTextLength::FixedLength, (1932 + 108) / 15.0));
-        QCOMPARE(widths[1], QTextLength(QTextLength::FixedLength, (3972 - 1932) / 15.0));
+        // Shares of the width between the page's margins: 12240 - 2 x 1800 twips.
+        QCOMPARE(widths[0], QTextLength(QTextLength::PercentageLength, (1932 + 108) / 86.4));
+        QCOMPARE(widths[1], QTextLength(QTextLength::PercentageLength, (3972 - 1932) / 86.4));
 
         const QTextTableCellFormat first = table->cellAt(0, 0).format().toTableCellFormat();
         QCOMPARE(first.topBorder(), 2.0);
@@ -945,6 +946,16 @@ private slots:
         // A right-aligned cell keeps its text in its cell, at the cell's right.
         QCOMPARE(table->cellAt(0, 0).firstCursorPosition().blockFormat().alignment(),
                  Qt::AlignRight);
+    }
+
+    void aTableWiderThanThePageFitsTheView()
+    {
+        const auto doc =
+            readRtf(document("\\paperw11906\\margl1000\\margr906"
+                             "\\trowd\\cellx3000\\cellx15000\\pard\\intbl a\\cell b\\cell\\row"));
+        const QList<QTextLength> widths = tablesOf(*doc).first()->format().columnWidthConstraints();
+        QCOMPARE(widths[0].rawValue() + widths[1].rawValue(), 100.0);
+        QCOMPARE(widths[0].rawValue(), 20.0);
     }
 
     void longTablesGoOnInANewTable()

@@ -581,6 +581,16 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::RowLeft:
         m_table.setRowLeft(rtfDistance(parameter));
         return true;
+    case RtfKeyword::PaperWidth:
+        if (parameter > 0)
+            m_table.setPageWidth(rtfDistance(parameter));
+        return true;
+    case RtfKeyword::MarginLeft:
+        m_table.setLeftMargin(std::clamp(parameter, 0, kMaxDistance));
+        return true;
+    case RtfKeyword::MarginRight:
+        m_table.setRightMargin(std::clamp(parameter, 0, kMaxDistance));
+        return true;
     case RtfKeyword::RowGap:
         m_table.setRowGap(rtfDistance(parameter));
         return true;

@@ -73,11 +73,14 @@ bool RtfTable::enter()
         format.setCellSpacing(0);
         format.setCellPadding(0);
         format.setLeftMargin(rtfPixels(std::max(m_rowLeft, 0)));
+        const double textWidth = std::max(m_pageWidth - m_marginLeft - m_marginRight, 1440);
+        const double total = m_cells.isEmpty() ? 0 : m_cells.last().right - m_rowLeft;
+        const double scale = 100.0 / std::max(textWidth, total); // never wider than the view
         QList<QTextLength> widths;
         int left = m_rowLeft;
         for (const RtfTableCell &cell : m_cells) {
-            widths.append(
-                QTextLength(QTextLength::FixedLength, rtfPixels(std::max(cell.right - left, 15))));
+            widths.append(QTextLength(QTextLength::PercentageLength,
+                                      std::max(cell.right - left, 15) * scale));
             left = cell.right;
         }
         if (!widths.isEmpty())

@@ -21,6 +21,12 @@ public:
 
     RtfTable(QTextCursor &cursor, const RtfFormatter &formatter);
 
+    // The page: cell widths are shares of the width between its margins, so that a
+    // table fits a view narrower than the page as it fits the page.
+    void setPageWidth(int twips) { m_pageWidth = twips; }
+    void setLeftMargin(int twips) { m_marginLeft = twips; }
+    void setRightMargin(int twips) { m_marginRight = twips; }
+
     // The row definition.
     void startRow();
     void setRowLeft(int twips) { m_rowLeft = twips; }
@@ -51,6 +57,9 @@ private:
     QList<RtfTableCell> m_cells;
     RtfTableCell m_nextCell;
     RtfTableCell::Border *m_border = nullptr; // the border \brdr* words set
+    int m_pageWidth = 12240;                  // US Letter with RTF's default margins
+    int m_marginLeft = 1800;
+    int m_marginRight = 1800;
     int m_rowLeft = 0;
     int m_rowGap = 0;
 
