@@ -30,6 +30,16 @@ void RichTextView::loadFile(const QString &path)
     setDocument(next);
     if (previous && previous->parent() == this)
         delete previous;
+    // A document that colours its own text is shown on a light page whatever the
+    // palette, as its writer saw it; one that does not follows the palette.
+    if (RtfReader::colorsText(next)) {
+        QPalette page = palette();
+        page.setColor(QPalette::Base, Qt::white);
+        page.setColor(QPalette::Text, Qt::black);
+        setPalette(page);
+    } else {
+        setPalette(QPalette());
+    }
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
 }

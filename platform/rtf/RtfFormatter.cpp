@@ -96,10 +96,13 @@ QTextCharFormat RtfFormatter::charFormat(const RtfCharacterFormat &c)
         f.setFontFamilies({font->name});
         f.setFontStyleHint(font->styleHint);
     }
-    if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid())
+    if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid()) {
         f.setForeground(m_colors[c.foreground]);
-    else if (c.link)
+        m_colorsText = true;
+    } else if (c.link) {
         f.setForeground(QColor(0, 0, 255));
+        m_colorsText = true;
+    }
     if (c.background > 0 && c.background < m_colors.size() && m_colors[c.background].isValid())
         f.setBackground(m_colors[c.background]);
 

@@ -28,6 +28,8 @@ public:
     QTextBlockFormat blockFormat(const RtfParagraphFormat &format) const;
     // The colour at a colour table index; invalid for "automatic" and unknown ones.
     QColor color(int index) const;
+    // Whether any text so far was given a colour of its own.
+    bool colorsText() const { return m_colorsText; }
 
 private:
     const RtfFont *font(int index) const;
@@ -38,6 +40,7 @@ private:
     QList<QColor> m_colors;
 
     // Text mostly comes in long stretches of one format.
+    bool m_colorsText = false;
     bool m_cachedValid = false;
     RtfCharacterFormat m_cachedFor;
     QTextCharFormat m_cached;

@@ -55,6 +55,15 @@ void RtfReader::read(const QByteArray &rtf, QTextDocument *document)
     document->setUndoRedoEnabled(undo);
 }
 
+namespace {
+constexpr char kColorsTextProperty[] = "ordwickRtfColorsText";
+}
+
+bool RtfReader::colorsText(const QTextDocument *document)
+{
+    return document && document->property(kColorsTextProperty).toBool();
+}
+
 RtfReader::RtfReader(QTextDocument *document) : m_document(document), m_cursor(document)
 {
     m_stack.reserve(kMaxGroupDepth + 1);
@@ -96,6 +105,7 @@ void RtfReader::run(QByteArrayView input)
         m_cursor.insertText(cutNotice(), notice);
     }
     m_cursor.endEditBlock();
+    m_document->setProperty(kColorsTextProperty, m_formatter.colorsText());
     QTextOption option = m_document->defaultTextOption();
     option.setTabStopDistance(rtfPixels(m_defaultTab));
     m_document->setDefaultTextOption(option);

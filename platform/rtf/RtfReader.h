@@ -50,6 +50,9 @@ public:
 
     // Replaces the document's content. A document not yet shown in a view reads fastest.
     static void read(const QByteArray &rtf, QTextDocument *document);
+    // Whether the document read gives text colours of its own, which are chosen for a
+    // light page and may be hard to read on a dark one.
+    static bool colorsText(const QTextDocument *document);
 
 private:
     explicit RtfReader(QTextDocument *document);

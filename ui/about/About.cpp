@@ -3,6 +3,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Twips.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -111,4 +112,15 @@ void About::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!handleMouse(this, event))
         QFrame::mouseReleaseEvent(event);
+}
+
+void About::closeEvent(QCloseEvent *event)
+{
+    // Only a click on it closes the window: the window manager's close request
+    // (Alt+F4, a taskbar's Close) is refused.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QFrame::closeEvent(event);
 }

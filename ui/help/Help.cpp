@@ -4,6 +4,7 @@
 #include "platform/controls/RichTextView.h"
 #include "platform/fs/FsError.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
@@ -106,4 +107,15 @@ bool Help::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void Help::closeEvent(QCloseEvent *event)
+{
+    // Only its Close button closes the window: the window manager's close request
+    // (Alt+F4, a taskbar's Close) is refused.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QFrame::closeEvent(event);
 }
