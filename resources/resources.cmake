@@ -12,16 +12,12 @@ qt_add_resources(ordwick_lib "ordwick_resources"
         ${ORDWICK_RESOURCES_DIR}/icons/about-32.png
         ${ORDWICK_RESOURCES_DIR}/icons/about-16.png)
 
-# The Help window reads Ordwick.RTF from the program's own folder.
-add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/Ordwick.RTF
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different
-        ${ORDWICK_RESOURCES_DIR}/Ordwick.RTF ${CMAKE_BINARY_DIR}/Ordwick.RTF
-    DEPENDS ${ORDWICK_RESOURCES_DIR}/Ordwick.RTF
-    COMMENT "Placing the help document beside the program")
+# The Help window reads Ordwick.RTF from the program's own folder. The copy placed
+# there carries the program's version in its last line (@PROJECT_VERSION@ in the source).
+configure_file(${ORDWICK_RESOURCES_DIR}/Ordwick.RTF ${CMAKE_BINARY_DIR}/Ordwick.RTF @ONLY)
 add_custom_target(ordwick_help_document ALL DEPENDS ${CMAKE_BINARY_DIR}/Ordwick.RTF)
 
-install(FILES ${ORDWICK_RESOURCES_DIR}/Ordwick.RTF DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/Ordwick.RTF DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ORDWICK_RESOURCES_DIR}/ordwick.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORDWICK_RESOURCES_DIR}/icons/ordwick-32.png

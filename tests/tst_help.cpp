@@ -389,8 +389,8 @@ private slots:
 
     void shipsAReadableDocument()
     {
-        const QString shipped = QFINDTESTDATA("../resources/Ordwick.RTF");
-        QVERIFY(!shipped.isEmpty());
+        const QString shipped = QStringLiteral(ORDWICK_HELP_DOCUMENT);
+        QVERIFY(QFileInfo::exists(shipped));
         Help::setDocumentFolder(QFileInfo(shipped).absolutePath());
         showHelpWindow();
         QWidget *help = openWindow("Help");
@@ -402,6 +402,12 @@ private slots:
         QVERIFY(text.contains(supportEmail()));
         QVERIFY(text.contains(" Files moved: 2\n Files skipped: 1\n Folders created: 1"));
         QVERIFY(!text.contains("\\par"));
+        // The last line follows the program's version.
+        QVERIFY(text.trimmed().endsWith(versionCaption()));
+        QVERIFY(!text.contains(u'@' + QStringLiteral("PROJECT_VERSION")));
+        // What the keys do, and what counts as skipped.
+        for (const char *part : {"Escape closes neither window", "their own destination"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
         QVERIFY(!text.contains("fonttbl"));
         // The document tells a person what the program's temporary files are.
         for (const auto holds :
