@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr int kUtf8 = 65001;
+}
+
 void RtfFormatter::setDefaultFont(int font)
 {
     m_defaultFont = font;
@@ -43,7 +47,13 @@ const RtfFont *RtfFormatter::font(int index) const
 int RtfFormatter::codePage(int index) const
 {
     const RtfFont *font = this->font(index);
-    return font && font->effectiveCodePage() > 0 ? font->effectiveCodePage() : m_ansiCodePage;
+    if (!font || font->effectiveCodePage() <= 0)
+        return m_ansiCodePage;
+    // A UTF-8 document's "ANSI" fonts are written in UTF-8 too.
+    if (m_ansiCodePage == kUtf8 && font->codePage <= 0 &&
+        font->charsetCodePage == RtfCodePage::kWindowsLatin1)
+        return kUtf8;
+    return font->effectiveCodePage();
 }
 
 QTextCharFormat RtfFormatter::charFormat(const RtfCharacterFormat &c)

@@ -483,6 +483,15 @@ bool RtfReader::characterWord(RtfKeyword keyword, bool hasParameter, int paramet
     case RtfKeyword::Subscript:
         c.position = on ? Format::Position::Subscript : Format::Position::Normal;
         return true;
+    case RtfKeyword::Up:
+        // Raised or lowered text, as LibreOffice writes superscripts and subscripts.
+        c.position = hasParameter && parameter == 0 ? Format::Position::Normal
+                                                    : Format::Position::Superscript;
+        return true;
+    case RtfKeyword::Down:
+        c.position =
+            hasParameter && parameter == 0 ? Format::Position::Normal : Format::Position::Subscript;
+        return true;
     case RtfKeyword::NoSuperSub:
         c.position = Format::Position::Normal;
         return true;
