@@ -2,6 +2,7 @@
 #include "platform/rtf/RtfTable.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTest>
@@ -390,14 +391,24 @@ private slots:
         const auto green = formatOf(*doc, "green arial");
         QVERIFY(green);
         QCOMPARE(green->fontFamilies().toStringList(), QStringList{"Arial"});
-        QCOMPARE(green->fontStyleHint(), QFont::SansSerif);
         QCOMPARE(green->foreground().color(), QColor(0, 128, 0));
         const auto courier = formatOf(*doc, "courier");
         QVERIFY(courier);
         QCOMPARE(courier->fontFamilies().toStringList(), QStringList{"Courier New"});
-        QCOMPARE(courier->fontStyleHint(), QFont::TypeWriter);
         QCOMPARE(formatOf(*doc, "red")->foreground().color(), QColor(255, 0, 0));
         QVERIFY(!formatOf(*doc, "none")->hasProperty(QTextFormat::ForegroundBrush));
+    }
+
+    void fontClassOnlyWhereTheSystemHasNoMatch()
+    {
+        const auto doc = readRtf("{\\rtf1{\\fonttbl{\\f0\\froman Ordwick Missing Font;}"
+                                 "{\\f1\\froman Consolas;}}{\\f0 missing}{\\f1 code}}");
+        QCOMPARE(formatOf(*doc, "missing")->fontStyleHint(), QFont::Serif);
+        // Where the system has its own match for the name, the document's class does not
+        // override it: a monospaced stand-in for Consolas stays monospaced.
+        if (!QFontInfo(QFont("Consolas")).fixedPitch())
+            QSKIP("the system has no monospaced match for Consolas");
+        QVERIFY(QFontInfo(formatOf(*doc, "code")->font()).fixedPitch());
     }
 
     void laterTablesApplyToLaterText()

@@ -3,11 +3,17 @@
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfUnits.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+
 #include <algorithm>
 
 namespace {
 constexpr int kUtf8 = 65001;
-}
+constexpr qsizetype kMaxFontLookups = 64;
+} // namespace
 
 void RtfFormatter::setDefaultFont(int font)
 {
@@ -31,6 +37,24 @@ void RtfFormatter::addColor(const QColor &color)
 {
     m_colors.append(color);
     m_cachedValid = false;
+}
+
+bool RtfFormatter::systemMatches(const QString &family)
+{
+    const auto known = m_systemMatches.constFind(family);
+    if (known != m_systemMatches.constEnd())
+        return *known;
+    bool matches = false;
+    // Fonts can only be asked about in a GUI application; each answer costs a font
+    // lookup, so a document naming hundreds of fonts gets its classes past the first.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+        m_systemMatches.size() < kMaxFontLookups) {
+        static const QString fallback =
+            QFontInfo(QFont(QStringLiteral("ordwick-no-such-font"))).family();
+        matches = QFontDatabase::hasFamily(family) || QFontInfo(QFont(family)).family() != fallback;
+    }
+    m_systemMatches.insert(family, matches);
+    return matches;
 }
 
 QColor RtfFormatter::color(int index) const
@@ -104,7 +128,10 @@ QTextCharFormat RtfFormatter::charFormat(const RtfCharacterFormat &c)
     const RtfFont *font = this->font(c.font);
     if (font && !font->name.isEmpty() && font->effectiveCodePage() != RtfCodePage::kSymbol) {
         f.setFontFamilies({font->name});
-        f.setFontStyleHint(font->styleHint);
+        // The family class (\froman, \fmodern) is only a writer's guess: the system's
+        // own match for the name, where it has one, knows the font better.
+        if (!systemMatches(font->name))
+            f.setFontStyleHint(font->styleHint);
     }
     if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid()) {
         f.setForeground(m_colors[c.foreground]);

@@ -33,11 +33,13 @@ public:
 
 private:
     const RtfFont *font(int index) const;
+    bool systemMatches(const QString &family);
 
     int m_ansiCodePage = 1252;
     int m_defaultFont = 0;
     QHash<int, RtfFont> m_fonts;
     QList<QColor> m_colors;
+    QHash<QString, bool> m_systemMatches; // font name: the system has a font for it
 
     // Text mostly comes in long stretches of one format.
     bool m_colorsText = false;
