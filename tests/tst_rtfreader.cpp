@@ -399,6 +399,25 @@ private slots:
         QVERIFY(!formatOf(*doc, "none")->hasProperty(QTextFormat::ForegroundBrush));
     }
 
+    void formatsThatWritersUse()
+    {
+        const auto doc = readRtf(document(
+            "{\\pard\\brdrb\\brdrs\\brdrw10 ruled\\par}{\\pard\\brdrb\\brdrnone plain\\par}"
+            "{\\pard\\cbpat1 shaded\\par}\\pard{\\uldb double} x{\\up6 up}{\\dn4 down}{\\up0 "
+            "level}"));
+        QVERIFY(blockOf(*doc, "ruled")
+                    ->blockFormat()
+                    .hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
+        QVERIFY(!blockOf(*doc, "plain")
+                     ->blockFormat()
+                     .hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
+        QCOMPARE(blockOf(*doc, "shaded")->blockFormat().background().color(), QColor(255, 0, 0));
+        QVERIFY(formatOf(*doc, "double")->fontUnderline());
+        QCOMPARE(formatOf(*doc, "up")->verticalAlignment(), QTextCharFormat::AlignSuperScript);
+        QCOMPARE(formatOf(*doc, "down")->verticalAlignment(), QTextCharFormat::AlignSubScript);
+        QCOMPARE(formatOf(*doc, "level")->verticalAlignment(), QTextCharFormat::AlignNormal);
+    }
+
     void fontClassOnlyWhereTheSystemHasNoMatch()
     {
         const auto doc = readRtf("{\\rtf1{\\fonttbl{\\f0\\froman Ordwick Missing Font;}"

@@ -182,6 +182,12 @@ QTextBlockFormat RtfFormatter::blockFormat(const RtfParagraphFormat &p) const
     }
     if (p.rightToLeft)
         f.setLayoutDirection(Qt::RightToLeft);
+    if (const QColor shading = color(p.shading); p.shading > 0 && shading.isValid())
+        f.setBackground(shading);
+    // The only paragraph border the document's blocks can draw: a rule below.
+    if (p.bottomBorder)
+        f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                      QTextLength(QTextLength::PercentageLength, 100));
 
     // RTF measures tab stops from the left edge of the text, the document from
     // where the paragraph's first line starts.

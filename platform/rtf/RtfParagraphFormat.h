@@ -27,6 +27,8 @@ struct RtfParagraphFormat
     bool lineSpacingMultiple = false;
     bool rightToLeft = false;
     bool inTable = false;
+    bool bottomBorder = false;        // shown as a rule under the paragraph
+    int shading = 0;                  // colour table index of the background, 0: none
     QList<QTextOption::Tab> tabStops; // positions in twips
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
 };

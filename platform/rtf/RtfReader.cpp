@@ -439,6 +439,10 @@ bool RtfReader::characterWord(RtfKeyword keyword, bool hasParameter, int paramet
     case RtfKeyword::Underline:
         c.underline = on ? Format::Underline::Single : Format::Underline::None;
         return true;
+    case RtfKeyword::UnderlineDouble:
+        // The document's underlines have no double line: a single one marks the text.
+        c.underline = on ? Format::Underline::Single : Format::Underline::None;
+        return true;
     case RtfKeyword::UnderlineDotted:
         c.underline = on ? Format::Underline::Dotted : Format::Underline::None;
         return true;
@@ -585,6 +589,19 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::InTable:
         p.inTable = true;
         return true;
+    case RtfKeyword::ParagraphShading:
+        p.shading = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::ParagraphBorderBottom:
+        p.bottomBorder = true;
+        m_borderTarget = BorderTarget::Paragraph;
+        return true;
+    case RtfKeyword::ParagraphBorderTop:
+    case RtfKeyword::ParagraphBorderLeft:
+    case RtfKeyword::ParagraphBorderRight:
+    case RtfKeyword::ParagraphBox:
+        m_borderTarget = BorderTarget::Paragraph;
+        return true;
     default:
         return false;
     }
@@ -636,6 +653,8 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
         if (m_borderTarget == BorderTarget::Cell)
             m_table.setBorderStyle(keyword != RtfKeyword::BorderNone,
                                    keyword == RtfKeyword::BorderDouble);
+        else if (m_borderTarget == BorderTarget::Paragraph && keyword == RtfKeyword::BorderNone)
+            state().paragraph.bottomBorder = false;
         return true;
     case RtfKeyword::BorderWidth:
         if (m_borderTarget == BorderTarget::Cell)
