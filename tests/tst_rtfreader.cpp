@@ -418,6 +418,26 @@ private slots:
         QCOMPARE(formatOf(*doc, "level")->verticalAlignment(), QTextCharFormat::AlignNormal);
     }
 
+    void tabLeadersLineTheTabsSpace()
+    {
+        const auto doc =
+            readRtf(document("\\pard\\tx1000\\tqr\\tldot\\tx7000 a\\tab b\\tab c\\par"
+                             "\\pard\\tlhyph\\tx3000 d\\tab e\\par\\pard\\tx3000 f\\tab g"));
+        QList<int> styles; // the underline of every tab, in order
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                for (QChar c : it.fragment().text()) {
+                    if (c == u'\t')
+                        styles.append(it.fragment().charFormat().underlineStyle());
+                }
+            }
+        }
+        QCOMPARE(styles,
+                 (QList<int>{QTextCharFormat::NoUnderline, QTextCharFormat::DotLine,
+                             QTextCharFormat::DashUnderline, QTextCharFormat::NoUnderline}));
+        QVERIFY(!formatOf(*doc, "c")->fontUnderline());
+    }
+
     void fontClassOnlyWhereTheSystemHasNoMatch()
     {
         const auto doc = readRtf("{\\rtf1{\\fonttbl{\\f0\\froman Ordwick Missing Font;}"

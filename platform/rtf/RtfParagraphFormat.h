@@ -31,4 +31,7 @@ struct RtfParagraphFormat
     int shading = 0;                  // colour table index of the background, 0: none
     QList<QTextOption::Tab> tabStops; // positions in twips
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    // What fills the space before each tab stop: a line style, NoUnderline for none.
+    QList<int> tabLeaders; // QTextCharFormat::UnderlineStyle, one per tab stop
+    int nextTabLeader = 0;
 };

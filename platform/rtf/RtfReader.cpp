@@ -527,7 +527,7 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
         appendCharacter(QChar::LineSeparator);
         return true;
     case RtfKeyword::Tab:
-        appendCharacter(u'\t');
+        appendTab();
         return true;
     case RtfKeyword::AlignLeft:
         p.alignment = Format::Alignment::Left;
@@ -571,14 +571,27 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::TabDecimal:
         p.nextTabType = QTextOption::DelimiterTab;
         return true;
+    case RtfKeyword::TabLeaderDots:
+        p.nextTabLeader = QTextCharFormat::DotLine;
+        return true;
+    case RtfKeyword::TabLeaderHyphens:
+        p.nextTabLeader = QTextCharFormat::DashUnderline;
+        return true;
+    case RtfKeyword::TabLeaderUnderline:
+    case RtfKeyword::TabLeaderThick:
+    case RtfKeyword::TabLeaderEquals:
+        p.nextTabLeader = QTextCharFormat::SingleUnderline;
+        return true;
     case RtfKeyword::TabStop:
         if (p.tabStops.size() < Format::kMaxTabStops) {
             QTextOption::Tab tab(std::clamp(parameter, 0, kMaxDistance), p.nextTabType);
             if (p.nextTabType == QTextOption::DelimiterTab)
                 tab.delimiter = QLatin1Char('.');
             p.tabStops.append(tab);
+            p.tabLeaders.append(p.nextTabLeader);
         }
         p.nextTabType = QTextOption::LeftTab;
+        p.nextTabLeader = QTextCharFormat::NoUnderline;
         return true;
     case RtfKeyword::RightToLeftParagraph:
         p.rightToLeft = true;
@@ -758,7 +771,7 @@ void RtfReader::controlSymbol(char symbol)
         appendCharacter(u'\u2011');
         break;
     case '\t':
-        appendCharacter(u'\t');
+        appendTab();
         break;
     case '\n':
     case '\r':
@@ -796,7 +809,7 @@ void RtfReader::byte(unsigned char value)
     case Destination::Body:
         if (value == '\t') {
             finishCharacter();
-            appendCharacter(u'\t');
+            appendTab();
         } else if (value >= 0x20) {
             for (QChar c : decode(m_formatter.codePage(s.character.font), value))
                 appendCharacter(c.unicode());
@@ -886,6 +899,44 @@ void RtfReader::unicode(int value)
     m_fallbackToSkip = s.unicodeSkip;
 }
 
+// A tab that goes to a stop with a leader draws the leader as a line under the
+// tab's space. The paragraph's tabs are taken to go to its stops in order.
+void RtfReader::appendTab()
+{
+    const RtfParagraphFormat &p = state().paragraph;
+    const int index = m_tabsInParagraph++;
+    int leader = QTextCharFormat::NoUnderline;
+    if (std::any_of(p.tabLeaders.begin(), p.tabLeaders.end(), [](int l) { return l != 0; })) {
+        const int lineStart = p.leftIndent + p.firstLineIndent;
+        std::vector<std::pair<int, int>> stops; // position, leader
+        for (qsizetype i = 0; i < p.tabStops.size() && i < p.tabLeaders.size(); ++i) {
+            if (p.tabStops[i].position > lineStart)
+                stops.emplace_back(int(p.tabStops[i].position), p.tabLeaders[i]);
+        }
+        if (p.firstLineIndent < 0)
+            stops.emplace_back(p.leftIndent, QTextCharFormat::NoUnderline);
+        std::stable_sort(stops.begin(), stops.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        stops.erase(std::unique(stops.begin(), stops.end(),
+                                [](const auto &a, const auto &b) { return a.first == b.first; }),
+                    stops.end());
+        if (index < int(stops.size()))
+            leader = stops[index].second;
+    }
+    if (leader == QTextCharFormat::NoUnderline) {
+        appendCharacter(u'\t');
+        return;
+    }
+    using Underline = RtfCharacterFormat::Underline;
+    Underline &underline = state().character.underline;
+    const Underline own = underline;
+    underline = leader == QTextCharFormat::DotLine         ? Underline::Dotted
+                : leader == QTextCharFormat::DashUnderline ? Underline::Dashed
+                                                           : Underline::Single;
+    appendCharacter(u'\t');
+    state().character.underline = own;
+}
+
 // Pairs surrogates; a lone half becomes U+FFFD, so the document holds valid text.
 void RtfReader::appendCharacter(char16_t c)
 {
@@ -967,6 +1018,7 @@ void RtfReader::endParagraph()
         m_paragraphHasBullet = false;
         m_paragraphLength = 0;
         m_unbrokenRun = 0;
+        m_tabsInParagraph = 0;
         countParagraph();
         return;
     }
@@ -976,6 +1028,7 @@ void RtfReader::endParagraph()
     m_paragraphHasBullet = false;
     m_paragraphLength = 0;
     m_unbrokenRun = 0;
+    m_tabsInParagraph = 0;
     countParagraph();
 }
 

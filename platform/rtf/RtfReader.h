@@ -76,6 +76,7 @@ private:
     const QString &decode(int codePage, unsigned char value);
     void finishCharacter();
 
+    void appendTab();
     void appendCharacter(char16_t c);
     void appendUnit(char16_t c);
     void flushRun();
@@ -105,6 +106,7 @@ private:
     int m_paragraphs = 0;
     qsizetype m_paragraphLength = 0;
     int m_unbrokenRun = 0;
+    int m_tabsInParagraph = 0;
 
     RtfFormatter m_formatter;
     RtfTable m_table{m_cursor, m_formatter};
