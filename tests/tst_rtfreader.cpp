@@ -1119,12 +1119,15 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::newRow("paragraphs") << QByteArray("\\par ") << RtfReader::kMaxParagraphs;
         QTest::newRow("runs of text") << QByteArray("{\\b a}{\\i b}") << RtfReader::kMaxInsertions;
+        QTest::newRow("table cells")
+            << QByteArray("\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard ")
+            << RtfReader::kMaxTableCells;
     }
     void documentPastALimitEndsWithANotice()
     {
         QFETCH(QByteArray, unit);
         QFETCH(int, count);
-        QByteArray rtf = "{\\rtf1 start";
+        QByteArray rtf = "{\\rtf1 start\\par ";
         for (int i = 0; i < count; ++i)
             rtf += unit;
         rtf += "end}";

@@ -695,6 +695,8 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
             if (!ended)
                 applyParagraphFormat(state());
             m_table.endCell();
+            if (++m_tableCells >= kMaxTableCells)
+                stop();
             return true;
         }
     case RtfKeyword::Row:

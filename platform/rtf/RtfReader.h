@@ -33,6 +33,10 @@ public:
     // each paragraph whole and every step over all paragraphs of that step: past
     // about 450,000 paragraphs Qt's layout never ends. Past this the rest is not read.
     static constexpr int kMaxParagraphs = 200000;
+    // Table cells: laying one out costs what many paragraphs do, and a layout step takes
+    // all the cells its characters reach (50,000 rows of two cells took 1.2 s). Past
+    // this the rest is not read.
+    static constexpr int kMaxTableCells = 10000;
     // Runs of text and pictures; each costs the document far more memory than the few
     // bytes that make it. Past this the rest is not read.
     static constexpr int kMaxInsertions = 500000;
@@ -104,6 +108,7 @@ private:
     bool m_cut = false; // a limit stopped the reading before the document's end
     int m_insertions = 0;
     int m_paragraphs = 0;
+    int m_tableCells = 0;
     qsizetype m_paragraphLength = 0;
     int m_unbrokenRun = 0;
     int m_tabsInParagraph = 0;
