@@ -448,6 +448,10 @@ private slots:
         if (!QFontInfo(QFont("Consolas")).fixedPitch())
             QSKIP("the system has no monospaced match for Consolas");
         QVERIFY(QFontInfo(formatOf(*doc, "code")->font()).fixedPitch());
+        // Also where the view's own font has a class of its own.
+        QFont viewFont(QStringLiteral("Verdana"));
+        viewFont.setStyleHint(QFont::SansSerif);
+        QVERIFY(QFontInfo(formatOf(*doc, "code")->font().resolve(viewFont)).fixedPitch());
     }
 
     void laterTablesApplyToLaterText()

@@ -129,9 +129,9 @@ QTextCharFormat RtfFormatter::charFormat(const RtfCharacterFormat &c)
     if (font && !font->name.isEmpty() && font->effectiveCodePage() != RtfCodePage::kSymbol) {
         f.setFontFamilies({font->name});
         // The family class (\froman, \fmodern) is only a writer's guess: the system's
-        // own match for the name, where it has one, knows the font better.
-        if (!systemMatches(font->name))
-            f.setFontStyleHint(font->styleHint);
+        // own match for the name, where it has one, knows the font better. Set either
+        // way, so that the view's own font's class is not taken instead.
+        f.setFontStyleHint(systemMatches(font->name) ? QFont::AnyStyle : font->styleHint);
     }
     if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid()) {
         f.setForeground(m_colors[c.foreground]);
