@@ -139,19 +139,39 @@ private slots:
         QCOMPARE(changes.count(), 0);
     }
 
-    void theUsersPickChangesTheDriveEvenWhenNotReady()
+    void theUsersPickOfAVolumeThatCannotBeOpenedIsRefused()
     {
+        QTemporaryDir stick;
+        QVERIFY(stick.isValid());
         DriveList drives;
-        drives.setVolumes({{"/", {}}, {"/nonexistent/stick", {}}});
+        drives.setVolumes({{"/", {}}, {"/nonexistent/card", {}}, {bytes(stick.path()), {}}});
         drives.setDrive("/");
         QList<QByteArray> seen;
         connect(&drives, &DriveList::driveChanged, this, [&] { seen.append(drives.drive()); });
+        QList<int> refused;
+        connect(&drives, &DriveList::pickRefused, this,
+                [&](const FsError &error) { refused.append(error.number()); });
         drives.setFocus();
+
         QTest::keyClick(&drives, Qt::Key_Down);
-        QCOMPARE(drives.currentIndex(), 1);
-        QCOMPARE(seen, QList<QByteArray>{"/nonexistent/stick"});
-        QTest::keyClick(&drives, Qt::Key_Up);
-        QCOMPARE(seen, (QList<QByteArray>{"/nonexistent/stick", "/"}));
+        QCOMPARE(refused, QList<int>{ErrDeviceUnavailable});
+        QCOMPARE(drives.drive(), QByteArray("/"));
+        QCOMPARE(drives.currentIndex(), 0);
+        QVERIFY(seen.isEmpty());
+
+        drives.setCurrentIndex(2);
+        QCOMPARE(seen, QList<QByteArray>{bytes(stick.path())});
+        QCOMPARE(refused.size(), 1);
+    }
+
+    void showsAVolumeThatCannotBeOpenedAsNotReady()
+    {
+        DriveList drives;
+        drives.setVolumes({{"/", {}}, {"/nonexistent/card", QStringLiteral("CARD")}});
+        QTRY_COMPARE(drives.itemText(1), QStringLiteral("/nonexistent/card [CARD] (not ready)"));
+        QCOMPARE(drives.readiness("/nonexistent/card"), DriveList::Readiness::NotReady);
+        QCOMPARE(drives.itemText(0), QStringLiteral("/"));
+        QCOMPARE(drives.readiness("/"), DriveList::Readiness::Ready);
     }
 
     void openingTheListKeepsFedVolumes()
@@ -179,11 +199,16 @@ private slots:
         QCOMPARE(drives.currentIndex(), 2);
         QCOMPARE(changes.count(), 0);
 
-        // The stick is gone: the volume that holds its folder now takes over.
+        // The stick is gone: it stays the drive, shown as gone, until the user picks one.
         drives.setVolumes({{"/", {}}, {"/media/cd", {}}});
+        QCOMPARE(drives.drive(), stick);
+        QCOMPARE(drives.currentText(), QString::fromUtf8(stick) + QStringLiteral(" (gone)"));
+        QCOMPARE(drives.volumes(), (QList<Volume>{{"/", {}}, {"/media/cd", {}}}));
+        QCOMPARE(changes.count(), 0);
+        drives.setCurrentIndex(0);
         QCOMPARE(drives.drive(), QByteArray("/"));
-        QCOMPARE(drives.currentIndex(), 0);
         QCOMPARE(changes.count(), 1);
+        QCOMPARE(drives.count(), 2);
     }
 };
 

@@ -35,6 +35,14 @@ private slots:
         QTest::newRow("plain name is whole") << "apple.jpg" << QByteArray("apple.jpg2") << false;
         QTest::newRow("trailing dot star, no dot") << "photo*.*" << QByteArray("photo2") << true;
         QTest::newRow("trailing dot star, other") << "photo*.*" << QByteArray("image") << false;
+        QTest::newRow("star dot, no extension") << "*." << QByteArray("README") << true;
+        QTest::newRow("star dot, an extension") << "*." << QByteArray("a.txt") << false;
+        QTest::newRow("star dot, hidden") << "*." << QByteArray(".profile") << false;
+        QTest::newRow("star dot, a closing dot") << "*." << QByteArray("odd.") << true;
+        QTest::newRow("name then dot") << "read*." << QByteArray("README") << true;
+        QTest::newRow("name then dot, other") << "read*." << QByteArray("notes") << false;
+        QTest::newRow("star dot in a list") << "*.jpg;*." << QByteArray("Makefile") << true;
+        QTest::newRow("star dot, not UTF-8") << "*." << QByteArray("\xff\xfe") << true;
         QTest::newRow("list, first") << "*.jpg;*.png" << QByteArray("a.jpg") << true;
         QTest::newRow("list, second") << "*.jpg;*.png" << QByteArray("b.PNG") << true;
         QTest::newRow("list, neither") << "*.jpg;*.png" << QByteArray("c.gif") << false;

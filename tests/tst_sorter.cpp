@@ -370,13 +370,13 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
-    void aDriveThatCannotBeOpenedKeepsTheFolder_data()
+    void aDriveThatCannotBeOpenedIsRefused_data()
     {
         QTest::addColumn<int>("group");
         QTest::newRow("source") << 1;
         QTest::newRow("destination") << 2;
     }
-    void aDriveThatCannotBeOpenedKeepsTheFolder()
+    void aDriveThatCannotBeOpenedIsRefused()
     {
         QFETCH(int, group);
         QTemporaryDir tmp;
@@ -386,13 +386,18 @@ private slots:
         drive(group)->setVolumes({{"/", QString()}, {gone, "GONE"}});
         drive(group)->setCurrentIndex(1);
 
-        QCOMPARE(drive(group)->drive(), gone);
+        // The user hears why, and every list stays as it was, the drive list included.
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(QString::fromUtf8(gone)));
+        QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(drive(group)->currentIndex(), 0);
         QCOMPARE(dir(group)->path(), bytes(tmp.filePath("src")));
         if (group == 1) {
             QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
             QCOMPARE(file1()->names(), QList<QByteArray>({"kept.txt"}));
         }
-        QVERIFY(m_messages.isEmpty());
     }
 
     void aFolderOffEveryDriveIsReported_data()
@@ -408,8 +413,9 @@ private slots:
         QDir(tmp.path()).mkpath("volume");
         writeFile(tmp.filePath("elsewhere/found.txt"));
         const QByteArray volume = bytes(tmp.filePath("volume"));
-        // Only a volume that does not hold the folder opened next.
+        // Only a volume that does not hold the folder opened next, picked by the user.
         drive(group)->setVolumes({{volume, "V"}});
+        drive(group)->setCurrentIndex(0);
         QCOMPARE(dir(group)->path(), volume);
         m_messages.clear();
 

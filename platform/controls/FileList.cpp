@@ -1,10 +1,10 @@
 #include "platform/controls/FileList.h"
 
 #include "platform/controls/FileListModel.h"
-#include "platform/fs/FileListing.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/VolumeCall.h"
 
 #include <sys/stat.h>
 
@@ -12,8 +12,16 @@ namespace {
 
 bool isFolder(const QByteArray &path)
 {
-    struct stat status;
-    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    return callVolume<bool>(path, [path](Heartbeat &) {
+        struct stat status;
+        return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    });
+}
+
+FolderFiles readFiles(const QByteArray &folder)
+{
+    return callVolume<FolderFiles>(
+        folder, [folder](Heartbeat &heartbeat) { return readFolderFiles(folder, &heartbeat); });
 }
 
 } // namespace
@@ -26,11 +34,6 @@ FileList::FileList(QWidget *parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    try {
-        m_model->setNames(listFolderFiles(m_folder, m_pattern));
-    } catch (const FsError &) {
-        // A current folder we may not read lists nothing until the list is moved.
-    }
 }
 
 QByteArray FileList::folder() const
@@ -53,25 +56,27 @@ QByteArray FileList::fileName() const
 
 void FileList::setFileName(const QByteArray &text)
 {
-    const FileNameText read(text, m_folder, isFolder);
-    const QByteArray folder = read.folder();
-    const FilePattern pattern = read.pattern() ? FilePattern(*read.pattern()) : m_pattern;
+    setFileName(text, m_folder, m_pattern);
+}
 
-    // Listing first: a folder that cannot be read rejects the whole text.
-    const QList<QByteArray> names = listFolderFiles(folder, pattern);
-    m_folder = folder;
-    m_pattern = pattern;
-    m_model->setNames(names);
+void FileList::setFileName(const QByteArray &text, const QByteArray &baseFolder,
+                           const FilePattern &basePattern)
+{
+    const FileNameText read(text, baseFolder, isFolder);
+    const QByteArray folder = read.folder();
+    const FilePattern pattern = read.pattern() ? FilePattern(*read.pattern()) : basePattern;
+    // Reading first: a folder that cannot be read rejects the whole text.
+    show(folder, pattern, filesOf(folder));
 }
 
 qsizetype FileList::listCount() const
 {
-    return m_model->names().size();
+    return m_model->count();
 }
 
 QByteArray FileList::list(qsizetype index) const
 {
-    return m_model->names().value(index);
+    return m_model->name(index);
 }
 
 QList<QByteArray> FileList::names() const
@@ -81,5 +86,31 @@ QList<QByteArray> FileList::names() const
 
 void FileList::refresh()
 {
-    m_model->setNames(listFolderFiles(m_folder, m_pattern));
+    show(m_folder, m_pattern, readFiles(m_folder));
+}
+
+FolderFiles FileList::filesOf(const QByteArray &folder) const
+{
+    if (m_read && folder == m_folder) {
+        const FolderStamp now =
+            callVolume<FolderStamp>(folder, [folder](Heartbeat &) { return folderStamp(folder); });
+        if (m_files.stamp.isUnchangedAt(now))
+            return m_files;
+    }
+    return readFiles(folder);
+}
+
+void FileList::show(const QByteArray &folder, const FilePattern &pattern, const FolderFiles &files)
+{
+    std::vector<quint32> rows;
+    rows.reserve(size_t(files.names.size()));
+    for (qsizetype i = 0; i < files.names.size(); ++i) {
+        if (pattern.matches(files.names[i]))
+            rows.push_back(quint32(i));
+    }
+    m_folder = folder;
+    m_pattern = pattern;
+    m_files = files;
+    m_read = true;
+    m_model->show(files.names, std::move(rows));
 }

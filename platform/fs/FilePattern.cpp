@@ -80,16 +80,21 @@ FilePattern::FilePattern(const QString &text) : m_text(text)
     if (m_matchesAll)
         return;
 
-    QStringList alternatives;
+    // Each alternative, and whether it stands for names without a dot only.
+    QList<std::pair<QString, bool>> alternatives;
     for (const QString &part : std::as_const(m_parts)) {
-        alternatives.append(part);
+        alternatives.append({part, false});
         // A trailing ".*" also matches names without a dot: "photo*.*" lists "photo2"
         // as "*.*" lists every name.
         if (part.endsWith(QLatin1String(".*")))
-            alternatives.append(part.chopped(2));
+            alternatives.append({part.chopped(2), false});
+        // A closing dot stands for an empty extension: "*." lists "README", not "a.txt".
+        else if (part.endsWith(QLatin1Char('.')))
+            alternatives.append({part.chopped(1), true});
     }
-    for (const QString &alternative : std::as_const(alternatives)) {
+    for (const auto &[alternative, wantsNoDot] : std::as_const(alternatives)) {
         Part compiled;
+        compiled.wantsNoDot = wantsNoDot;
         for (char32_t c : alternative.toUcs4())
             compiled.codePoints.push_back(foldCase(c));
         compiled.isAscii = std::all_of(compiled.codePoints.begin(), compiled.codePoints.end(),
@@ -112,9 +117,12 @@ bool FilePattern::matches(const QByteArray &name) const
     if (m_compiled.isEmpty())
         return false;
 
+    const bool hasDot = name.contains('.');
     if (isAscii(name)) {
         bool allAscii = true;
         for (const Part &part : m_compiled) {
+            if (part.wantsNoDot && hasDot)
+                continue;
             if (!part.isAscii) {
                 allAscii = false;
                 continue;
@@ -136,6 +144,8 @@ bool FilePattern::matches(const QByteArray &name) const
     while (p < end)
         folded.append(foldCase(decodeUtf8(p, end)));
     for (const Part &part : m_compiled) {
+        if (part.wantsNoDot && hasDot)
+            continue;
         if (wildcardMatch(part.codePoints.data(), qsizetype(part.codePoints.size()),
                           folded.constData(), folded.size(), [](char32_t c) { return c; }))
             return true;

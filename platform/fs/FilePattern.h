@@ -8,7 +8,8 @@
 #include <string>
 
 // A file mask such as "*.jpg;*.png": letter case ignored, '*' any run, '?' one
-// character, "*.*" every name.
+// character, "*.*" every name, a closing '.' a name without an extension ("*." the
+// names that hold no dot).
 class FilePattern
 {
 public:
@@ -29,6 +30,8 @@ private:
         // "*.jpg": testing the name's end will do; asciiTail holds ".jpg".
         bool isStarThenText = false;
         QByteArray asciiTail;
+        // "*.": the part without its closing dot, for names that hold no dot.
+        bool wantsNoDot = false;
     };
 
     QString m_text;
