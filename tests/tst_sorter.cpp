@@ -9,11 +9,14 @@
 #include "ui/main/Sorter.h"
 #include "ui/main/SorterLayout.h"
 
+#include "HungFuseMount.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
@@ -110,6 +113,8 @@ private slots:
     {
         // The tests close windows; the test program itself goes on.
         QApplication::setQuitOnLastWindowClosed(false);
+        // Before any window asks its volumes on threads: only one thread may leave.
+        keepMountsPrivate();
     }
 
     void init()
@@ -483,6 +488,172 @@ private slots:
         QCOMPARE(file1()->pattern(), QStringLiteral("*.jpg"));
         QCOMPARE(file1()->names(), before);
         QVERIFY(m_messages.isEmpty());
+    }
+
+    void aPathTypedKeyByKeyListsWhatItNames_data()
+    {
+        QTest::addColumn<QString>("typed"); // "@" is the temporary folder
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("sifted"); // where each listed file lands
+        // On the way, "@/src/su" lists the file "su" of src; the folder sub is what stands.
+        QTest::newRow("a folder") << "@/src/sub"
+                                  << "@/src/sub"
+                                  << "*.*" << false << QStringList({"S/s.jpg", "T/t.txt"});
+        QTest::newRow("a folder and a pattern") << "@/src/sub/*.jpg"
+                                                << "@/src/sub"
+                                                << "*.jpg" << false << QStringList({"S/s.jpg"});
+        // On the way, "@/src/sub/s.jpg" lists that one file; then the closing "/" makes it a
+        // folder that is not there: refused, the list is what it was before the typing.
+        QTest::newRow("a file as a folder") << "@/src/sub/s.jpg/"
+                                            << "@/dir1"
+                                            << "*.*" << true << QStringList({"O/one.txt"});
+    }
+    void aPathTypedKeyByKeyListsWhatItNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        QFETCH(QString, pattern);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, sifted);
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("dir1/one.txt"));
+        writeFile(tmp.filePath("src/su"));
+        writeFile(tmp.filePath("src/sub/s.jpg"));
+        writeFile(tmp.filePath("src/sub/t.txt"));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("dir1"), tmp.filePath("dst"));
+        const QColor normalText = text1()->palette().color(QPalette::Text);
+        QApplication::setActiveWindow(m_sorter);
+        QVERIFY(QTest::qWaitForWindowActive(m_sorter));
+        text1()->setFocus();
+        text1()->selectAll();
+
+        QTest::keyClicks(text1(), typed.replace(QLatin1Char('@'), tmp.path()));
+
+        QCOMPARE(file1()->folder(), bytes(folder.replace(QLatin1Char('@'), tmp.path())));
+        QCOMPARE(file1()->pattern(), pattern);
+        QCOMPARE(file1()->names(),
+                 listFolderFiles(file1()->folder(), FilePattern(file1()->pattern())));
+        QCOMPARE(text1()->palette().color(QPalette::Text) != normalText, refused);
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("dir1")));
+
+        action("mnuSiftSift")->trigger();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QStringList landed = treeOf(tmp.filePath("dst"));
+        for (QString &entry : landed)
+            entry = entry.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(landed, sifted);
+        // Nothing the typing passed on the way was touched.
+        QVERIFY(QFile::exists(tmp.filePath("src/su")));
+        QCOMPARE(QFile::exists(tmp.filePath("dir1/one.txt")), !refused);
+
+        // Typed back to a plain pattern, the list is the source folder's again.
+        text1()->selectAll();
+        QTest::keyClicks(text1(), QStringLiteral("*.*"));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("dir1")));
+        QCOMPARE(text1()->palette().color(QPalette::Text), normalText);
+    }
+
+    void aFolderThatCannotBeOpenedIsReported()
+    {
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath("src/gone");
+        QDir(tmp.path()).mkpath("src/kept");
+        writeFile(tmp.filePath("src/a.txt"));
+        dir(1)->setPath(bytes(tmp.filePath("src")));
+        QVERIFY(QDir(tmp.filePath("src")).rmdir("gone"));
+        const QByteArray goneEntry = bytes(tmp.filePath("src/gone"));
+        for (int row = 0; row < dir(1)->count(); ++row) {
+            if (dir(1)->item(row)->data(FolderList::PathRole).toByteArray() == goneEntry)
+                dir(1)->setCurrentRow(row);
+        }
+        QCOMPARE(dir(1)->currentItem()->data(FolderList::PathRole).toByteArray(), goneEntry);
+
+        QTest::keyClick(dir(1), Qt::Key_Return);
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '76':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(tmp.filePath("src/gone")));
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
+        // The selection is back on the open folder, and the list read again.
+        QCOMPARE(dir(1)->currentItem()->data(FolderList::PathRole).toByteArray(),
+                 bytes(tmp.filePath("src")));
+        QVERIFY(dir(1)->findItems(QStringLiteral("gone"), Qt::MatchExactly).isEmpty());
+        QVERIFY(!dir(1)->findItems(QStringLiteral("kept"), Qt::MatchExactly).isEmpty());
+        QCOMPARE(file1()->names(), QList<QByteArray>({"a.txt"}));
+    }
+
+    void aVolumeThatDoesNotAnswerHoldsUpNothing()
+    {
+        HungFuseMount hung("/mnt/ordwick-hung-" +
+                           QByteArray::number(QCoreApplication::applicationPid()));
+        if (!hung.isMounted())
+            QSKIP("cannot mount a FUSE file system in a mount namespace of our own");
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("src/apple.txt"), "apple");
+        QDir(tmp.path()).mkpath("dst");
+
+        // A window started now comes up and shows the volume as not ready.
+        delete m_sorter;
+        m_sorter = new Sorter;
+        m_sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sorter));
+        const int index = int(volumeIndexForPath(drive(1)->volumes(), hung.path()));
+        QVERIFY(index > 0);
+        QCOMPARE(drive(1)->volumes()[index].mountPoint, hung.path());
+        QTRY_COMPARE(drive(1)->readiness(hung.path()), DriveList::Readiness::NotReady);
+        QCOMPARE(drive(1)->itemText(index), QString::fromUtf8(hung.path()) + " (not ready)");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+        const QList<QByteArray> listed = file1()->names();
+
+        // Picked, it is refused with 68 and nothing changes.
+        drive(1)->setCurrentIndex(index);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(QString::fromUtf8(hung.path())));
+        QCOMPARE(drive(1)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(drive(1)->currentIndex(), 0);
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->names(), listed);
+
+        // Opened from its parent folder, it is refused within about a second; the list
+        // stays on that folder.
+        m_messages.clear();
+        dir(2)->setPath("/mnt");
+        for (int row = 0; row < dir(2)->count(); ++row) {
+            if (dir(2)->item(row)->data(FolderList::PathRole).toByteArray() == hung.path())
+                dir(2)->setCurrentRow(row);
+        }
+        QCOMPARE(dir(2)->currentItem()->data(FolderList::PathRole).toByteArray(), hung.path());
+        QElapsedTimer refusal;
+        refusal.start();
+        QTest::keyClick(dir(2), Qt::Key_Return);
+        qInfo("opening the volume was refused after %lld ms", refusal.elapsed());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QCOMPARE(dir(2)->path(), QByteArrayLiteral("/mnt"));
+        QCOMPARE(drive(2)->drive(), QByteArrayLiteral("/"));
+
+        // A mask naming a folder on it is refused, and the list stays.
+        m_messages.clear();
+        text1()->setText(QString::fromUtf8(hung.path()) + QStringLiteral("/*.jpg"));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->names(), listed);
+        QVERIFY(m_messages.isEmpty());
+        text1()->setText(QStringLiteral("*.*"));
+
+        // The other volumes work on: a run in the temporary folders.
+        dir(2)->setPath(bytes(tmp.filePath("dst")));
+        action("mnuSiftSift")->trigger();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QCOMPARE(readFile(tmp.filePath("dst/A/apple.txt")), QByteArrayLiteral("apple"));
+        QVERIFY(m_sorter->isVisible());
     }
 
     void siftsTheFolderTheListShows()
