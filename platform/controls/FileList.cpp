@@ -30,8 +30,11 @@ FileList::FileList(QWidget *parent)
     : QListView(parent), m_model(new FileListModel(this)), m_folder(currentFolder())
 {
     setModel(m_model);
-    // Equal rows let the view lay out 100,000 names without measuring each.
+    // Equal rows let the view lay out a million names without measuring each; laid out
+    // in batches, the first rows show at once and the rest follow between keystrokes.
     setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(4096);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

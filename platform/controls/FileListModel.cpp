@@ -33,6 +33,13 @@ QList<QByteArray> FileListModel::names() const
     return shown;
 }
 
+QModelIndex FileListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= count())
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())

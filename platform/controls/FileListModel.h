@@ -23,6 +23,10 @@ public:
     QByteArray name(qsizetype row) const;
     QList<QByteArray> names() const;
 
+    // The view asks for every row's index as it lays out a million rows: answered
+    // without the general checks' virtual calls.
+    QModelIndex index(int row, int column,
+                      const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 

@@ -5,6 +5,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -50,6 +52,16 @@ bool isAscii(const QByteArray &bytes)
 char asciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// Whether a test of a name's end against text on bytes answers as the test on folded
+// code points does: bytes beyond ASCII never equal a byte of text, and what they decode
+// to folds to a letter of it only for the letters named ("K" as the Kelvin sign).
+bool servesAnyName(const QByteArray &text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return std::strchr(FilePattern::foldTargetsBeyondAscii, c) != nullptr;
+    });
 }
 
 // Whether name ends with tail, tail being lower-case ASCII.
@@ -105,7 +117,15 @@ FilePattern::FilePattern(const QString &text) : m_text(text)
             compiled.asciiTail = compiled.asciiLower.mid(1);
             compiled.isStarThenText = compiled.asciiLower.startsWith('*') &&
                                       !hasWildcards(QString::fromLatin1(compiled.asciiTail));
+            compiled.tailServesAnyName =
+                compiled.isStarThenText && servesAnyName(compiled.asciiTail);
+            const qsizetype lastWildcard = std::max(compiled.asciiLower.lastIndexOf('*'),
+                                                    compiled.asciiLower.lastIndexOf('?'));
+            const QByteArray end = compiled.asciiLower.mid(lastWildcard + 1);
+            if (servesAnyName(end))
+                compiled.asciiEnd = end;
         }
+        m_anyWantsNoDot = m_anyWantsNoDot || wantsNoDot;
         m_compiled.append(compiled);
     }
 }
@@ -114,28 +134,34 @@ bool FilePattern::matches(const QByteArray &name) const
 {
     if (m_matchesAll)
         return true;
-    if (m_compiled.isEmpty())
-        return false;
 
-    const bool hasDot = name.contains('.');
-    if (isAscii(name)) {
-        bool allAscii = true;
-        for (const Part &part : m_compiled) {
-            if (part.wantsNoDot && hasDot)
-                continue;
-            if (!part.isAscii) {
-                allAscii = false;
-                continue;
-            }
-            if (part.isStarThenText
-                    ? endsWithIgnoringCase(name, part.asciiTail)
-                    : wildcardMatch(part.asciiLower.constData(), part.asciiLower.size(),
-                                    name.constData(), name.size(), asciiLower))
+    const bool hasDot = m_anyWantsNoDot && name.contains('.');
+    // Tried on bytes first; a part that needs the name decoded waits for that.
+    std::optional<bool> nameIsAscii;
+    bool needsDecoding = false;
+    for (const Part &part : m_compiled) {
+        if (part.wantsNoDot && hasDot)
+            continue;
+        if (part.tailServesAnyName) {
+            if (endsWithIgnoringCase(name, part.asciiTail))
                 return true;
+            continue;
         }
-        if (allAscii)
-            return false;
+        if (!part.asciiEnd.isEmpty() && !endsWithIgnoringCase(name, part.asciiEnd))
+            continue;
+        if (!nameIsAscii)
+            nameIsAscii = isAscii(name);
+        if (!*nameIsAscii || !part.isAscii) {
+            needsDecoding = true;
+            continue;
+        }
+        if (part.isStarThenText ? endsWithIgnoringCase(name, part.asciiTail)
+                                : wildcardMatch(part.asciiLower.constData(), part.asciiLower.size(),
+                                                name.constData(), name.size(), asciiLower))
+            return true;
     }
+    if (!needsDecoding)
+        return false;
 
     // Letters beyond ASCII fold by Unicode's rules, and '?' stands for one code point.
     QVarLengthArray<char32_t, 256> folded;
@@ -144,7 +170,9 @@ bool FilePattern::matches(const QByteArray &name) const
     while (p < end)
         folded.append(foldCase(decodeUtf8(p, end)));
     for (const Part &part : m_compiled) {
-        if (part.wantsNoDot && hasDot)
+        if ((part.wantsNoDot && hasDot) || part.tailServesAnyName ||
+            (*nameIsAscii && part.isAscii) ||
+            (!part.asciiEnd.isEmpty() && !endsWithIgnoringCase(name, part.asciiEnd)))
             continue;
         if (wildcardMatch(part.codePoints.data(), qsizetype(part.codePoints.size()),
                           folded.constData(), folded.size(), [](char32_t c) { return c; }))
