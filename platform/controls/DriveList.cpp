@@ -192,6 +192,8 @@ void DriveList::requireReady(int index)
     if (m_entries[index].readiness == Readiness::Gone)
         throw FsError(ErrDeviceUnavailable, mountPoint,
                       QStringLiteral("Device unavailable: no longer mounted"));
+    // Answers already in are taken first: what stays asked has not answered yet.
+    collectAnswers();
     const auto asked = m_questions.constFind(mountPoint);
     if (asked != m_questions.constEnd() && nowMs() - asked->askedAtMs >= volumePatienceMs)
         throw FsError(ErrDeviceUnavailable, mountPoint,
