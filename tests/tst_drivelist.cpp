@@ -2,6 +2,9 @@
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
 
+#include "HungFuseMount.h"
+
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +22,9 @@ class TestDriveList : public QObject
 {
     Q_OBJECT
 private slots:
+    // Before any list asks its volumes on threads: only one thread may leave.
+    void initTestCase() { keepMountsPrivate(); }
+
     void startsOnTheVolumeOfTheCurrentFolder()
     {
         DriveList drives;
@@ -172,6 +178,36 @@ private slots:
         QCOMPARE(drives.readiness("/nonexistent/card"), DriveList::Readiness::NotReady);
         QCOMPARE(drives.itemText(0), QStringLiteral("/"));
         QCOMPARE(drives.readiness("/"), DriveList::Readiness::Ready);
+    }
+
+    void aVolumeThatDoesNotAnswerIsNotReady()
+    {
+        HungFuseMount hung("/mnt/ordwick-hung-" +
+                           QByteArray::number(QCoreApplication::applicationPid()));
+        if (!hung.isMounted())
+            QSKIP("cannot mount a FUSE file system in a mount namespace of our own");
+        DriveList drives;
+        const int index = int(volumeIndexForPath(drives.volumes(), hung.path()));
+        QVERIFY(index > 0);
+        QCOMPARE(drives.volumes()[index].mountPoint, hung.path());
+        QCOMPARE(
+            drives.drive(),
+            drives.volumes()[volumeIndexForPath(drives.volumes(), currentFolder())].mountPoint);
+        QTRY_COMPARE(drives.readiness(hung.path()), DriveList::Readiness::NotReady);
+        QCOMPARE(drives.itemText(index), QString::fromUtf8(hung.path()) + " (not ready)");
+
+        // Still silent: refused at once, without asking it again.
+        QSignalSpy changes(&drives, &DriveList::driveChanged);
+        try {
+            drives.setDrive(hung.path() + "/DCIM");
+            QFAIL("setDrive did not fail");
+        } catch (const FsError &error) {
+            QCOMPARE(error.number(), int(ErrDeviceUnavailable));
+            QCOMPARE(error.path(), hung.path());
+        }
+        QCOMPARE(changes.count(), 0);
+        drives.setDrive("/");
+        QCOMPARE(drives.drive(), QByteArray("/"));
     }
 
     void openingTheListKeepsFedVolumes()
