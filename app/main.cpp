@@ -14,6 +14,8 @@ int main(int argc, char *argv[])
                                             .arg(ORDWICK_VERSION_MINOR)
                                             .arg(ORDWICK_VERSION_PATCH));
     QApplication::setWindowIcon(Sorter::applicationIcon());
+    // Lets a Wayland desktop match the window to its entry in the menu, name and icon.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.ordwick.Ordwick"));
 
     Sorter *sorter = nullptr;
     try {

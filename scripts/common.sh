@@ -1,5 +1,10 @@
 # Shared by the set-up scripts: installs the Debian packages the build needs.
-ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev"
+# pkg-config, libfuse3-dev and fuse3 build and mount the tests' fault-injecting file
+# system; attr and acl set extended attributes and ACLs in the tests; the file-system
+# tools make the loop volumes the reliability suite sifts on.
+ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config
+    libfuse3-dev fuse3 attr acl exfatprogs exfat-fuse dosfstools fusefat ntfs-3g xfsprogs
+    btrfs-progs"
 
 ordwick_install_packages() {
     local missing=()
@@ -14,7 +19,8 @@ ordwick_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# ordwick_build [TARGET...]: configures build/ and builds the targets named, or all.
 ordwick_build() {
     cmake -S "$ORDWICK_ROOT" -B "$ORDWICK_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$ORDWICK_ROOT/build" -j "$(nproc)"
+    cmake --build "$ORDWICK_ROOT/build" -j "$(nproc)" ${1:+--target "$@"}
 }

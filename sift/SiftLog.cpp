@@ -1,6 +1,6 @@
 #include "sift/SiftLog.h"
 
-#include "sift/LogTarget.h"
+#include "platform/LogTarget.h"
 #include "sift/SiftTally.h"
 
 namespace {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/fs/FsError.h"
 #include "sift/SiftRequest.h"
 #include "sift/SiftTally.h"
+
+#include <optional>
 
 class FileSystem;
 class LogTarget;
@@ -18,6 +21,8 @@ struct SiftResult
 {
     SiftOutcome outcome = SiftOutcome::NoFiles;
     SiftTally tally;
+    // What stopped a failed run: the path and the reason behind its message.
+    std::optional<FsError> failure;
 };
 
 // Routes every listed file into the letter folder of its first character.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sift/LogTarget.h"
+#include "platform/LogTarget.h"
 
 #include <QString>
 

@@ -1,4 +1,5 @@
 #include "SecondaryWindowTesting.h"
+#include "UrlRecorder.h"
 #include "platform/AppInfo.h"
 #include "platform/Twips.h"
 #include "ui/SecondaryWindows.h"
@@ -18,16 +19,6 @@ QLabel *label(QWidget *about, const char *name)
 {
     return about->findChild<QLabel *>(QLatin1String(name));
 }
-
-// Records any attempt to open an address, instead of starting a browser or mail program.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 } // namespace
 

@@ -67,6 +67,39 @@ private slots:
         QCOMPARE(foldCase(0x10400), char32_t(0x10428)); // Deseret, outside the BMP
         QCOMPARE(foldCase('7'), char32_t('7'));
     }
+
+    // Names compared ignoring case: bytes that are not UTF-8 stay, so two such names
+    // never meet by accident.
+    void foldsNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("folded");
+        QTest::addColumn<QByteArray>("other");
+        QTest::newRow("ascii") << QByteArray("Apple.JPG") << QByteArray("apple.jpg")
+                               << QByteArray("APPLE.JPG");
+        QTest::newRow("upper already")
+            << QByteArray("A.JPG") << QByteArray("a.jpg") << QByteArray("a.jpg");
+        QTest::newRow("no case") << QByteArray("123-_") << QByteArray("123-_")
+                                 << QByteArray("123-_");
+        QTest::newRow("umlaut") << QByteArray("\xc3\x84pfel") << QByteArray("\xc3\xa4pfel")
+                                << QByteArray("\xc3\x84PFEL");
+        QTest::newRow("not UTF-8") << QByteArray("A\xff"
+                                                 "b")
+                                   << QByteArray("a\xff"
+                                                 "b")
+                                   << QByteArray("A\xff"
+                                                 "B");
+        QTest::newRow("U+FFFD itself") << QByteArray("\xef\xbf\xbdX") << QByteArray("\xef\xbf\xbdx")
+                                       << QByteArray("\xef\xbf\xbdx");
+    }
+    void foldsNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, folded);
+        QFETCH(QByteArray, other);
+        QCOMPARE(caseFolded(name), folded);
+        QCOMPARE(otherCase(name), other);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestCaseFold)

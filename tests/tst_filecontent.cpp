@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "platform/fs/FileContent.h"
 #include "platform/fs/FsError.h"
 
@@ -13,16 +15,6 @@ namespace {
 QByteArray pathIn(const QTemporaryDir &dir, const char *name)
 {
     return QFile::encodeName(dir.path()) + '/' + name;
-}
-
-int failureNumber(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const FsError &error) {
-        return error.number();
-    }
-    return 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/fs/FsError.h"
 
 #include "ByteNamedTempDir.h"
+#include "TestFiles.h"
 
 #include <QTest>
 
@@ -11,18 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-void makeFile(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY2(fd >= 0, path.constData());
-    ::close(fd);
-}
-
-void makeFolder(const QByteArray &path)
-{
-    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
-}
 
 // a.jpg B.JPG c.png plain.txt, and sub/ holding x.jpg y.txt.
 void makeSampleFolder(const ByteNamedTempDir &dir)

@@ -2,6 +2,7 @@
 #include "platform/fs/FsError.h"
 
 #include "ByteNamedTempDir.h"
+#include "TestFiles.h"
 
 #include <QTest>
 
@@ -16,18 +17,6 @@ namespace {
 QByteArray pathIn(const ByteNamedTempDir &dir, const QByteArray &name)
 {
     return dir.filePath(name);
-}
-
-void makeFile(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY2(fd >= 0, path.constData());
-    ::close(fd);
-}
-
-void makeFolder(const QByteArray &path)
-{
-    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
 }
 
 void makeLink(const QByteArray &target, const QByteArray &path)

@@ -3,6 +3,7 @@
 #include "platform/fs/FsError.h"
 
 #include "ByteNamedTempDir.h"
+#include "TestFiles.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -11,11 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-void makeFolder(const QByteArray &path)
-{
-    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
-}
 
 struct Entry
 {

@@ -1,4 +1,6 @@
 #include "SecondaryWindowTesting.h"
+#include "TestFiles.h"
+#include "UrlRecorder.h"
 #include "platform/AppInfo.h"
 #include "platform/Twips.h"
 #include "platform/controls/RichTextView.h"
@@ -41,23 +43,6 @@ QByteArray rtfWith(const QByteArray &text)
            "\\par}";
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
-
-// Records any attempt to open an address, instead of starting a browser.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
 RichTextView *view(QWidget *help)
 {
     return help->findChild<RichTextView *>("RichTextBox1");
@@ -98,9 +83,43 @@ private slots:
     void documentLiesInTheProgramFolder()
     {
         Help::setDocumentFolder(QString());
-        QCOMPARE(Help::documentPath(), QCoreApplication::applicationDirPath() + "/Ordwick.RTF");
+        QCOMPARE(Help::documentPath(),
+                 Help::documentPathFor(QCoreApplication::applicationDirPath()));
         Help::setDocumentFolder("/");
         QCOMPARE(Help::documentPath(), QStringLiteral("/Ordwick.RTF"));
+    }
+
+    // A build tree keeps the document beside the program; an installed program in
+    // bin/ finds it in share/ordwick/.
+    void documentIsBesideTheProgramElseInstalled_data()
+    {
+        QTest::addColumn<QStringList>("documents");
+        QTest::addColumn<QString>("expected");
+        const QString beside = "bin/Ordwick.RTF";
+        const QString installed = "share/ordwick/Ordwick.RTF";
+        QTest::newRow("beside") << QStringList{beside} << beside;
+        QTest::newRow("installed") << QStringList{installed} << installed;
+        QTest::newRow("both: beside first") << QStringList{beside, installed} << beside;
+        QTest::newRow("neither") << QStringList{} << beside;
+        QTest::newRow("a folder beside is no document")
+            << QStringList{beside + "/", installed} << installed;
+    }
+    void documentIsBesideTheProgramElseInstalled()
+    {
+        QFETCH(QStringList, documents);
+        QFETCH(QString, expected);
+        const QDir prefix(m_folder->path());
+        QVERIFY(prefix.mkpath("bin"));
+        for (const QString &document : documents) {
+            if (document.endsWith('/')) {
+                QVERIFY(prefix.mkpath(document));
+                continue;
+            }
+            QVERIFY(prefix.mkpath(QFileInfo(document).path()));
+            writeFile(prefix.filePath(document), rtfWith("help"));
+        }
+        QCOMPARE(Help::documentPathFor(prefix.filePath("bin")), prefix.filePath(expected));
+        QCOMPARE(Help::documentPathFor(prefix.filePath("bin") + '/'), prefix.filePath(expected));
     }
 
     void loadsCentredWithItsControls()

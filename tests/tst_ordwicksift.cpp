@@ -1,4 +1,5 @@
-#include "platform/AppInfo.h"
+#include "SiftTesting.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,16 +21,19 @@ struct Result
     QByteArray err;
 };
 
-Result runDriver(const QStringList &arguments)
+// Runs the driver, or program (given the driver among its arguments) in folder.
+Result runDriver(const QStringList &arguments, const QString &program = QString(),
+                 const QString &folder = QString())
 {
     Result result;
-    const QString program = qEnvironmentVariable("ORDWICK_SIFT");
-    if (program.isEmpty()) {
+    const QString driver = qEnvironmentVariable("ORDWICK_SIFT");
+    if (driver.isEmpty()) {
         result.err = "ORDWICK_SIFT does not name the driver";
         return result;
     }
     QProcess process;
-    process.start(program, arguments);
+    process.setWorkingDirectory(folder);
+    process.start(program.isEmpty() ? driver : program, arguments);
     if (!process.waitForFinished(120000)) {
         result.err = "the driver did not finish";
         return result;
@@ -40,19 +45,6 @@ Result runDriver(const QStringList &arguments)
     return result;
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 // Lines joined by CR LF, SRC and DEST standing for the folders.
 QByteArray logText(const QStringList &lines, const QString &source, const QString &destination)
 {
@@ -61,19 +53,10 @@ QByteArray logText(const QStringList &lines, const QString &source, const QStrin
     return text.toUtf8();
 }
 
-QStringList summary(const QStringList &counters)
-{
-    return QStringList{QString(), QStringLiteral("--[Ordwick Summary]--"), QString()} + counters;
-}
-
+// The message on standard error, one line.
 QByteArray failureLine(int number)
 {
-    return QStringLiteral("Error %1.  Please help me fix bugs.  E-mail me at %2 with the error # "
-                          "and a brief description of what you were doing when the error "
-                          "occurred.\n")
-        .arg(number)
-        .arg(supportEmail())
-        .toUtf8();
+    return failureMessage(number).toUtf8() + '\n';
 }
 
 } // namespace
@@ -125,7 +108,7 @@ private slots:
             << QStringList() << 1
             << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple => DEST/A/",
                            "[+] Folder => DEST/b", "[+] SRC/banana => DEST/B/", QString()}
-            << failureLine(58);
+            << failureLine(58) + "ordwick-sift: DEST/C: cannot create folder: File exists\n";
     }
     void sifts()
     {
@@ -149,7 +132,8 @@ private slots:
 
         const Result result =
             runDriver(QStringList{"--from", source, "--to", destination} + options);
-        QCOMPARE(result.err, err);
+        QCOMPARE(result.err,
+                 QString::fromUtf8(err).replace(QStringLiteral("DEST"), destination).toUtf8());
         QCOMPARE(result.out, logText(lines, source, destination));
         QCOMPARE(result.exitCode, exitCode);
     }
@@ -183,6 +167,39 @@ private slots:
         QVERIFY(::access(path.constData(), F_OK) != 0);
     }
 
+    // Folders are taken by their bytes from the command line, UTF-8 or not.
+    void folderThatIsNotUtf8()
+    {
+        QTemporaryDir workDir;
+        const QByteArray work = QFile::encodeName(workDir.path());
+        const QByteArray source = work + "/from\xff";
+        const QByteArray placed = work + "/to/A/apple";
+        QVERIFY(::mkdir(source.constData(), 0755) == 0);
+        QVERIFY(::mkdir((work + "/to").constData(), 0755) == 0);
+        const auto cleanUp = qScopeGuard([&] {
+            ::unlink((source + "/apple").constData());
+            ::rmdir(source.constData());
+        });
+        FILE *file = std::fopen((source + "/apple").constData(), "w");
+        QVERIFY(file);
+        std::fclose(file);
+
+        // The arguments of a process started from Qt are UTF-8; the shell's printf
+        // makes the byte.
+        const Result result =
+            runDriver({QStringLiteral("-c"),
+                       QStringLiteral("exec \"$0\" --from \"$(printf 'from\\377')\" "
+                                      "--to to --copy"),
+                       qEnvironmentVariable("ORDWICK_SIFT")},
+                      QStringLiteral("/bin/sh"), workDir.path());
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.startsWith("[+] Folder => to/a\r\n[+] from\xef\xbf\xbd/apple => to/A/"),
+                 result.out);
+        QVERIFY(::access(placed.constData(), F_OK) == 0);
+        QVERIFY(::access((source + "/apple").constData(), F_OK) == 0);
+    }
+
     void sourceThatCannotBeListed()
     {
         QTemporaryDir destinationDir;
@@ -190,7 +207,9 @@ private slots:
         const Result result = runDriver({"--from", missing, "--to", destinationDir.path()});
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QByteArray());
-        QVERIFY2(result.err.startsWith((missing + QStringLiteral(": ")).toUtf8()), result.err);
+        QVERIFY2(
+            result.err.startsWith(("ordwick-sift: " + missing + QStringLiteral(": ")).toUtf8()),
+            result.err);
         QVERIFY(result.err.endsWith('\n'));
         QCOMPARE(result.err.count('\n'), 1);
     }
@@ -198,19 +217,40 @@ private slots:
     void rejectsBadArguments_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("none") << QStringList();
-        QTest::newRow("no destination") << QStringList{"--from", "SRC"};
-        QTest::newRow("no source") << QStringList{"--to", "DEST"};
-        QTest::newRow("unknown option") << QStringList{"--from", "SRC", "--to", "DEST", "--fast"};
-        QTest::newRow("option without its value") << QStringList{"--from", "SRC", "--to"};
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("none") << QStringList() << "Option 'from' is missing.";
+        QTest::newRow("no destination")
+            << QStringList{"--from", "SRC"} << "Option 'to' is missing.";
+        QTest::newRow("no source") << QStringList{"--to", "DEST"} << "Option 'from' is missing.";
+        QTest::newRow("unknown option")
+            << QStringList{"--from", "SRC", "--to", "DEST", "--fast"} << "Unknown option 'fast'.";
+        QTest::newRow("unknown option, not ASCII")
+            << QStringList{"--from", "SRC", "--to", "DEST", QString::fromUtf8("--f\u00e9st")}
+            << QString::fromUtf8("Unknown option 'f\u00e9st'.");
+        QTest::newRow("option without its value")
+            << QStringList{"--from", "SRC", "--to"} << "Missing value after '--to'.";
         QTest::newRow("mask without its value")
-            << QStringList{"--from", "SRC", "--to", "DEST", "--mask"};
-        QTest::newRow("empty source") << QStringList{"--from", "", "--to", "DEST"};
-        QTest::newRow("stray word") << QStringList{"--from", "SRC", "--to", "DEST", "now"};
+            << QStringList{"--from", "SRC", "--to", "DEST", "--mask"}
+            << "Missing value after '--mask'.";
+        QTest::newRow("empty source")
+            << QStringList{"--from", "", "--to", "DEST"} << "Option 'from' needs a folder.";
+        QTest::newRow("empty log file") << QStringList{"--from", "SRC", "--to", "DEST", "--log", ""}
+                                        << "Option 'log' needs a file.";
+        QTest::newRow("stray word")
+            << QStringList{"--from", "SRC", "--to", "DEST", "now"} << "Unexpected argument 'now'.";
+        QTest::newRow("a folder given twice")
+            << QStringList{"--from", "SRC", "--to", "DEST", "--to", "SRC"}
+            << "Option 'to' is given more than once.";
+        QTest::newRow("a switch given twice")
+            << QStringList{"--copy", "--from", "SRC", "--to", "DEST", "--copy"}
+            << "Option 'copy' is given more than once.";
+        QTest::newRow("help given twice")
+            << QStringList{"--help", "--help"} << "Option 'help' is given more than once.";
     }
     void rejectsBadArguments()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, problem);
         QTemporaryDir sourceDir;
         QTemporaryDir destinationDir;
         writeFile(sourceDir.path() + "/apple", "a");
@@ -219,7 +259,9 @@ private slots:
         const Result result = runDriver(arguments);
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.out, QByteArray());
-        QVERIFY2(result.err.startsWith("usage: ordwick-sift --from SRC --to DEST"), result.err);
+        QCOMPARE(result.err, "ordwick-sift: " + problem.toUtf8() +
+                                 "\nusage: ordwick-sift --from SRC --to DEST [--mask MASK] "
+                                 "[--copy] [--overwrite] [--log FILE]\n");
         // Nothing was sifted.
         QVERIFY(QFile::exists(sourceDir.path() + "/apple"));
         QCOMPARE(QDir(destinationDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -261,7 +303,8 @@ private slots:
             firstLog + "\r\n\r\n" +
             logText({"[+] Folder => DEST/l", "[+] SRC/lime => DEST/L/", QString()}, source,
                     destination);
-        QCOMPARE(second.err, failureLine(58));
+        QCOMPARE(second.err, failureLine(58) + "ordwick-sift: " + destination.toUtf8() +
+                                 "/M: cannot create folder: File exists\n");
         QCOMPARE(second.exitCode, 1);
         QCOMPARE(second.out, secondLog);
         QCOMPARE(readFile(logFile), secondLog);
@@ -294,8 +337,40 @@ private slots:
                                          "--log", destinationDir.path()});
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QByteArray());
-        QVERIFY2(result.err.startsWith((destinationDir.path() + QStringLiteral(": ")).toUtf8()),
-                 result.err);
+        QCOMPARE(result.err, "ordwick-sift: " + destinationDir.path().toUtf8() +
+                                 ": cannot read file: Is a directory\n");
+        QVERIFY(QFile::exists(sourceDir.path() + "/apple"));
+    }
+
+    // What a script or a person asks the tool about itself, on standard output.
+    void tellsAboutItself_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("help among other options")
+            << QStringList{"--from", "SRC", "--to", "DEST", "--help"};
+        QTest::newRow("version") << QStringList{"--version"};
+    }
+    void tellsAboutItself()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir sourceDir;
+        QTemporaryDir destinationDir;
+        writeFile(sourceDir.path() + "/apple", "a");
+        arguments.replaceInStrings(QStringLiteral("SRC"), sourceDir.path());
+        arguments.replaceInStrings(QStringLiteral("DEST"), destinationDir.path());
+        const Result result = runDriver(arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+        if (arguments.contains(QStringLiteral("--version"))) {
+            QCOMPARE(result.out, QByteArray("ordwick-sift 1.0.0\n"));
+        } else {
+            QVERIFY2(result.out.startsWith("Usage: ordwick-sift [options]\n"), result.out);
+            for (const char *option : {"--from <SRC>", "--to <DEST>", "--mask <MASK>", "--copy",
+                                       "--overwrite", "--log <FILE>", "--help", "--version"})
+                QVERIFY2(result.out.contains(option), option);
+        }
+        // Nothing was sifted.
         QVERIFY(QFile::exists(sourceDir.path() + "/apple"));
     }
 

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TmpfsMount.h"
 
 #include "platform/fs/FilePlacement.h"
@@ -24,32 +25,12 @@ namespace {
 
 constexpr time_t kMtime = 1234567890;
 constexpr long kMtimeNanoseconds = 123456789;
+// The time of the files whose copies must keep it, nanoseconds included.
+constexpr timespec kModified{kMtime, kMtimeNanoseconds};
 
 QByteArray pathIn(const QTemporaryDir &dir, const QByteArray &name)
 {
     return QFile::encodeName(dir.path()) + '/' + name;
-}
-
-void writeFile(const QByteArray &path, const QByteArray &bytes, mode_t mode = 0644)
-{
-    UniqueFd fd(::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
-    QVERIFY2(fd.isOpen(), path.constData());
-    QCOMPARE(::write(fd.get(), bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    QCOMPARE(::fchmod(fd.get(), mode), 0);
-    const struct timespec times[2] = {{kMtime - 100, 0}, {kMtime, kMtimeNanoseconds}};
-    QCOMPARE(::futimens(fd.get(), times), 0);
-}
-
-QByteArray readFile(const QByteArray &path)
-{
-    UniqueFd fd(::open(path.constData(), O_RDONLY));
-    if (!fd.isOpen())
-        return "<missing>";
-    QByteArray bytes;
-    char buffer[65536];
-    for (ssize_t got; (got = ::read(fd.get(), buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, got);
-    return bytes;
 }
 
 QByteArray randomBytes(qsizetype size)
@@ -89,17 +70,6 @@ QList<QByteArray> entries(const QByteArray &folder)
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The number of the FsError the call throws, 0 when it succeeds.
-int failureNumber(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const FsError &error) {
-        return error.number();
-    }
-    return 0;
 }
 
 // Removes files by their bytes when a test ends: QTemporaryDir cannot remove names
@@ -159,7 +129,7 @@ private slots:
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
         const mode_t oldMask = ::umask(022);
         const auto restoreMask = qScopeGuard([&] { ::umask(oldMask); });
-        writeFile(source, bytes, mode_t(mode));
+        writeFile(source, bytes, mode_t(mode), kModified);
         const struct stat before = lstatOf(source);
 
         PosixFileSystem fs;
@@ -246,7 +216,7 @@ private slots:
         const QByteArray folder = pathIn(dir, acrossDevices ? "other/A/" : "A/");
         const QByteArray target = folder + "apple.jpg";
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
-        writeFile(source, "new bytes", 0640);
+        writeFile(source, "new bytes", 0640, kModified);
         if (standing == "file")
             writeFile(target, "old bytes");
         else if (standing == "link")
@@ -467,6 +437,14 @@ private slots:
                                        << QByteArray("dest/") << 75 << QByteArray("src/sub");
         QTest::newRow("copy a folder") << QByteArray("copy") << QByteArray("src/sub")
                                        << QByteArray("dest/") << 75 << QByteArray("src/sub");
+        // In a shared sticky folder the placement works through the folder's descriptor;
+        // the error still names the folder's own path.
+        QTest::newRow("copy onto a folder, in a shared folder")
+            << QByteArray("copy") << QByteArray("src/file.txt") << QByteArray("dest/shared/A/")
+            << 58 << QByteArray("dest/shared/A/file.txt");
+        QTest::newRow("move onto a folder, in a shared folder")
+            << QByteArray("move") << QByteArray("src/file.txt") << QByteArray("dest/shared/A/")
+            << 58 << QByteArray("dest/shared/A/file.txt");
         QTest::newRow("create a folder below a file")
             << QByteArray("create") << QByteArray("dest/plain/A") << QByteArray() << 76
             << QByteArray("dest/plain/A");
@@ -497,6 +475,12 @@ private slots:
         writeFile(pathIn(dir, "src/file.txt"), "bytes");
         writeFile(pathIn(dir, "dest/plain"), "plain");
         QVERIFY(::mkfifo(pathIn(dir, "src/fifo").constData(), 0644) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "dest/shared").constData(), 0755) == 0);
+        QVERIFY(::chmod(pathIn(dir, "dest/shared").constData(), 01777) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "dest/shared/A").constData(), 0755) == 0);
+        QVERIFY(::mkdir(pathIn(dir, "dest/shared/A/file.txt").constData(), 0755) == 0);
+        // Another user's folder there is worked in through its descriptor (as root).
+        (void)::chown(pathIn(dir, "dest/shared/A").constData(), 1000, 1000);
         const QList<QByteArray> destBefore = entries(pathIn(dir, "dest"));
 
         PosixFileSystem fs;
@@ -641,7 +625,7 @@ private slots:
         const QByteArray folder = pathIn(dir, "other/A/");
         const QByteArray target = folder + "apple.jpg";
         const QByteArray bytes = randomBytes(1024 * 1024 + 17);
-        writeFile(source, bytes, 0751);
+        writeFile(source, bytes, 0751, kModified);
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
         if (targetStands)
             writeFile(target, "old bytes");

@@ -1,5 +1,6 @@
 #include "sift/SiftLog.h"
 #include "sift/SiftTally.h"
+#include "sift/StreamLog.h"
 #include "sift/StringLog.h"
 
 #include <QTest>
@@ -121,6 +122,46 @@ private slots:
         log.logRunStart();
         log.logPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
         QCOMPARE(target.text(), expected);
+    }
+
+    // The driver's log, written out as it grows, reads exactly as one held whole: the
+    // summary still takes back its last line break, after earlier text or none, over
+    // many pieces, and after a run that stopped.
+    void streamedLogMatchesAHeldOne_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("summary");
+        QTest::newRow("nothing placed") << QString() << 0 << true;
+        QTest::newRow("one entry") << QString() << 1 << true;
+        QTest::newRow("many pieces") << QString() << 5000 << true;
+        QTest::newRow("many pieces after earlier text")
+            << QStringLiteral("caf\u00e9 notes") << 5000 << true;
+        QTest::newRow("a run that stopped") << QStringLiteral("x") << 3000 << false;
+    }
+    void streamedLogMatchesAHeldOne()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(int, entries);
+        QFETCH(bool, summary);
+        StringLog held(earlier);
+        QByteArray written = earlier.toUtf8();
+        StreamLog streamed([&](QByteArrayView bytes) { written.append(bytes); }, earlier.size());
+        for (LogTarget *target :
+             {static_cast<LogTarget *>(&held), static_cast<LogTarget *>(&streamed)}) {
+            SiftLog log(*target);
+            SiftTally tally;
+            log.logRunStart();
+            for (int i = 0; i < entries; ++i) {
+                log.logPlaced(QStringLiteral("/p/\u65e5%1").arg(i), QStringLiteral("/d/\u65e5/"));
+                ++tally.moved;
+            }
+            if (summary)
+                log.logSummary(tally);
+            QCOMPARE(target->length(), held.length());
+        }
+        streamed.flush();
+        QCOMPARE(written, held.text().toUtf8());
     }
 
     void secondRunFollowsAfterOneEmptyLine()

@@ -1,6 +1,9 @@
+#include "ByteNamedTempDir.h"
+#include "FileTree.h"
+#include "SiftTesting.h"
+#include "TestFiles.h"
 #include "TmpfsMount.h"
 
-#include "platform/AppInfo.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -55,110 +58,40 @@ QByteArray contentOf(const QByteArray &name)
     return "bytes of " + name + '\n';
 }
 
-void writeFile(const QByteArray &path, const QByteArray &content)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    QVERIFY2(fd >= 0, path.constData());
-    QCOMPARE(::write(fd, content.constData(), content.size()), content.size());
-    ::close(fd);
-}
-
 // Lays out files (as snapshot gives them) under root.
 void makeTree(const QByteArray &root, const Files &files)
 {
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const QByteArray path = root + '/' + it.key();
         if (it.key().endsWith('/'))
-            QVERIFY2(::mkdir(path.chopped(1).constData(), 0755) == 0, path.constData());
+            makeFolder(path.chopped(1));
         else
             writeFile(path, it.value());
     }
 }
 
-void collect(const QByteArray &root, const QByteArray &prefix, Files &files)
-{
-    DIR *dir = ::opendir((root + '/' + prefix).constData());
-    if (!dir)
-        return;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const QByteArray relative = prefix + name;
-        const QByteArray path = root + '/' + relative;
-        struct stat status;
-        if (::lstat(path.constData(), &status) != 0)
-            continue;
-        if (S_ISDIR(status.st_mode)) {
-            files.insert(relative + '/', QByteArray());
-            collect(root, relative + '/', files);
-        } else if (S_ISLNK(status.st_mode)) {
-            char target[4096];
-            const ssize_t length = ::readlink(path.constData(), target, sizeof target);
-            files.insert(relative, "-> " + QByteArray(target, qMax<ssize_t>(length, 0)));
-        } else {
-            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-            QByteArray content;
-            char buffer[65536];
-            ssize_t count;
-            while (fd >= 0 && (count = ::read(fd, buffer, sizeof buffer)) > 0)
-                content.append(buffer, count);
-            if (fd >= 0)
-                ::close(fd);
-            files.insert(relative, content);
-        }
-    }
-    ::closedir(dir);
-}
-
+// Every entry under root, as Files holds them.
 Files snapshot(const QByteArray &root)
 {
     Files files;
-    collect(root, QByteArray(), files);
+    const QByteArray prefix = root + '/';
+    for (const auto &[path, entry] : snapshotTree({root})) {
+        if (!path.startsWith(prefix))
+            continue; // root itself
+        const QByteArray relative = path.mid(prefix.size());
+        if (entry.kind == TreeEntry::Kind::Folder)
+            files.insert(relative + '/', QByteArray());
+        else if (entry.kind == TreeEntry::Kind::Link)
+            files.insert(relative, "-> " + entry.content);
+        else
+            files.insert(relative, entry.content);
+    }
     return files;
 }
 
-// A temporary folder removed with everything in it, names that are not UTF-8 included.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/tst_siftrun-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        if (!m_path.isEmpty())
-            ::nftw(m_path.constData(), removeEntry, 32, FTW_DEPTH | FTW_PHYS);
-    }
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    const QByteArray &path() const { return m_path; }
-
-private:
-    static int removeEntry(const char *path, const struct stat *, int, struct FTW *)
-    {
-        ::remove(path);
-        return 0;
-    }
-    QByteArray m_path;
-};
-
-QByteArray pathOf(const ScratchFolder &folder)
+QByteArray pathOf(const ByteNamedTempDir &folder)
 {
     return folder.path();
-}
-
-QString failureMessage(int number)
-{
-    return QStringLiteral("Error %1.  Please help me fix bugs.  E-mail me at %2 with the error # "
-                          "and a brief description of what you were doing when the error "
-                          "occurred.")
-        .arg(number)
-        .arg(supportEmail());
 }
 
 class RecordingObserver : public SiftObserver
@@ -371,19 +304,6 @@ Outcome runSift(FileSystem &fileSystem, RecordingObserver &observer, const SiftR
     return outcome;
 }
 
-SiftRequest requestFor(const QByteArrayList &names, const QByteArray &source,
-                       const QByteArray &destination, bool move, bool overwrite)
-{
-    SiftRequest request;
-    request.names = names;
-    request.sourceFolder = source;
-    request.destinationFolder = destination;
-    request.move = move;
-    request.overwrite = overwrite;
-    request.maskText = QStringLiteral("*.*");
-    return request;
-}
-
 QString expectedLog(const QStringList &lines, const QByteArray &source,
                     const QByteArray &destination)
 {
@@ -391,12 +311,6 @@ QString expectedLog(const QStringList &lines, const QByteArray &source,
     text.replace(QStringLiteral("SRC"), displayName(source));
     text.replace(QStringLiteral("DEST"), displayName(destination));
     return text;
-}
-
-QStringList summary(const QStringList &counterLines)
-{
-    return QStringList{QString(), QStringLiteral("--[Ordwick Summary]--"), QString()} +
-           counterLines;
 }
 
 } // namespace
@@ -583,8 +497,8 @@ void TestSiftRun::sifts()
     QFETCH(Files, destinationAfter);
     QFETCH(QByteArrayList, namesLeft);
 
-    ScratchFolder sourceDir;
-    ScratchFolder destinationDir;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
     const QByteArray source = pathOf(sourceDir);
     const QByteArray destination = pathOf(destinationDir);
     Files sourceBefore;
@@ -620,8 +534,8 @@ void TestSiftRun::sifts()
 
 void TestSiftRun::emptyListOnlyShowsTheMessage()
 {
-    ScratchFolder sourceDir;
-    ScratchFolder destinationDir;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
     const QByteArray destination = pathOf(destinationDir);
     makeTree(pathOf(sourceDir), Files{{"notes.txt", "n\n"}});
     SiftRequest request = requestFor({}, pathOf(sourceDir), destination, true, false);
@@ -646,8 +560,8 @@ void TestSiftRun::emptyListOnlyShowsTheMessage()
 
 void TestSiftRun::runAfterEarlierTextKeepsIt()
 {
-    ScratchFolder sourceDir;
-    ScratchFolder destinationDir;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
     const QByteArray source = pathOf(sourceDir);
     const QByteArray destination = pathOf(destinationDir);
     makeTree(source, Files{{"kiwi", "k"}, {"lime", "l"}});
@@ -669,8 +583,8 @@ void TestSiftRun::runAfterEarlierTextKeepsIt()
 
 void TestSiftRun::failureOnTheThirdOfFiveFiles()
 {
-    ScratchFolder sourceDir;
-    ScratchFolder destinationDir;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
     const QByteArray source = pathOf(sourceDir);
     const QByteArray destination = pathOf(destinationDir);
     const QByteArrayList names{"apple", "banana", "cherry", "date", "elder"};
@@ -733,7 +647,7 @@ void TestSiftRun::sourceIsNeverItsOwnVictim()
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
 
-    ScratchFolder root;
+    ByteNamedTempDir root;
     const QByteArray destination = pathOf(root) + "/sorted";
     QByteArray source = pathOf(root) + "/pics";
     makeTree(pathOf(root), Files{{"sorted/", ""}, {"sorted/X/", ""}, {"pics/", ""}});
@@ -794,8 +708,8 @@ void TestSiftRun::neverReplacesItsOwnWorkWhereCaseIsIgnored_data()
 void TestSiftRun::neverReplacesItsOwnWorkWhereCaseIsIgnored()
 {
     QFETCH(bool, move);
-    ScratchFolder sourceDir;
-    ScratchFolder destinationDir;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
     const QByteArray source = pathOf(sourceDir);
     const QByteArray destination = pathOf(destinationDir);
     const QByteArrayList names{"Apple.txt", "apple.txt", "berry.txt"};
@@ -861,7 +775,7 @@ void TestSiftRun::stopsCleanlyAtAnyFault()
     const QByteArrayList names{"apple", "Avocado", "banana", ".dot", "cherry"};
     const Files destinationBefore{{"B/", ""}, {"B/banana", "old banana\n"}, {"C/", ""}};
 
-    const auto prepare = [&](const ScratchFolder &root) {
+    const auto prepare = [&](const ByteNamedTempDir &root) {
         makeTree(pathOf(root), Files{{"src/", ""}, {"dest/", ""}});
         Files sourceFiles;
         for (const QByteArray &name : names) {
@@ -875,12 +789,12 @@ void TestSiftRun::stopsCleanlyAtAnyFault()
                         (pathOf(root) + "/src/cherry").constData()),
                  0);
     };
-    const auto requestIn = [&](const ScratchFolder &root) {
+    const auto requestIn = [&](const ByteNamedTempDir &root) {
         return requestFor(names, pathOf(root) + "/src", pathOf(root) + "/dest", move, overwrite);
     };
 
     // The whole run once, to know its calls and its log.
-    ScratchFolder cleanRoot;
+    ByteNamedTempDir cleanRoot;
     prepare(cleanRoot);
     FaultyFileSystem counting(0, when);
     RecordingObserver cleanObserver;
@@ -893,7 +807,7 @@ void TestSiftRun::stopsCleanlyAtAnyFault()
 
     for (qsizetype failAt = 1; failAt <= callCount; ++failAt) {
         const QByteArray row = "fault at call " + QByteArray::number(failAt);
-        ScratchFolder root;
+        ByteNamedTempDir root;
         prepare(root);
         FaultyFileSystem faulty(failAt, when);
         RecordingObserver observer;
@@ -951,8 +865,8 @@ void TestSiftRun::movesAcrossDevices()
 {
     if (::geteuid() != 0)
         QSKIP("mounting a tmpfs needs root");
-    ScratchFolder sourceDir;
-    ScratchFolder mountPoint;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir mountPoint;
     const QByteArray source = pathOf(sourceDir);
     const QByteArray destination = pathOf(mountPoint);
     TmpfsMount mount(destination, "size=256k");
@@ -995,8 +909,8 @@ void TestSiftRun::movesAcrossDevices()
 
 void TestSiftRun::countsBeyondSixteenBits()
 {
-    ScratchFolder sourceDir;
-    ScratchFolder destinationDir;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
     const QByteArray source = pathOf(sourceDir);
     const QByteArray destination = pathOf(destinationDir);
     QByteArrayList names;
@@ -1029,8 +943,8 @@ void TestSiftRun::letterFolderVanishingMidRunIsMadeAgain_data()
 void TestSiftRun::letterFolderVanishingMidRunIsMadeAgain()
 {
     QFETCH(bool, move);
-    ScratchFolder sourceDir;
-    ScratchFolder destinationDir;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
     const QByteArray source = pathOf(sourceDir);
     const QByteArray destination = pathOf(destinationDir);
     makeTree(source, Files{{"apple", contentOf("apple")},

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
@@ -34,18 +36,11 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("x"))
+// A file with the folders it stands in, "x" unless the case needs other bytes.
+void placeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("x"))
 {
     QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    writeFile(path, content);
 }
 
 QByteArray bytes(const QString &path)
@@ -72,9 +67,9 @@ void makeSampleTree(const QString &root)
 {
     for (const char *name :
          {"apple.jpg", "Avocado.jpg", "banana.jpg", "1999.txt", ".hidden", "cherry.txt", "_x.jpg"})
-        writeFile(root + "/src/" + QString::fromLatin1(name), QByteArray("new ") + name);
-    writeFile(root + "/dst/B/banana.jpg", "old banana");
-    writeFile(root + "/dst/C/cherry.txt", "old cherry");
+        placeFile(root + "/src/" + QString::fromLatin1(name), QByteArray("new ") + name);
+    placeFile(root + "/dst/B/banana.jpg", "old banana");
+    placeFile(root + "/dst/C/cherry.txt", "old cherry");
 }
 
 } // namespace
@@ -329,8 +324,8 @@ private slots:
     void sourceFolderChangeMovesTheFileList()
     {
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("src/one.txt"));
-        writeFile(tmp.filePath("src/two.jpg"));
+        placeFile(tmp.filePath("src/one.txt"));
+        placeFile(tmp.filePath("src/two.jpg"));
         dir(1)->setPath(bytes(tmp.filePath("src")));
         QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
         QCOMPARE(file1()->names(), QList<QByteArray>({"one.txt", "two.jpg"}));
@@ -363,7 +358,7 @@ private slots:
     {
         QFETCH(int, group);
         QTemporaryDir stick;
-        writeFile(stick.filePath("photo.jpg"));
+        placeFile(stick.filePath("photo.jpg"));
         const QList<Volume> volumes = {{"/", QString()}, {bytes(stick.path()), "STICK"}};
         drive(group)->setVolumes(volumes);
         drive(group)->setCurrentIndex(1);
@@ -385,7 +380,7 @@ private slots:
     {
         QFETCH(int, group);
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("src/kept.txt"));
+        placeFile(tmp.filePath("src/kept.txt"));
         dir(group)->setPath(bytes(tmp.filePath("src")));
         const QByteArray gone = bytes(tmp.filePath("unplugged"));
         drive(group)->setVolumes({{"/", QString()}, {gone, "GONE"}});
@@ -416,7 +411,7 @@ private slots:
         QFETCH(int, group);
         QTemporaryDir tmp;
         QDir(tmp.path()).mkpath("volume");
-        writeFile(tmp.filePath("elsewhere/found.txt"));
+        placeFile(tmp.filePath("elsewhere/found.txt"));
         const QByteArray volume = bytes(tmp.filePath("volume"));
         // Only a volume that does not hold the folder opened next, picked by the user.
         drive(group)->setVolumes({{volume, "V"}});
@@ -440,11 +435,11 @@ private slots:
     void theListFollowsEveryTypedCharacter()
     {
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("src/a.jpg"));
-        writeFile(tmp.filePath("src/b.jpeg"));
-        writeFile(tmp.filePath("src/c.j"));
-        writeFile(tmp.filePath("src/d.txt"));
-        writeFile(tmp.filePath("src/noext"));
+        placeFile(tmp.filePath("src/a.jpg"));
+        placeFile(tmp.filePath("src/b.jpeg"));
+        placeFile(tmp.filePath("src/c.j"));
+        placeFile(tmp.filePath("src/d.txt"));
+        placeFile(tmp.filePath("src/noext"));
         const QByteArray folder = bytes(tmp.filePath("src"));
         dir(1)->setPath(folder);
 
@@ -465,8 +460,8 @@ private slots:
         QCOMPARE(dir(1)->path(), folder);
 
         // A mask typed before the folder changes stays in force.
-        writeFile(tmp.filePath("other/e.jpg"));
-        writeFile(tmp.filePath("other/f.txt"));
+        placeFile(tmp.filePath("other/e.jpg"));
+        placeFile(tmp.filePath("other/f.txt"));
         dir(1)->setPath(bytes(tmp.filePath("other")));
         QCOMPARE(file1()->names(), QList<QByteArray>({"e.jpg"}));
         QVERIFY(m_messages.isEmpty());
@@ -475,8 +470,8 @@ private slots:
     void aRejectedMaskLeavesTheList()
     {
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("src/a.jpg"));
-        writeFile(tmp.filePath("src/b.txt"));
+        placeFile(tmp.filePath("src/a.jpg"));
+        placeFile(tmp.filePath("src/b.txt"));
         dir(1)->setPath(bytes(tmp.filePath("src")));
         text1()->setText(QStringLiteral("*.jpg"));
         file1()->setCurrentIndex(file1()->model()->index(0, 0));
@@ -518,10 +513,10 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(QStringList, sifted);
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("dir1/one.txt"));
-        writeFile(tmp.filePath("src/su"));
-        writeFile(tmp.filePath("src/sub/s.jpg"));
-        writeFile(tmp.filePath("src/sub/t.txt"));
+        placeFile(tmp.filePath("dir1/one.txt"));
+        placeFile(tmp.filePath("src/su"));
+        placeFile(tmp.filePath("src/sub/s.jpg"));
+        placeFile(tmp.filePath("src/sub/t.txt"));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("dir1"), tmp.filePath("dst"));
         const QColor normalText = text1()->palette().color(QPalette::Text);
@@ -561,7 +556,7 @@ private slots:
         QTemporaryDir tmp;
         QDir(tmp.path()).mkpath("src/gone");
         QDir(tmp.path()).mkpath("src/kept");
-        writeFile(tmp.filePath("src/a.txt"));
+        placeFile(tmp.filePath("src/a.txt"));
         dir(1)->setPath(bytes(tmp.filePath("src")));
         QVERIFY(QDir(tmp.filePath("src")).rmdir("gone"));
         const QByteArray goneEntry = bytes(tmp.filePath("src/gone"));
@@ -593,7 +588,7 @@ private slots:
         if (!hung.isMounted())
             QSKIP("cannot mount a FUSE file system in a mount namespace of our own");
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("src/apple.txt"), "apple");
+        placeFile(tmp.filePath("src/apple.txt"), "apple");
         QDir(tmp.path()).mkpath("dst");
 
         // A window started now comes up and shows the volume as not ready.
@@ -659,9 +654,9 @@ private slots:
     void siftsTheFolderTheListShows()
     {
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("dir1/same.txt"), "from dir1");
-        writeFile(tmp.filePath("shown/same.txt"), "from shown");
-        writeFile(tmp.filePath("shown/skip.jpg"));
+        placeFile(tmp.filePath("dir1/same.txt"), "from dir1");
+        placeFile(tmp.filePath("shown/same.txt"), "from shown");
+        placeFile(tmp.filePath("shown/skip.jpg"));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("dir1"), tmp.filePath("dst"));
 
@@ -683,10 +678,10 @@ private slots:
         QTemporaryDir tmp;
         const QString src = tmp.filePath("PICS");
         const QString dst = tmp.filePath("SORTED");
-        writeFile(src + "/apple.jpg", "apple");
-        writeFile(src + "/avocado.jpg", "avocado");
-        writeFile(src + "/banana.jpg", "new banana");
-        writeFile(dst + "/B/banana.jpg", "old banana");
+        placeFile(src + "/apple.jpg", "apple");
+        placeFile(src + "/avocado.jpg", "avocado");
+        placeFile(src + "/banana.jpg", "new banana");
+        placeFile(dst + "/B/banana.jpg", "old banana");
         openFolders(src, dst);
 
         action("mnuSiftSift")->trigger();
@@ -783,7 +778,7 @@ private slots:
     void anEmptyListOnlyShowsTheMessage()
     {
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("src/a.txt"));
+        placeFile(tmp.filePath("src/a.txt"));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
         text1()->setText(QStringLiteral("*.none"));
@@ -804,11 +799,11 @@ private slots:
     void aFailureStopsTheRunWithOneMessage()
     {
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("src/apple.txt"));
-        writeFile(tmp.filePath("src/berry.txt"));
-        writeFile(tmp.filePath("src/cherry.txt"));
+        placeFile(tmp.filePath("src/apple.txt"));
+        placeFile(tmp.filePath("src/berry.txt"));
+        placeFile(tmp.filePath("src/cherry.txt"));
         // A file stands where the letter folder B must go.
-        writeFile(tmp.filePath("dst/B"));
+        placeFile(tmp.filePath("dst/B"));
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
 
         action("mnuSiftSift")->trigger();
@@ -888,7 +883,7 @@ private slots:
     {
         QTemporaryDir tmp;
         for (int i = 0; i < 50; ++i)
-            writeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i)));
+            placeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i)));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
 
@@ -918,7 +913,7 @@ private slots:
     {
         QTemporaryDir tmp;
         for (int i = 0; i < 20; ++i)
-            writeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i, 2, 10, QChar(u'0'))));
+            placeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i, 2, 10, QChar(u'0'))));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
         QApplication::setActiveWindow(m_sorter);

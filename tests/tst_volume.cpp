@@ -90,6 +90,9 @@ private slots:
         QCOMPARE((Volume{"/media/x", QStringLiteral("STICK")}.displayText()),
                  QStringLiteral("/media/x [STICK]"));
         QCOMPARE((Volume{"/", {}}.displayText()), QStringLiteral("/"));
+        // A medium's label or mount point cannot break the drive list's line.
+        QCOMPARE((Volume{"/media/a\nb", QStringLiteral("MY\r\nSTICK")}.displayText()),
+                 QStringLiteral("/media/a\\x{0A}b [MY\\x{0D}\\x{0A}STICK]"));
     }
 
     void findsTheVolumeHoldingAPath_data()

@@ -4,18 +4,14 @@
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/PosixFileSystem.h"
 #include "platform/fs/VolumeCall.h"
-
-#include <sys/stat.h>
 
 namespace {
 
 bool isFolder(const QByteArray &path)
 {
-    return callVolume<bool>(path, [path](Heartbeat &) {
-        struct stat status;
-        return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-    });
+    return callVolume<bool>(path, [path](Heartbeat &) { return PosixFileSystem().isFolder(path); });
 }
 
 FolderFiles readFiles(const QByteArray &folder)

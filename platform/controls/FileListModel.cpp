@@ -1,6 +1,6 @@
 #include "platform/controls/FileListModel.h"
 
-#include "platform/fs/NativeName.h"
+#include "platform/fs/VisibleName.h"
 
 #include <climits>
 
@@ -52,6 +52,6 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return displayName(name(index.row()));
+        return visibleName(name(index.row()));
     return QVariant();
 }

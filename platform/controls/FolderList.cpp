@@ -4,7 +4,7 @@
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
-#include "platform/fs/NativeName.h"
+#include "platform/fs/VisibleName.h"
 #include "platform/fs/VolumeCall.h"
 
 #include <QStyle>
@@ -127,7 +127,7 @@ void FolderList::showFolder(const QByteArray &path, const QList<QByteArray> &sub
         if (component.isEmpty())
             continue;
         ancestor += '/' + component;
-        open = addEntry(displayName(component), ancestor, ++level, openIcon);
+        open = addEntry(visibleName(component), ancestor, ++level, openIcon);
     }
     QFont bold = open->font();
     bold.setBold(true);
@@ -135,7 +135,7 @@ void FolderList::showFolder(const QByteArray &path, const QList<QByteArray> &sub
 
     const QByteArray prefix = path == "/" ? QByteArray("/") : path + '/';
     for (const QByteArray &name : subfolders)
-        addEntry(displayName(name), prefix + name, level + 1, closedIcon);
+        addEntry(visibleName(name), prefix + name, level + 1, closedIcon);
     // A new folder starts a new search: letters typed before it opened find nothing in
     // it. (An empty search also moves the cursor, so it goes first.)
     keyboardSearch(QString());

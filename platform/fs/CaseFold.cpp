@@ -62,3 +62,36 @@ void appendUtf8(std::string &out, char32_t c)
         out.push_back(char(0x80 | (c & 0x3F)));
     }
 }
+
+QByteArray caseFolded(const QByteArray &name)
+{
+    QByteArray folded;
+    folded.reserve(name.size());
+    const char *p = name.constData();
+    const char *end = p + name.size();
+    while (p < end) {
+        const char *start = p;
+        const char32_t c = decodeUtf8(p, end);
+        if (c == QChar::ReplacementCharacter &&
+            QByteArrayView(start, p - start) != "\xEF\xBF\xBD") {
+            folded.append(start, p - start);
+            continue;
+        }
+        std::string text;
+        appendUtf8(text, foldCase(c));
+        folded.append(text.data(), qsizetype(text.size()));
+    }
+    return folded;
+}
+
+QByteArray otherCase(const QByteArray &name)
+{
+    const QString text = QString::fromUtf8(name);
+    if (text.toUtf8() != name) {
+        // Not UTF-8: only its ASCII letters have a case to swap.
+        const QByteArray upper = name.toUpper();
+        return upper != name ? upper : name.toLower();
+    }
+    const QString upper = text.toUpper();
+    return (upper != text ? upper : text.toLower()).toUtf8();
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
+#include <QString>
 
 #include <string>
 
@@ -17,3 +19,10 @@ inline char32_t foldCase(char32_t c)
 }
 
 void appendUtf8(std::string &out, char32_t c);
+
+// The name with each code point case-folded; bytes that are not UTF-8 stay as they are.
+QByteArray caseFolded(const QByteArray &name);
+// The name in upper case, or in lower case where it already is upper case: another
+// spelling of it that a volume ignoring case finds too. The name itself when it has no
+// case.
+QByteArray otherCase(const QByteArray &name);

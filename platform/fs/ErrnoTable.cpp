@@ -42,5 +42,5 @@ FsError errnoError(int errnoValue, const QByteArray &path, PathKind kind, const 
     // The GNU strerror_r: thread-safe, returns the text (not always in buffer).
     const QString text = QString::fromLocal8Bit(strerror_r(errnoValue, buffer, sizeof buffer));
     const QString reason = action.isEmpty() ? text : action + QStringLiteral(": ") + text;
-    return FsError(errorNumberForErrno(errnoValue, kind), path, reason);
+    return FsError(errorNumberForErrno(errnoValue, kind), path, reason, errnoValue);
 }

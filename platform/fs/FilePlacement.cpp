@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,30 +19,38 @@ int errnoOf(int result)
     return result == 0 ? 0 : errno;
 }
 
-int linkThenUnlink(const char *from, const char *to)
+int linkThenUnlink(int fromFolder, const char *from, int toFolder, const char *to)
 {
     // Without AT_SYMLINK_FOLLOW a link is linked as itself.
-    if (retryOnInterrupt([&] { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0); }) != 0)
+    if (retryOnInterrupt([&] { return ::linkat(fromFolder, from, toFolder, to, 0); }) != 0)
         return errno;
-    if (retryOnInterrupt([&] { return ::unlink(from); }) != 0) {
+    if (retryOnInterrupt([&] { return ::unlinkat(fromFolder, from, 0); }) != 0) {
         const int error = errno;
-        ::unlink(to); // the file keeps its old name, as if nothing happened
+        // The new name goes only while the old one is seen standing: a network or FUSE
+        // file system may answer with an error for an unlink that happened, and then the
+        // new name is the only one left.
+        struct stat status;
+        if (::fstatat(fromFolder, from, &status, AT_SYMLINK_NOFOLLOW) == 0)
+            ::unlinkat(toFolder, to, 0); // the file keeps its old name, as if nothing happened
+        else if (errno == ENOENT)
+            return 0;
         return error;
     }
     return 0;
 }
 
-int renameOverPlaceholder(const char *from, const char *to)
+int renameOverPlaceholder(int fromFolder, const char *from, int toFolder, const char *to)
 {
     // Our own empty file holds the name, so the rename can only replace that.
-    UniqueFd placeholder(retryOnInterrupt(
-        [&] { return ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600); }));
+    UniqueFd placeholder(retryOnInterrupt([&] {
+        return ::openat(toFolder, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }));
     if (!placeholder.isOpen())
         return errno;
     placeholder.reset();
-    if (retryOnInterrupt([&] { return ::rename(from, to); }) != 0) {
+    if (retryOnInterrupt([&] { return ::renameat(fromFolder, from, toFolder, to); }) != 0) {
         const int error = errno;
-        ::unlink(to);
+        ::unlinkat(toFolder, to, 0);
         return error;
     }
     return 0;
@@ -76,19 +85,25 @@ bool isNotSupported(int errnoValue)
 
 int renameNoReplace(const char *from, const char *to, NoReplaceStep first)
 {
+    return renameNoReplaceAt(AT_FDCWD, from, AT_FDCWD, to, first);
+}
+
+int renameNoReplaceAt(int fromFolder, const char *from, int toFolder, const char *to,
+                      NoReplaceStep first)
+{
     if (first == NoReplaceStep::RenameNoReplace) {
         const int error = errnoOf(retryOnInterrupt(
-            [&] { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE); }));
+            [&] { return ::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE); }));
         if (!isNotSupported(error))
             return error;
     }
     if (first != NoReplaceStep::Placeholder) {
-        const int error = linkThenUnlink(from, to);
+        const int error = linkThenUnlink(fromFolder, from, toFolder, to);
         // vfat answers EPERM for "no hard links here".
         if (error != EPERM && !isNotSupported(error))
             return error;
     }
-    return renameOverPlaceholder(from, to);
+    return renameOverPlaceholder(fromFolder, from, toFolder, to);
 }
 
 int copyBytes(int in, int out, CopyStep first)

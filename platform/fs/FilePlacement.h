@@ -22,6 +22,10 @@ enum class NoReplaceStep
 // not support one. A link is renamed as a link.
 int renameNoReplace(const char *from, const char *to,
                     NoReplaceStep first = NoReplaceStep::RenameNoReplace);
+// The same with each name relative to a folder descriptor (or AT_FDCWD), as the *at
+// calls take them.
+int renameNoReplaceAt(int fromFolder, const char *from, int toFolder, const char *to,
+                      NoReplaceStep first = NoReplaceStep::RenameNoReplace);
 
 // The ways of copying bytes, from the fastest on.
 enum class CopyStep

@@ -1,5 +1,7 @@
 #include "platform/fs/FileSystem.h"
 
+#include "platform/fs/FsError.h"
+
 std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
                                                    const QByteArray &folder)
 {
@@ -7,4 +9,25 @@ std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
     if (fileExists(target))
         return std::nullopt;
     return moveFile(source, folder, false);
+}
+
+bool FileSystem::isFolder(const QByteArray &path)
+{
+    try {
+        return folderExists(path);
+    } catch (const FsError &) {
+        // No search right, a name too long, a link loop: nothing to move to.
+        return false;
+    }
+}
+
+std::optional<bool> FileSystem::ignoresCase(const QByteArray &, const QByteArray &)
+{
+    return std::nullopt;
+}
+
+bool FileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
+{
+    const std::optional<FileId> id = fileId(a);
+    return id && id == fileId(b);
 }

@@ -15,6 +15,9 @@ public:
 
     // True when a folder (or a link to one) of that path exists.
     virtual bool folderExists(const QByteArray &path) = 0;
+    // As folderExists, but a path that cannot be looked at is no folder instead of a
+    // failure: for reading what a person typed.
+    bool isFolder(const QByteArray &path);
     // True when anything but a folder stands at that path, dangling links included.
     virtual bool fileExists(const QByteArray &path) = 0;
     // Creates that one folder; its parent exists.
@@ -34,4 +37,10 @@ public:
     // The file a path names, following links (the link itself when dangling);
     // nullopt when nothing stands there.
     virtual std::optional<FileId> fileId(const QByteArray &path) = 0;
+    // Whether folder, where name stands, finds it under another letter case too (as FAT
+    // and exFAT do). Empty when name has no case to tell by or does not stand there.
+    virtual std::optional<bool> ignoresCase(const QByteArray &folder, const QByteArray &name);
+    // Whether two folder paths name one folder, also on a volume that ignores case and
+    // gives each spelling of a name its own inode number.
+    virtual bool isSameFolder(const QByteArray &a, const QByteArray &b);
 };

@@ -2,9 +2,9 @@
 
 #include "platform/fs/NativeName.h"
 
-FsError::FsError(int number, const QByteArray &path, const QString &reason)
+FsError::FsError(int number, const QByteArray &path, const QString &reason, int systemError)
     : std::runtime_error(QStringLiteral("%1: %2").arg(displayName(path), reason).toStdString()),
-      m_number(number), m_path(path), m_reason(reason)
+      m_number(number), m_path(path), m_reason(reason), m_systemError(systemError)
 {
 }
 

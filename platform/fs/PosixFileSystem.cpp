@@ -1,18 +1,26 @@
 #include "platform/fs/PosixFileSystem.h"
 
+#include "platform/fs/CaseFold.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
+#include "platform/fs/PlacementFolder.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
+#include <QByteArrayList>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +49,21 @@ QString copyingTo(const QByteArray &folder)
     return QStringLiteral("cannot copy to %1").arg(displayName(folder));
 }
 
+bool isFolder(const QByteArray &path)
+{
+    struct stat status;
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A volume that cannot hold a name (exFAT and ":", for one) may answer "no such file"
+// for a folder and a source that are both there. Said so, with the number the kernel's
+// own FAT drivers give (EINVAL), rather than as a missing file.
+FsError refusedName(const QByteArray &target, const QString &action)
+{
+    return errnoError(EINVAL, target, PathKind::File,
+                      action + QStringLiteral(": the volume does not accept this name"));
+}
+
 // A failed rename or link of source to target, blamed on what it concerns.
 FsError placingError(int error, const QByteArray &source, const QByteArray &folder,
                      const QByteArray &target, const QString &action)
@@ -50,6 +73,8 @@ FsError placingError(int error, const QByteArray &source, const QByteArray &fold
         return errnoError(error, target, PathKind::File, action);
     if (error == ENOENT && ::lstat(source.constData(), &status) != 0)
         return errnoError(error, source, PathKind::File, action);
+    if (error == ENOENT && isFolder(folder))
+        return refusedName(target, action);
     if (error == ENOENT || error == ENOTDIR)
         return errnoError(error, folder, PathKind::Folder, action);
     return errnoError(error, source, PathKind::File, action);
@@ -62,6 +87,80 @@ void requirePlaceable(const struct stat &status, const QByteArray &path)
                       QStringLiteral("not a regular file or a symbolic link"));
 }
 
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return withSlash(folder) + name;
+}
+
+// Whether folder, where name stands, finds it under another case: both spellings
+// answer, yet the folder does not list both.
+std::optional<bool> namesIgnoreCase(const QByteArray &folder, const QByteArray &name)
+{
+    const QByteArray other = otherCase(name);
+    struct stat status;
+    if (other == name || ::lstat(joined(folder, name).constData(), &status) != 0)
+        return std::nullopt;
+    if (::lstat(joined(folder, other).constData(), &status) != 0)
+        return false;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return std::nullopt;
+    int listed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView entryName(entry->d_name);
+        if (entryName == name || entryName == other)
+            ++listed;
+    }
+    ::closedir(dir);
+    return listed < 2;
+}
+
+// Two resolved folder paths of one folder: the same inode, or, part by part, names
+// equal ignoring case in folders that ignore it (whose inode numbers differ by spelling).
+bool sameResolvedFolder(const QByteArray &a, const QByteArray &b)
+{
+    struct stat statusA;
+    struct stat statusB;
+    if (::stat(a.constData(), &statusA) != 0 || ::stat(b.constData(), &statusB) != 0 ||
+        !S_ISDIR(statusA.st_mode) || !S_ISDIR(statusB.st_mode))
+        return false;
+    if (idOf(statusA) == idOf(statusB))
+        return true;
+    if (a == "/" || b == "/")
+        return false;
+    const QByteArray nameA = nameOf(a);
+    const QByteArray nameB = nameOf(b);
+    if (caseFolded(nameA) != caseFolded(nameB))
+        return false;
+    if (nameA != nameB && namesIgnoreCase(folderOf(a), nameA) != true)
+        return false;
+    return sameResolvedFolder(folderOf(a), folderOf(b));
+}
+
+QByteArray resolvedPath(const QByteArray &path)
+{
+    char buffer[PATH_MAX];
+    return ::realpath(path.constData(), buffer) ? QByteArray(buffer) : QByteArray();
+}
+
+bool sameFolder(const QByteArray &a, const QByteArray &b)
+{
+    const QByteArray resolvedA = resolvedPath(a);
+    const QByteArray resolvedB = resolvedPath(b);
+    return !resolvedA.isEmpty() && !resolvedB.isEmpty() && sameResolvedFolder(resolvedA, resolvedB);
+}
+
 // Replacing a file with itself would report a move that did not happen (rename of
 // two names of one file does nothing) or drop one of its names.
 void refuseSameFile(const struct stat &source, const QByteArray &target)
@@ -72,35 +171,108 @@ void refuseSameFile(const struct stat &source, const QByteArray &target)
                       QStringLiteral("cannot replace a file with itself"));
 }
 
+// A copy is never renamed over the file it is read from, also where a volume ignores
+// case and gives the two spellings of one file two inode numbers. (A move asks the
+// inode alone: a letter folder that is the source folder is never placed into.)
+void refuseCopyOverSource(const struct stat &source, const QByteArray &sourcePath,
+                          const QByteArray &target)
+{
+    refuseSameFile(source, target);
+    struct stat status;
+    if (::lstat(target.constData(), &status) == 0 && status.st_dev == source.st_dev &&
+        sameFolder(folderOf(sourcePath), folderOf(target)))
+        throw FsError(ErrFileAlreadyExists, target,
+                      QStringLiteral("cannot replace a file with itself"));
+}
+
 // Puts a finished temporary file under target's name: never over an existing file
 // unless replace says so.
 void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool replace,
                     const QString &action)
 {
-    const int error = replace
-                          ? (retryOnInterrupt([&] {
-                                 return ::rename(temporary.path().constData(), target.constData());
-                             }) == 0
-                                 ? 0
-                                 : errno)
-                          : renameNoReplace(temporary.path().constData(), target.constData());
+    const QByteArray from = temporary.relativeName();
+    const int error = replace ? (retryOnInterrupt([&] {
+                                     return ::renameat(temporary.folder(), from.constData(),
+                                                       AT_FDCWD, target.constData());
+                                 }) == 0
+                                     ? 0
+                                     : errno)
+                              : renameNoReplaceAt(temporary.folder(), from.constData(), AT_FDCWD,
+                                                  target.constData());
+    if (error == ENOENT && isFolder(folderOf(target)))
+        throw refusedName(target, action);
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
     temporary.release();
 }
 
+// Gives the new file out the extended attributes of in (ACLs among them), where both
+// file systems have them and the runner may set them.
+int copyAttributes(int in, int out)
+{
+    QByteArray names(4096, Qt::Uninitialized);
+    ssize_t length;
+    while ((length = ::flistxattr(in, names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 4);
+    if (length < 0)
+        return isNotSupported(errno) ? 0 : errno;
+    for (const QByteArray &name : names.left(length).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(4096, Qt::Uninitialized);
+        ssize_t size;
+        while ((size = ::fgetxattr(in, name.constData(), value.data(), value.size())) < 0 &&
+               errno == ERANGE)
+            value.resize(value.size() * 4);
+        if (size < 0)
+            continue; // gone meanwhile, or not ours to read
+        if (::fsetxattr(out, name.constData(), value.constData(), size_t(size), 0) != 0 &&
+            errno != EPERM && errno != EACCES && !isNotSupported(errno))
+            return errno;
+    }
+    return 0;
+}
+
+// The folder that temporary names are made in, held open: names in it are reached
+// through it, as the folder's path with one of them added may be too long for a path.
+UniqueFd openFolder(const QByteArray &folder, const QString &action)
+{
+    UniqueFd fd(retryOnInterrupt(
+        [&] { return ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+    if (!fd.isOpen())
+        throw errnoError(errno, folder, PathKind::Folder, action);
+    return fd;
+}
+
 // Fills the new file out with the bytes of in, then gives it the source's mode and times.
-// Returns 0 or the errno of what failed, and the copy's status in written.
-int fillCopy(int in, int out, const struct stat &source, struct stat &written)
+// A move keeps owner and group where the runner may give them (as root), else the group
+// where the runner belongs to it, and the extended attributes. Returns 0 or the errno of
+// what failed, and the copy's status in written.
+int fillCopy(int in, int out, const struct stat &source, bool keepOwnership, struct stat &written)
 {
     if (const int error = copyBytes(in, out); error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
         return errno;
+    if (keepOwnership) {
+        // A change of owner drops file capabilities, so the attributes come after it.
+        if (written.st_uid != source.st_uid || written.st_gid != source.st_gid) {
+            if (::fchown(out, source.st_uid, source.st_gid) != 0)
+                (void)::fchown(out, uid_t(-1), source.st_gid);
+            if (::fstat(out, &written) != 0)
+                return errno;
+        }
+        if (const int error = copyAttributes(in, out); error != 0)
+            return error;
+    }
     // Created with the source's mode, the copy differs only where the umask took bits.
+    // Set-id bits stay only with the owner and group they were given by: a copy that
+    // belongs to the runner must not run with the runner's rights.
+    mode_t mode = source.st_mode & 07777;
+    if (written.st_uid != source.st_uid || written.st_gid != source.st_gid)
+        mode &= ~mode_t(S_ISUID | S_ISGID);
     // FAT and exFAT refuse modes they cannot show (EPERM); the bytes matter, not the bits.
-    const mode_t mode = source.st_mode & 07777;
     if ((written.st_mode & 07777) != mode && ::fchmod(out, mode) != 0 && errno != EPERM &&
         !isNotSupported(errno))
         return errno;
@@ -113,26 +285,28 @@ int fillCopy(int in, int out, const struct stat &source, struct stat &written)
 // each one would cost a journal commit per file.
 FileId writeTemporaryCopy(int in, const struct stat &source, const QByteArray &folder,
                           const QByteArray &target, TemporaryName &temporary, bool durable,
-                          const QString &action)
+                          bool keepOwnership, const QString &action)
 {
+    UniqueFd at = openFolder(folder, action);
     UniqueFd out;
     QByteArray name;
     int error = createUniqueName(
         folder,
         [&](const char *path) {
             out.reset(retryOnInterrupt([&] {
-                return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              source.st_mode & 0777);
+                return ::openat(at.get(), nameOf(path).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                source.st_mode & 0777);
             }));
             return out.isOpen() ? 0 : errno;
         },
         name);
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
-    temporary = TemporaryName(name);
+    temporary = TemporaryName(std::move(at), name);
 
     struct stat written;
-    error = fillCopy(in, out.get(), source, written);
+    error = fillCopy(in, out.get(), source, keepOwnership, written);
     if (error == 0 && durable && retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
         error = errno;
     if (error == 0)
@@ -158,7 +332,7 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
         throw errnoError(errno, folder, PathKind::Folder, action);
     }
     struct stat written;
-    int error = fillCopy(in, out.get(), source, written);
+    int error = fillCopy(in, out.get(), source, false, written);
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
 
@@ -170,6 +344,8 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
         error = errno;
         if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
             return std::nullopt;
+        if (error == ENOENT && isFolder(folder))
+            throw refusedName(target, action);
         throw errnoError(error, target, PathKind::File, action);
     }
     if ((error = out.close()) != 0) {
@@ -194,48 +370,80 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
         }
         content.resize(content.size() * 2);
     }
+    UniqueFd at = openFolder(folder, action);
     QByteArray name;
     const int error = createUniqueName(
         folder,
         [&](const char *path) {
-            return retryOnInterrupt([&] { return ::symlink(content.constData(), path); }) == 0
+            return retryOnInterrupt([&] {
+                       return ::symlinkat(content.constData(), at.get(), nameOf(path).constData());
+                   }) == 0
                        ? 0
                        : errno;
         },
         name);
     if (error != 0)
         throw errnoError(error, folder, PathKind::Folder, action);
-    temporary = TemporaryName(name);
+    temporary = TemporaryName(std::move(at), name);
+    // Owner and group as a move keeps them, where the runner may give them.
+    (void)::fchownat(temporary.folder(), temporary.relativeName().constData(), status.st_uid,
+                     status.st_gid, AT_SYMLINK_NOFOLLOW);
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    if (::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::utimensat(temporary.folder(), temporary.relativeName().constData(), times,
+                    AT_SYMLINK_NOFOLLOW) != 0)
         throw errnoError(errno, source, PathKind::File, action);
 }
 
 // A second name for the file at target, so that a replacing move that cannot finish
-// can put it back. Empty when nothing stands there or the file system has no links.
-TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const QString &action)
+// can put it back. Empty when nothing stands there, or when the file system gives no
+// second name (no hard links, or links refused): unkept then says a file stands there
+// that cannot be put back once replaced.
+TemporaryName backupOf(const QByteArray &target, const QByteArray &folder, const QString &action,
+                       bool &unkept)
 {
+    unkept = false;
     struct stat status;
     if (::lstat(target.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return TemporaryName();
+    UniqueFd at = openFolder(folder, action);
     QByteArray name;
     const int error = createUniqueName(
         folder,
         [&](const char *path) {
             return retryOnInterrupt([&] {
-                       return ::linkat(AT_FDCWD, target.constData(), AT_FDCWD, path, 0);
+                       return ::linkat(AT_FDCWD, target.constData(), at.get(),
+                                       nameOf(path).constData(), 0);
                    }) == 0
                        ? 0
                        : errno;
         },
         name, TemporaryName::Holds::Replaced);
-    // Without a second name the replaced file cannot be put back; the source still
-    // holds the new content then.
-    if (error == EPERM || error == EMLINK || isNotSupported(error))
+    if (error == EPERM || error == EMLINK || isNotSupported(error)) {
+        unkept = true;
         return TemporaryName();
+    }
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
-    return TemporaryName(name);
+    return TemporaryName(std::move(at), name);
+}
+
+// Whether path still names the very file that was copied, unchanged: an editor that
+// saves a new version renames a new file over the name, or writes into the old one.
+bool stillTheCopiedFile(const QByteArray &path, const struct stat &copied)
+{
+    struct stat now;
+    return ::lstat(path.constData(), &now) == 0 && now.st_dev == copied.st_dev &&
+           now.st_ino == copied.st_ino && now.st_size == copied.st_size &&
+           now.st_mtim.tv_sec == copied.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == copied.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == copied.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == copied.st_ctim.tv_nsec;
+}
+
+bool isGone(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) != 0 && errno == ENOENT;
 }
 
 std::optional<FileId> idAt(const QByteArray &path)
@@ -267,6 +475,7 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
     const QString action = movingTo(folder);
     TemporaryName copy;
     FileId id;
+    struct stat copied = status; // what the copy was made of
     if (S_ISLNK(status.st_mode)) {
         writeTemporaryLink(source, status, folder, copy, action);
     } else {
@@ -275,30 +484,51 @@ FileId moveAcrossDevices(const QByteArray &source, const struct stat &status,
         }));
         if (!in.isOpen())
             throw errnoError(errno, source, PathKind::File, action);
-        struct stat opened;
-        if (::fstat(in.get(), &opened) != 0)
+        if (::fstat(in.get(), &copied) != 0)
             throw errnoError(errno, source, PathKind::File, action);
-        requirePlaceable(opened, source);
-        id = writeTemporaryCopy(in.get(), opened, folder, target, copy, true, action);
+        requirePlaceable(copied, source);
+        id = writeTemporaryCopy(in.get(), copied, folder, target, copy, true, true, action);
     }
 
-    TemporaryName backup = replace ? backupOf(target, folder, action) : TemporaryName();
+    bool unkept = false;
+    TemporaryName backup = replace ? backupOf(target, folder, action, unkept) : TemporaryName();
     placeTemporary(copy, target, replace, action);
     if (S_ISLNK(status.st_mode))
         id = placedId(target);
 
-    // The copy stands in place; now the source must go, or the copy goes again.
-    int error = syncFolder(folder);
-    if (error == 0 && retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0)
-        error = errno;
-    if (error != 0) {
-        if (backup.isEmpty()) {
-            ::unlink(target.constData());
-        } else {
+    // The copy stands in place; now the source must go, or the copy goes again: the old
+    // file it replaced is put back, and where none can be, the copy stays.
+    const auto takeBack = [&] {
+        if (!backup.isEmpty()) {
             // Should putting it back fail, the old file lives on under the backup name.
-            ::rename(backup.path().constData(), target.constData());
+            ::renameat(backup.folder(), backup.relativeName().constData(), AT_FDCWD,
+                       target.constData());
             backup.release();
+        } else if (!unkept) {
+            ::unlink(target.constData());
         }
+    };
+    if (const int error = syncFolder(folder); error != 0) {
+        takeBack();
+        throw errnoError(error, source, PathKind::File, action);
+    }
+    if (!stillTheCopiedFile(source, copied)) {
+        // Another program saved the name anew meanwhile: deleting it would delete a
+        // version that was never copied. The copy and the new version both stay.
+        throw FsError(ErrPermissionDenied, source,
+                      QStringLiteral("%1: the file changed while it was being moved; the copy "
+                                     "and the new version are both kept")
+                          .arg(action));
+    }
+    if (retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0) {
+        const int error = errno;
+        // A network or FUSE file system may answer with an error for an unlink that
+        // happened: then the copy is the only one left.
+        if (isGone(source))
+            return id;
+        // The copy goes only while the source stands whole.
+        if (stillTheCopiedFile(source, copied))
+            takeBack();
         throw errnoError(error, source, PathKind::File, action);
     }
     return id; // the backup of a replaced file goes with it
@@ -352,9 +582,7 @@ FileId movedId(const struct stat &status, const QByteArray &target)
     return S_ISLNK(status.st_mode) ? placedId(target) : idOf(status);
 }
 
-} // namespace
-
-FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+FileId moveInto(const QByteArray &source, const QByteArray &folder, bool replace)
 {
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
@@ -374,18 +602,18 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
     return movedId(status, target);
 }
 
-std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
-                                                        const QByteArray &folder)
+std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteArray &source,
+                                       const QByteArray &folder)
 {
     // The rename itself tells whether the name is taken: no separate look that a file
     // appearing in between could outrun.
     const QByteArray target = targetPath(source, folder);
     const struct stat status = movableStatus(source, folder);
     const int error = renameNoReplace(source.constData(), target.constData());
-    if (error == EEXIST && fileExists(target))
+    if (error == EEXIST && fileSystem.fileExists(target))
         return std::nullopt;
     if (error == EXDEV) {
-        if (fileExists(target))
+        if (fileSystem.fileExists(target))
             return std::nullopt;
         return moveAcrossDevices(source, status, folder, false);
     }
@@ -394,7 +622,7 @@ std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source
     return movedId(status, target);
 }
 
-FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
+FileId copyInto(const QByteArray &source, const QByteArray &folder, bool replace)
 {
     const QByteArray target = targetPath(source, folder);
     const QString action = copyingTo(folder);
@@ -409,16 +637,50 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
     if (!S_ISREG(status.st_mode))
         throw FsError(ErrPathFileAccess, source, QStringLiteral("not a regular file"));
     if (replace)
-        refuseSameFile(status, target);
+        refuseCopyOverSource(status, source, target);
 
     if (!replace) {
         if (const std::optional<FileId> id = copyUnnamed(in.get(), status, folder, target, action))
             return *id;
     }
     TemporaryName copy;
-    const FileId id = writeTemporaryCopy(in.get(), status, folder, target, copy, replace, action);
+    const FileId id =
+        writeTemporaryCopy(in.get(), status, folder, target, copy, replace, false, action);
     placeTemporary(copy, target, replace, action);
     return id;
+}
+
+} // namespace
+
+FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    const PlacementFolder placement(folder, movingTo(folder));
+    try {
+        return moveInto(source, placement.path(), replace);
+    } catch (const FsError &error) {
+        throw placement.named(error);
+    }
+}
+
+std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
+                                                        const QByteArray &folder)
+{
+    const PlacementFolder placement(folder, movingTo(folder));
+    try {
+        return moveIntoIfAbsent(*this, source, placement.path());
+    } catch (const FsError &error) {
+        throw placement.named(error);
+    }
+}
+
+FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
+{
+    const PlacementFolder placement(folder, copyingTo(folder));
+    try {
+        return copyInto(source, placement.path(), replace);
+    } catch (const FsError &error) {
+        throw placement.named(error);
+    }
 }
 
 void PosixFileSystem::deleteFile(const QByteArray &path)
@@ -430,4 +692,14 @@ void PosixFileSystem::deleteFile(const QByteArray &path)
 std::optional<FileId> PosixFileSystem::fileId(const QByteArray &path)
 {
     return idAt(path);
+}
+
+std::optional<bool> PosixFileSystem::ignoresCase(const QByteArray &folder, const QByteArray &name)
+{
+    return namesIgnoreCase(folder, name);
+}
+
+bool PosixFileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
+{
+    return sameFolder(a, b);
 }

@@ -16,4 +16,6 @@ public:
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override;
     void deleteFile(const QByteArray &path) override;
     std::optional<FileId> fileId(const QByteArray &path) override;
+    std::optional<bool> ignoresCase(const QByteArray &folder, const QByteArray &name) override;
+    bool isSameFolder(const QByteArray &a, const QByteArray &b) override;
 };

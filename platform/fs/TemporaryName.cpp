@@ -7,7 +7,7 @@
 #include <utility>
 
 TemporaryName::TemporaryName(TemporaryName &&other) noexcept
-    : m_path(std::exchange(other.m_path, QByteArray()))
+    : m_path(std::exchange(other.m_path, QByteArray())), m_folder(std::move(other.m_folder))
 {
 }
 
@@ -15,8 +15,9 @@ TemporaryName &TemporaryName::operator=(TemporaryName &&other) noexcept
 {
     if (this != &other) {
         if (!m_path.isEmpty())
-            ::unlink(m_path.constData());
+            ::unlinkat(folder(), relativeName().constData(), 0);
         m_path = std::exchange(other.m_path, QByteArray());
+        m_folder = std::move(other.m_folder);
     }
     return *this;
 }
@@ -24,7 +25,7 @@ TemporaryName &TemporaryName::operator=(TemporaryName &&other) noexcept
 TemporaryName::~TemporaryName()
 {
     if (!m_path.isEmpty())
-        ::unlink(m_path.constData());
+        ::unlinkat(folder(), relativeName().constData(), 0);
 }
 
 QByteArray TemporaryName::randomName(const QByteArray &folder, Holds holds)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/fs/UniqueFd.h"
+
 #include <QByteArray>
+
+#include <fcntl.h>
 
 // A temporary name in a folder that is removed again when it goes, unless the
 // file it names was put in its place (release).
@@ -9,6 +13,12 @@ class TemporaryName
 public:
     TemporaryName() = default;
     explicit TemporaryName(const QByteArray &path) : m_path(path) {}
+    // A name in the folder open as folder: reached through it, so that it works
+    // however long the folder's path is.
+    TemporaryName(UniqueFd folder, const QByteArray &path)
+        : m_path(path), m_folder(std::move(folder))
+    {
+    }
     TemporaryName(TemporaryName &&other) noexcept;
     TemporaryName &operator=(TemporaryName &&other) noexcept;
     TemporaryName(const TemporaryName &) = delete;
@@ -17,6 +27,12 @@ public:
 
     const QByteArray &path() const { return m_path; }
     bool isEmpty() const { return m_path.isEmpty(); }
+    // What *at calls take: the folder held (or the working folder) and the name in it.
+    int folder() const { return m_folder.isOpen() ? m_folder.get() : AT_FDCWD; }
+    QByteArray relativeName() const
+    {
+        return m_folder.isOpen() ? m_path.mid(m_path.lastIndexOf('/') + 1) : m_path;
+    }
     // The name no longer needs removing: it was renamed away or must stay.
     void release() { m_path.clear(); }
 
@@ -32,4 +48,5 @@ public:
 
 private:
     QByteArray m_path;
+    UniqueFd m_folder;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
+#include "platform/fs/VisibleName.h"
 
 #include <QHash>
 
@@ -187,9 +188,10 @@ QHash<QByteArray, QString> labelsByDevice()
 
 QString Volume::displayText() const
 {
+    // A label comes from the medium itself; like names, it is shown on one line.
     if (label.isEmpty())
-        return displayName(mountPoint);
-    return QStringLiteral("%1 [%2]").arg(displayName(mountPoint), label);
+        return visibleName(mountPoint);
+    return QStringLiteral("%1 [%2]").arg(visibleName(mountPoint), visibleText(label));
 }
 
 QList<Volume> parseMountInfo(const QByteArray &mountInfo)

@@ -1,9 +1,11 @@
-// Draws the program's icons as 16-colour PNG images. Not part of the build; run it by hand
-// after changing a design and commit the images it writes:
+// Draws the program's icons. Not part of the build; run it by hand after changing a design
+// and commit the files it writes:
 //   g++ -std=c++20 -fPIC make-icons.cpp $(pkg-config --cflags --libs Qt6Gui) -o make-icons
 //   ./make-icons <folder>
-// Every shape is drawn without anti-aliasing in colours of the palette, so each pixel maps
-// exactly onto one of the 16 entries (index 0 is transparent).
+// The 16 and 32 pixel images are drawn without anti-aliasing in colours of the palette, so
+// each pixel maps exactly onto one of the 16 entries (index 0 is transparent). The program's
+// icon is also written as SVG and as smoothed full-colour images at the larger sizes a
+// desktop asks for, all from the same shapes as the 32 pixel image.
 
 #include <QColor>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QPolygonF>
+#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
@@ -99,10 +103,53 @@ QImage aboutIcon(int size)
     return image;
 }
 
-// A yellow folder with a bold blue letter A on it: files sorted into letter folders.
+struct Shape
+{
+    QColor colour;
+    QPolygonF outline;
+};
+
+QPolygonF box(double x, double y, double width, double height)
+{
+    return QPolygonF(QRectF(x, y, width, height));
+}
+
+// A yellow folder with a bold blue letter A on it: files sorted into letter folders. Drawn on
+// a 32 unit grid: the outline, the folder's back with its tab, the front flap, then the letter.
+QList<Shape> applicationShapes()
+{
+    return {
+        {black, box(1, 4, 12, 4)},
+        {black, box(1, 7, 30, 22)},
+        {darkYellow, box(2, 5, 10, 3)},
+        {darkYellow, box(2, 8, 28, 3)},
+        {white, box(2, 11, 28, 1)},
+        {yellow, box(2, 12, 28, 16)},
+        {blue, QPolygonF({QPointF(14, 13), QPointF(17, 13), QPointF(23, 26), QPointF(20, 26),
+                          QPointF(15, 16), QPointF(11, 26), QPointF(8, 26)})},
+        {blue, box(12, 21, 7, 1)},
+    };
+}
+
+// The shapes at size pixels: exact pixels at 32, smoothed edges when scaled.
 QImage applicationIcon(int size)
 {
     QImage image = canvas(size);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setRenderHint(QPainter::Antialiasing, size != 32);
+    painter.scale(size / 32.0, size / 32.0);
+    for (const Shape &shape : applicationShapes()) {
+        painter.setBrush(shape.colour);
+        painter.drawPolygon(shape.outline);
+    }
+    return image;
+}
+
+// The same design redrawn for 16 pixels, where halving the shapes would blur the letter.
+QImage smallApplicationIcon()
+{
+    QImage image = canvas(16);
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     auto fill = [&painter](const QColor &colour, QList<QRect> rects) {
@@ -110,32 +157,45 @@ QImage applicationIcon(int size)
         for (const QRect &rect : rects)
             painter.drawRect(rect);
     };
-    if (size >= 32) {
-        // Outline, the folder's back with its tab, the front flap, then the letter.
-        fill(black, {QRect(1, 4, 12, 4), QRect(1, 7, 30, 22)});
-        fill(darkYellow, {QRect(2, 5, 10, 3), QRect(2, 8, 28, 3)});
-        fill(white, {QRect(2, 11, 28, 1)});
-        fill(yellow, {QRect(2, 12, 28, 16)});
-        painter.setBrush(blue);
-        painter.drawPolygon(
-            QPolygon({QPoint(14, 13), QPoint(17, 13), QPoint(23, 26), QPoint(20, 26),
-                      QPoint(15, 16), QPoint(11, 26), QPoint(8, 26)}));
-        painter.drawRect(12, 21, 7, 1);
-    } else {
-        fill(black, {QRect(0, 1, 7, 3), QRect(0, 3, 16, 12)});
-        fill(darkYellow, {QRect(1, 2, 5, 2), QRect(1, 4, 14, 2)});
-        fill(white, {QRect(1, 6, 14, 1)});
-        fill(yellow, {QRect(1, 7, 14, 7)});
-        fill(blue, {QRect(7, 7, 2, 1), QRect(6, 8, 2, 1), QRect(8, 8, 2, 1), QRect(5, 9, 2, 4),
-                    QRect(9, 9, 2, 4), QRect(7, 11, 2, 1)});
-    }
+    fill(black, {QRect(0, 1, 7, 3), QRect(0, 3, 16, 12)});
+    fill(darkYellow, {QRect(1, 2, 5, 2), QRect(1, 4, 14, 2)});
+    fill(white, {QRect(1, 6, 14, 1)});
+    fill(yellow, {QRect(1, 7, 14, 7)});
+    fill(blue, {QRect(7, 7, 2, 1), QRect(6, 8, 2, 1), QRect(8, 8, 2, 1), QRect(5, 9, 2, 4),
+                QRect(9, 9, 2, 4), QRect(7, 11, 2, 1)});
     return image;
 }
 
-bool save(const QImage &argb, const QString &folder, const QString &name)
+QByteArray applicationSvg()
+{
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+                     "viewBox=\"0 0 32 32\">\n";
+    for (const Shape &shape : applicationShapes()) {
+        QByteArray points;
+        for (const QPointF &point : shape.outline)
+            points += QByteArray::number(point.x()) + ',' + QByteArray::number(point.y()) + ' ';
+        svg += "  <polygon fill=\"" + shape.colour.name().toLatin1() + "\" points=\"" +
+               points.trimmed() + "\"/>\n";
+    }
+    return svg + "</svg>\n";
+}
+
+bool write(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// Palette images for the small sizes, full colour for the smoothed ones.
+bool save(const QImage &argb, const QString &folder, const QString &name, bool palette = true)
 {
     const QString path = QDir(folder).filePath(name);
-    if (!indexed(argb).save(path, "PNG")) {
+    if (!(palette ? indexed(argb) : argb).save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -148,9 +208,13 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    const bool ok = save(applicationIcon(32), folder, "ordwick-32.png") &&
-                    save(applicationIcon(16), folder, "ordwick-16.png") &&
-                    save(aboutIcon(32), folder, "about-32.png") &&
-                    save(aboutIcon(16), folder, "about-16.png");
+    bool ok = save(applicationIcon(32), folder, "ordwick-32.png") &&
+              save(smallApplicationIcon(), folder, "ordwick-16.png") &&
+              save(aboutIcon(32), folder, "about-32.png") &&
+              save(aboutIcon(16), folder, "about-16.png") &&
+              write(QDir(folder).filePath("ordwick.svg"), applicationSvg());
+    for (int size : {48, 64, 128, 256})
+        ok = ok &&
+             save(applicationIcon(size), folder, QStringLiteral("ordwick-%1.png").arg(size), false);
     return ok ? 0 : 1;
 }

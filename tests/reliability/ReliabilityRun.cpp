@@ -1,5 +1,7 @@
 #include "ReliabilityRun.h"
 
+#include "SiftTesting.h"
+
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/FileSystem.h"
@@ -34,14 +36,7 @@ RunRecord runSift(FileSystem &fileSystem, const SiftRequest &request)
 SiftRequest listedRequest(const QByteArray &source, const QByteArray &destination, bool move,
                           bool overwrite)
 {
-    SiftRequest request;
-    request.names = listFolderFiles(source, FilePattern());
-    request.sourceFolder = source;
-    request.destinationFolder = destination;
-    request.move = move;
-    request.overwrite = overwrite;
-    request.maskText = QStringLiteral("*.*");
-    return request;
+    return requestFor(listFolderFiles(source, FilePattern()), source, destination, move, overwrite);
 }
 
 void addSiftModeColumns(bool withRows)

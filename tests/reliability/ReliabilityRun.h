@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SiftInvariant.h"
+#include "TestFiles.h"
 
 class FileSystem;
 

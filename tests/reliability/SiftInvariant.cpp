@@ -1,6 +1,6 @@
 #include "SiftInvariant.h"
 
-#include "platform/fs/NativeName.h"
+#include "platform/fs/VisibleName.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftPaths.h"
 #include "sift/SiftTally.h"
@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -35,15 +36,33 @@ bool sameFile(const TreeEntry &a, const TreeEntry &b)
 }
 
 // Whether a file placed at target carries the source's bytes, mode and time (a
-// link's target content where the link itself could not be moved).
-bool carries(const TreeEntry &placed, const TreeEntry &source)
+// link's target content where the link itself could not be moved). A file that does
+// not keep its owner and group never keeps the set-user-id and set-group-id bits; a
+// move by root keeps owner and group, and a move keeps extended attributes where both
+// sides have them.
+bool carries(const TreeEntry &placed, const TreeEntry &source, bool move)
 {
     if (source.kind == TreeEntry::Kind::Link) {
         if (placed.kind == TreeEntry::Kind::Link)
             return placed.content == source.content;
         return placed.kind == TreeEntry::Kind::File && placed.content == source.linkedContent;
     }
-    return sameContent(placed, source);
+    if (placed.kind != source.kind || placed.content != source.content)
+        return false;
+    // A volume without mode bits and owners (FAT, exFAT, NTFS) shows its own, and counts
+    // time in steps of up to 2 s.
+    if (!placed.keepsUnixMetadata || !source.keepsUnixMetadata)
+        return qAbs(placed.modified.tv_sec - source.modified.tv_sec) <= 2;
+    if (placed.modified.tv_sec != source.modified.tv_sec ||
+        placed.modified.tv_nsec != source.modified.tv_nsec)
+        return false;
+    const bool ownerKept = placed.owner == source.owner && placed.group == source.group;
+    if (placed.mode != (ownerKept ? source.mode : source.mode & ~mode_t(06000)))
+        return false;
+    if (!move)
+        return true;
+    return (ownerKept || ::geteuid() != 0) && (!placed.attributesKnown || !source.attributesKnown ||
+                                               placed.attributes == source.attributes);
 }
 
 bool isFolderLike(const TreeEntry *entry)
@@ -65,7 +84,8 @@ bool unchanged(const TreeEntry *before, const TreeEntry *after)
         return !before && !after;
     if (before->kind == TreeEntry::Kind::Folder)
         return after->kind == TreeEntry::Kind::Folder && sameFile(*before, *after);
-    return sameFile(*before, *after) && sameContent(*before, *after);
+    return sameFile(*before, *after) && sameContent(*before, *after) &&
+           sameOwnership(*before, *after);
 }
 
 QString describe(const QByteArray &path, const TreeEntry *entry)
@@ -74,10 +94,13 @@ QString describe(const QByteArray &path, const TreeEntry *entry)
     if (!entry)
         return text + QStringLiteral(" (absent)");
     static const char *const kinds[] = {"file", "folder", "link", "special"};
-    return text + QStringLiteral(" (%1 of %2 bytes \"%3\")")
+    return text + QStringLiteral(" (%1 of %2 bytes \"%3\", mode %4, modified %5.%6)")
                       .arg(QLatin1String(kinds[int(entry->kind)]))
                       .arg(entry->content.size())
-                      .arg(QString::fromLatin1(printable(entry->content.left(24))));
+                      .arg(QString::fromLatin1(printable(entry->content.left(24))))
+                      .arg(entry->mode, 0, 8)
+                      .arg(entry->modified.tv_sec)
+                      .arg(entry->modified.tv_nsec, 9, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -89,6 +112,12 @@ SiftInvariant::SiftInvariant(const SiftRequest &request, const QList<QByteArray>
     for (const QByteArray &root : extraRoots)
         m_roots << resolved(root);
     m_before = snapshotTree(m_roots);
+}
+
+void SiftInvariant::savedAnew(const QByteArray &path, const QByteArray &content)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    m_savedAnew.insert(joined(path.left(slash), path.mid(slash + 1)), content);
 }
 
 void SiftInvariant::appeared(const QByteArray &path)
@@ -114,12 +143,13 @@ SiftInvariant::Placement SiftInvariant::placementFor(const QByteArray &name) con
         SiftPaths::forName(SiftPaths::destinationBase(m_request.destinationFolder), name);
     Placement placement;
     placement.name = name;
-    placement.source = joined(m_request.sourceFolder, name);
+    placement.source = treeKey(joined(m_request.sourceFolder, name));
     placement.logSource = SiftPaths::joinPath(m_request.sourceFolder, name);
-    placement.letterFolderPath = resolved(paths.letterFolderPath);
+    const QByteArray letterFolderPath = resolved(paths.letterFolderPath);
+    placement.letterFolderPath = treeKey(letterFolderPath);
     placement.letterFolder = paths.letterFolder;
     placement.probe = paths.probe;
-    placement.target = SiftPaths::joinPath(placement.letterFolderPath, name);
+    placement.target = treeKey(SiftPaths::joinPath(letterFolderPath, name));
     return placement;
 }
 
@@ -153,7 +183,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         return actual.sliced(agreed, line.size()) == line;
     };
     const SiftRequest &request = m_request;
-    const auto toLog = [](const QByteArray &bytes) { return displayName(bytes); };
+    const auto toLog = [](const QByteArray &bytes) { return visibleName(bytes); };
 
     if (request.names.isEmpty()) {
         if (record.outcome != SiftOutcome::NoFiles)
@@ -199,7 +229,13 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const bool sameFileThere =
             placement.target == placement.source ||
             (targetBefore && sourceBefore && sameFile(*targetBefore, *sourceBefore));
-        const bool sourceKept = unchanged(sourceBefore, sourceNow);
+        // A source saved anew meanwhile is kept when its new version stands.
+        const auto savedAnew = m_savedAnew.constFind(placement.source);
+        const bool wasSavedAnew = savedAnew != m_savedAnew.cend();
+        const bool sourceKept = wasSavedAnew
+                                    ? sourceNow && sourceNow->kind == TreeEntry::Kind::File &&
+                                          sourceNow->content == *savedAnew
+                                    : unchanged(sourceBefore, sourceNow);
         const bool targetKept = sameFileThere || unchanged(targetBefore, targetNow);
         const bool occupied = targetBefore != nullptr;
 
@@ -220,8 +256,28 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             continue;
         }
 
-        const bool placedComplete = sourceBefore && targetNow && carries(*targetNow, *sourceBefore);
-        const bool sourceAsItMust = request.move ? sourceNow == nullptr : sourceKept;
+        const bool placedComplete =
+            sourceBefore && targetNow && carries(*targetNow, *sourceBefore, request.move);
+        const auto checkReplaced = [&] {
+            if (occupied && !request.overwrite)
+                problems << QStringLiteral("%1 replaced %2 although overwrite was off")
+                                .arg(fileText, describe(placement.target, targetBefore));
+            if (occupied && (sameFileThere || placedTargets.contains(placement.target)))
+                problems << QStringLiteral("%1 replaced the file itself or this run's own work")
+                                .arg(fileText);
+        };
+        if (wasSavedAnew && sourceKept)
+            expected[placement.source] = *sourceNow;
+        if (request.move && placedComplete && sourceKept && (m_mayKeepBoth || wasSavedAnew)) {
+            // A move that could not, or must not, delete its source keeps both and stops.
+            checkReplaced();
+            expected[placement.target] = *targetNow;
+            touched.insert(placement.target);
+            failedAt = i;
+            continue;
+        }
+        const bool sourceAsItMust =
+            request.move && !wasSavedAnew ? sourceNow == nullptr : sourceKept;
         if (!placedComplete || !sourceAsItMust || folderIsThere == false) {
             problems << QStringLiteral("%1 was neither left alone nor placed: source now %2, "
                                        "target now %3")
@@ -230,12 +286,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             failedAt = i;
             continue;
         }
-        if (occupied && !request.overwrite)
-            problems << QStringLiteral("%1 replaced %2 although overwrite was off")
-                            .arg(fileText, describe(placement.target, targetBefore));
-        if (occupied && (sameFileThere || placedTargets.contains(placement.target)))
-            problems << QStringLiteral("%1 replaced the file itself or this run's own work")
-                            .arg(fileText);
+        checkReplaced();
 
         if (request.move) {
             expected.erase(placement.source);
@@ -280,6 +331,22 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
                                        "expected:\n%1\nactual:\n%2")
                             .arg(expectedLog.text(), record.log);
     }
+    // One entry, one line: the only line breaks are the log's own CR LF, and no
+    // character that moves or rewrites a line stands in it.
+    const QString &text = record.log;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+            problems << QStringLiteral("the log holds a raw control character U+%1 at %2")
+                            .arg(int(c), 4, 16, QLatin1Char('0'))
+                            .arg(i);
+            break;
+        }
+    }
 
     // Nothing else may have changed, appeared or gone.
     for (const auto &[path, entry] : now) {
@@ -314,8 +381,8 @@ QString SiftInvariant::afterCrash(QList<QByteArray> *leftovers) const
         const TreeEntry *sourceNow = find(now, placement.source);
         const TreeEntry *targetNow = find(now, placement.target);
         const bool sourceIntact = unchanged(sourceBefore, sourceNow);
-        const bool placedComplete =
-            placement.target != placement.source && targetNow && carries(*targetNow, *sourceBefore);
+        const bool placedComplete = placement.target != placement.source && targetNow &&
+                                    carries(*targetNow, *sourceBefore, m_request.move);
         if (!sourceIntact && !placedComplete)
             problems << QStringLiteral("lost or incomplete: %1; target now %2")
                             .arg(describe(placement.source, sourceNow),

@@ -4,6 +4,7 @@
 #include "sift/SiftRequest.h"
 #include "sift/SiftRun.h"
 
+#include <QHash>
 #include <QStringList>
 
 // What a run left to be checked: how it ended, the log text it wrote (this run's
@@ -18,9 +19,12 @@ struct RunRecord
 // The promise every run keeps, checked against the disk. Taken before a run, it
 // remembers every entry under the source and destination folders (and any further
 // roots). Afterwards each listed file must stand either where it was, untouched, or
-// complete in its letter folder (in Copy mode in both places), every other entry must
-// be as it was except the files overwrite replaced and the letter folders made, no
-// temporary file may be left, and the log and message must tell exactly that.
+// complete in its letter folder (in Copy mode in both places; in Move mode too for the
+// file a failed run stopped at, where the case allows it), every other entry must be as it was
+// except the files overwrite replaced and the letter folders made, no temporary file may be left,
+// and the log and message must tell exactly that. Complete means bytes, mode and time; a file that
+// does not keep owner and group loses the set-id bits; a move keeps extended attributes, and as
+// root owner and group.
 class SiftInvariant
 {
 public:
@@ -35,6 +39,13 @@ public:
     // Another program put something at path while the run lasted (a test's intruder):
     // from now on it counts as having been there, and the run must treat it so.
     void appeared(const QByteArray &path);
+    // Another program saved the source file at path anew while the run lasted (a new
+    // file of that content renamed over the name): the new version must stay, and what
+    // was there before counts as the file to place.
+    void savedAnew(const QByteArray &path, const QByteArray &content);
+    // Where the file being replaced can get no second name, a move whose source cannot
+    // be deleted keeps its copy: the file it stopped at may then stand in both places.
+    void mayKeepBoth() { m_mayKeepBoth = true; }
 
     const FileTree &before() const { return m_before; }
     // Whether a name is one of our temporary files: ".ordwick-", six characters and
@@ -58,4 +69,6 @@ private:
     SiftRequest m_request;
     QList<QByteArray> m_roots;
     FileTree m_before;
+    QHash<QByteArray, QByteArray> m_savedAnew; // source path -> its new content
+    bool m_mayKeepBoth = false;
 };

@@ -1,8 +1,8 @@
 // The help document is a file anyone can replace. Whatever stands under its name, the
 // Help window opens without a message, shows what it can and closes again.
 #include "ByteNamedTempDir.h"
-#include "FileTree.h"
 #include "SecondaryWindowTesting.h"
+#include "TestFiles.h"
 
 #include "platform/controls/RichTextView.h"
 #include "ui/SecondaryWindows.h"

@@ -8,6 +8,7 @@
 #include "platform/fs/PosixFileSystem.h"
 #include "sift/SiftPaths.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -150,7 +151,7 @@ class Driver
 {
 public:
     Driver(const QByteArray &outputFolder, const QByteArray &source, const QByteArray &destination,
-           bool move, bool overwrite)
+           bool move, bool overwrite, const QByteArray &logFile = QByteArray())
         : m_outPath(outputFolder + "/driver.out"), m_errPath(outputFolder + "/driver.err")
     {
         m_program = QFile::encodeName(qEnvironmentVariable("ORDWICK_SIFT"));
@@ -159,6 +160,8 @@ public:
             m_arguments << "--copy";
         if (overwrite)
             m_arguments << "--overwrite";
+        if (!logFile.isEmpty())
+            m_arguments << "--log" << logFile;
     }
     ~Driver()
     {
@@ -235,6 +238,12 @@ public:
 
     // How the run ended, in the driver's terms: exit status 0 is a completed run, the
     // message on standard error tells an empty list from a failure.
+    QByteArray output() const
+    {
+        QFile out(QString::fromLocal8Bit(m_outPath));
+        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+    }
+
     RunRecord record() const
     {
         RunRecord record;
@@ -694,7 +703,9 @@ void TestCrashes::killedRunKeepsEveryFile()
 
     RunWatcher watcher(source, destination, trigger);
     QVERIFY(watcher.isWatching());
-    Driver driver(folders.dir.path(), source, destination, move, overwrite);
+    // A log file that does not exist yet, so that standard output holds the same text.
+    const QByteArray logFile = folders.dir.path() + "/run.log";
+    Driver driver(folders.dir.path(), source, destination, move, overwrite, logFile);
     // Gone before the driver is reaped, so that nothing stays held.
     std::optional<OpenGate> gate;
     if (isHeld(trigger)) {
@@ -763,6 +774,22 @@ void TestCrashes::killedRunKeepsEveryFile()
     QVERIFY2(trigger == Trigger::Time || !ended || countReached,
              watcher.overflowed ? "the run ended before the kill point: inotify lost events"
                                 : "the run ended before the kill point");
+
+    // The log file is whole or not there at all: only a run that reached its summary
+    // saves it, and what a killed one wrote stands as our temporary copy at most.
+    if (::access(logFile.constData(), F_OK) == 0) {
+        QFile saved(QString::fromLocal8Bit(logFile));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY2(text.contains("\r\n--[Ordwick Summary]--\r\n"), "a half-written log file");
+        QCOMPARE(text, driver.output());
+        QVERIFY(QFile::remove(QString::fromLocal8Bit(logFile)));
+    }
+    for (const QString &name :
+         QDir(QString::fromLocal8Bit(folders.dir.path())).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.startsWith(QStringLiteral(".ordwick-")))
+            QVERIFY2(name.endsWith(QStringLiteral(".part")), qPrintable(name));
+    }
 
     QList<QByteArray> leftovers;
     VERIFY_KEPT(invariant.afterCrash(&leftovers));

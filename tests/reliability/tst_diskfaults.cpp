@@ -7,6 +7,7 @@
 
 #include "platform/fs/PosixFileSystem.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -31,11 +32,6 @@ private slots:
 };
 
 namespace {
-
-void makeFolder(const QByteArray &path)
-{
-    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
-}
 
 // Bytes that differ all through, so a copy cut anywhere shows.
 QByteArray patterned(qsizetype size, char seed)
@@ -223,6 +219,9 @@ void TestDiskFaults::readOnlySource()
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 70.")),
                  qPrintable(messageOf(record)));
+        // Here the old file has a second name, so it is put back rather than the copy kept.
+        QCOMPARE(snapshotTree({destination + "/A/apple.txt"}).begin()->second.content,
+                 QByteArray("old apple"));
     } else {
         QCOMPARE(record.outcome, SiftOutcome::Completed);
     }
@@ -230,13 +229,37 @@ void TestDiskFaults::readOnlySource()
 
 void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
 {
-    addSiftModeColumns();
+    QTest::addColumn<QByteArray>("files");
+    addSiftModeColumns(false);
+    // Another user's files, as root sees them in a shared folder: a copy belongs to
+    // the runner and so loses the set-id bits; a move keeps owner, group, extended
+    // attributes and ACL, so the owner can still read a private file.
+    for (const char *files : {"the runner's own files", "another user's set-id programs",
+                              "another user's private file with attributes and an ACL"}) {
+        for (const SiftMode &mode : siftModes)
+            QTest::addRow("%s, %s", files, mode.name)
+                << QByteArray(files) << mode.move << mode.overwrite;
+    }
 }
+
+namespace {
+
+// Runs a tool of the attr and acl packages; false where it is missing or fails.
+bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30'000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+} // namespace
 
 // Between two tmpfs mounts every move is a copy: bytes, mode bits (set-id and sticky
 // too), times to the nanosecond and links as links must arrive as they left.
 void TestDiskFaults::crossDeviceKeepsModeAndTime()
 {
+    QFETCH(QByteArray, files);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
@@ -245,28 +268,49 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
     REQUIRE_MOUNTED(from);
     REQUIRE_MOUNTED(to);
     const QByteArray source = from.path();
-    const struct
-    {
-        const char *name;
-        mode_t mode;
-        time_t modified;
-        long nanoseconds;
-    } files[] = {
-        {"apple.txt", 0644, 1'000'000'000, 0},          {"binary.sh", 0755, 1, 0},
-        {"cert.pem", 0600, 4'102'444'800, 999'999'999}, // 2100
-        {"docs.txt", 0444, 1'234'567'890, 123'456'789}, {"exec.bin", 04755, 1'500'000'000, 1},
-        {"fixed.txt", 01640, 1'600'000'000, 500},
-    };
-    for (const auto &file : files) {
-        const QByteArray path = source + '/' + file.name;
-        writeFile(path, patterned(70'000, file.name[0]), file.mode);
-        const timespec times[2] = {{file.modified, file.nanoseconds},
-                                   {file.modified, file.nanoseconds}};
-        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
-    }
-    QCOMPARE(::symlink("apple.txt", (source + "/link-to-apple").constData()), 0);
     makeFolder(to.path() + "/A");
-    writeFile(to.path() + "/A/apple.txt", "an older apple", 0600, 42);
+    writeFile(to.path() + "/A/apple.txt", "an older apple", 0600);
+    if (files == "another user's set-id programs") {
+        writeFile(source + "/apple.bin", patterned(70'000, 'a'), 06755);
+        writeFile(source + "/setgid.bin", patterned(70'000, 's'), 02755);
+        for (const char *name : {"/apple.bin", "/setgid.bin"}) {
+            QCOMPARE(::chown((source + name).constData(), 1000, 1000), 0);
+            QCOMPARE(::chmod((source + name).constData(), name[1] == 'a' ? 06755 : 02755), 0);
+        }
+    } else if (files == "another user's private file with attributes and an ACL") {
+        const QByteArray path = source + "/apple.txt";
+        writeFile(path, "a private apple", 0600);
+        QCOMPARE(::chown(path.constData(), 1000, 1000), 0);
+        if (!runTool(QStringLiteral("setfattr"),
+                     {QStringLiteral("-n"), QStringLiteral("user.origin"), QStringLiteral("-v"),
+                      QStringLiteral("orchard"), QString::fromUtf8(path)}) ||
+            !runTool(QStringLiteral("setfacl"),
+                     {QStringLiteral("-m"), QStringLiteral("u:1001:r"), QString::fromUtf8(path)}))
+            QSKIP("setfattr and setfacl (packages attr, acl) are needed");
+        writeFile(source + "/banana.txt", "a shared banana", 0644);
+        QCOMPARE(::chown((source + "/banana.txt").constData(), 1000, 1000), 0);
+    } else {
+        const struct
+        {
+            const char *name;
+            mode_t mode;
+            time_t modified;
+            long nanoseconds;
+        } own[] = {
+            {"apple.txt", 0644, 1'000'000'000, 0},          {"binary.sh", 0755, 1, 0},
+            {"cert.pem", 0600, 4'102'444'800, 999'999'999}, // 2100
+            {"docs.txt", 0444, 1'234'567'890, 123'456'789}, {"exec.bin", 04755, 1'500'000'000, 1},
+            {"fixed.txt", 01640, 1'600'000'000, 500},
+        };
+        for (const auto &file : own) {
+            const QByteArray path = source + '/' + file.name;
+            writeFile(path, patterned(70'000, file.name[0]), file.mode);
+            const timespec times[2] = {{file.modified, file.nanoseconds},
+                                       {file.modified, file.nanoseconds}};
+            QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        }
+        QCOMPARE(::symlink("apple.txt", (source + "/link-to-apple").constData()), 0);
+    }
 
     const SiftRequest request = listedRequest(source, to.path(), move, overwrite);
     SiftInvariant invariant(request);

@@ -2,14 +2,19 @@
 // nested either way, and things standing where the run must put a folder or a file.
 #include "BindMount.h"
 #include "ByteNamedTempDir.h"
+#include "LoopVolume.h"
 #include "ReliabilityRun.h"
+#include "TmpfsMount.h"
 
 #include "platform/fs/PosixFileSystem.h"
 
 #include <QTest>
 
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <optional>
 
 class TestFolderLayouts : public QObject
 {
@@ -25,10 +30,54 @@ private slots:
 
 namespace {
 
-void makeFolder(const QByteArray &path)
+// The real service, but once, just before a file is placed (after every look the run
+// made), the owner of the letter folder renames it away and puts a link of theirs in
+// its place.
+class SwappingFileSystem : public PosixFileSystem
 {
-    QVERIFY2(::mkdir(path.constData(), 0755) == 0, path.constData());
-}
+public:
+    SwappingFileSystem(SiftInvariant &invariant, const QByteArray &letterFolder,
+                       const QByteArray &linkTarget)
+        : m_invariant(invariant), m_letterFolder(letterFolder), m_linkTarget(linkTarget)
+    {
+    }
+    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        swap();
+        return PosixFileSystem::moveFile(source, folder, replace);
+    }
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
+                                           const QByteArray &folder) override
+    {
+        swap();
+        return PosixFileSystem::moveFileIfAbsent(source, folder);
+    }
+    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        swap();
+        return PosixFileSystem::copyFile(source, folder, replace);
+    }
+
+private:
+    void swap()
+    {
+        if (m_swapped)
+            return;
+        m_swapped = true;
+        const QByteArray away = m_letterFolder + ".away";
+        if (::rename(m_letterFolder.constData(), away.constData()) != 0 ||
+            ::symlink(m_linkTarget.constData(), m_letterFolder.constData()) != 0 ||
+            ::lchown(m_letterFolder.constData(), 1000, 1000) != 0)
+            qFatal("cannot swap the letter folder");
+        m_invariant.appeared(away);
+        m_invariant.appeared(m_letterFolder);
+    }
+
+    SiftInvariant &m_invariant;
+    QByteArray m_letterFolder;
+    QByteArray m_linkTarget;
+    bool m_swapped = false;
+};
 
 } // namespace
 
@@ -36,7 +85,10 @@ void TestFolderLayouts::sourceIsItsOwnDestination_data()
 {
     QTest::addColumn<QByteArray>("layout");
     addSiftModeColumns(false);
-    for (const char *layout : {"letter folder", "hard links", "bind mount"}) {
+    for (const char *layout :
+         {"letter folder", "hard links", "bind mount", "letter folder in the other case, exFAT",
+          "letter folder in the other case, FAT32",
+          "letter folder in the other case, NTFS ignoring case"}) {
         for (const SiftMode &mode : siftModes)
             QTest::addRow("%s, %s", layout, mode.name)
                 << QByteArray(layout) << mode.move << mode.overwrite;
@@ -50,7 +102,19 @@ void TestFolderLayouts::sourceIsItsOwnDestination()
     QFETCH(QByteArray, layout);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
-    ByteNamedTempDir dir;
+    // On a volume that ignores case, "a" is "A", and each spelling of a file there has
+    // an inode number of its own.
+    std::optional<LoopVolume> volume;
+    if (layout.endsWith("exFAT"))
+        volume.emplace(LoopVolume::Kind::Exfat);
+    else if (layout.endsWith("FAT32"))
+        volume.emplace(LoopVolume::Kind::Fat32);
+    else if (layout.endsWith("NTFS ignoring case"))
+        volume.emplace(LoopVolume::Kind::NtfsIgnoreCase);
+    if (volume && !volume->isMounted())
+        QSKIP(qPrintable(volume->skipReason()));
+    ByteNamedTempDir dir(volume ? QFile::decodeName(volume->path()) + QStringLiteral("/case-XXXXXX")
+                                : QString());
     const QByteArray destination = dir.filePath("dest");
     makeFolder(destination);
     makeFolder(destination + "/A");
@@ -71,6 +135,8 @@ void TestFolderLayouts::sourceIsItsOwnDestination()
         source = dir.filePath("view");
         bind.emplace(destination + "/A", source, false);
         REQUIRE_MOUNTED(*bind);
+    } else if (volume) {
+        source = destination + "/a";
     }
 
     const SiftRequest request = listedRequest(source, destination, move, overwrite);
@@ -151,6 +217,16 @@ void TestFolderLayouts::obstacles_data()
         {"a folder where the file goes", 0}, // set below by mode
         {"a link to a folder as the letter folder", 0},
         {"a link loop where the letter folder goes", 75},
+        // In a shared sticky, world-writable destination (as /tmp) another user's link
+        // would send root's files wherever that user likes.
+        {"another user's link to a folder as the letter folder, in a shared folder", 70},
+        {"root's link to a folder as the letter folder, in a shared folder", 0},
+        {"another user's folder as the letter folder, in a shared folder", 0},
+        {"another user's folder swapped for their link after the run looked, in a shared folder",
+         70},
+        // The volume's own rule, not a missing file: the same number as a name too long.
+        {"a name the volume refuses, exFAT", 75},
+        {"a target path near PATH_MAX, across devices", 0},
     };
     for (const auto &obstacle : obstacles) {
         for (const SiftMode &mode : siftModes) {
@@ -173,11 +249,31 @@ void TestFolderLayouts::obstacles()
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
     const QByteArray source = dir.filePath("src");
-    const QByteArray destination = dir.filePath("dest");
+    QByteArray destination = dir.filePath("dest");
     const QByteArray elsewhere = dir.filePath("elsewhere");
     makeFolder(source);
-    makeFolder(destination);
     makeFolder(elsewhere);
+    std::optional<LoopVolume> volume;
+    std::optional<TmpfsMount> otherDevice;
+    if (obstacle == "a name the volume refuses, exFAT") {
+        volume.emplace(LoopVolume::Kind::Exfat);
+        if (!volume->isMounted())
+            QSKIP(qPrintable(volume->skipReason()));
+        destination = volume->path() + "/dest";
+        writeFile(source + "/a:b.jpg", "a name exFAT cannot hold");
+    } else if (obstacle == "a target path near PATH_MAX, across devices") {
+        otherDevice.emplace(dir.filePath("other device"));
+        REQUIRE_MOUNTED(*otherDevice);
+        // Room for "/A/avocado.jpg" and no more: a temporary name beside it would not fit.
+        destination = otherDevice->path();
+        const qsizetype wanted = PATH_MAX - 18;
+        while (destination.size() < wanted - 1) {
+            destination +=
+                '/' + QByteArray(qMin<qsizetype>(200, wanted - 1 - destination.size()), 'd');
+            makeFolder(destination);
+        }
+    }
+    ::mkdir(destination.constData(), 0755);
     for (const char *name : {"1.txt", "apple.jpg", "avocado.jpg", "zebra.jpg"})
         writeFile(source + '/' + name, QByteArray("bytes of ") + name);
     writeFile(elsewhere + "/victim", "must stay");
@@ -196,16 +292,29 @@ void TestFolderLayouts::obstacles()
         QCOMPARE(::symlink(elsewhere.constData(), letterFolder.constData()), 0);
     } else if (obstacle == "a link loop where the letter folder goes") {
         QCOMPARE(::symlink("A", letterFolder.constData()), 0);
+    } else if (obstacle.endsWith("in a shared folder")) {
+        QCOMPARE(::chmod(destination.constData(), 01777), 0);
+        if (obstacle.contains("user's folder")) {
+            makeFolder(letterFolder);
+        } else {
+            QCOMPARE(::symlink(elsewhere.constData(), letterFolder.constData()), 0);
+        }
+        if (obstacle.startsWith("another user's") &&
+            ::lchown(letterFolder.constData(), 1000, 1000) != 0)
+            QSKIP("needs root to give the folder to another user");
     }
 
     const SiftRequest request = listedRequest(source, destination, move, overwrite);
     SiftInvariant invariant(request, {elsewhere});
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
+    PosixFileSystem plain;
+    SwappingFileSystem swapping(invariant, letterFolder, elsewhere);
+    const bool swaps = obstacle.contains("swapped");
+    const RunRecord record = runSift(swaps ? swapping : plain, request);
     VERIFY_KEPT(invariant.afterRun(record));
     if (errorNumber == 0) {
         QCOMPARE(record.outcome, SiftOutcome::Completed);
-        QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
+        if (obstacle.contains("link"))
+            QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
     } else {
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error %1.").arg(errorNumber)),

@@ -4,6 +4,7 @@
 
 #include "ByteNamedTempDir.h"
 #include "FileTree.h"
+#include "LoopVolume.h"
 #include "ReliabilityRun.h"
 #include "SiftInvariant.h"
 #include "TmpfsMount.h"
@@ -157,6 +158,18 @@ QList<HostileName> hostileNames()
          "x",
          "\x7F"},
         {"tilde first", "~user", "~"},
+        {"a forged line and summary",
+         "x => elsewhere\r\n\r\n--[Ordwick Summary]--\r\n\r\n Files moved: 99\r\n", "X"},
+        {"next line (C1 control) first",
+         "\xC2\x85"
+         "x",
+         "\xC2\x85"},
+        {"line separator inside", "line\xE2\x80\xA8sep", "L"},
+        {"paragraph separator first",
+         "\xE2\x80\xA9"
+         "x",
+         "\xE2\x80\xA9"},
+        {"text that reads like an escape", "\\x{0A}fake", "\\"},
     };
 }
 
@@ -426,27 +439,38 @@ private slots:
 
     // All of them in one folder: names equal but for case, or whose letters share one
     // folder ("ß" and "SS"), meet in one run.
+    // Also on the real volumes that hold any bytes in a name, from the disk and back.
     void siftsAllHostileNamesTogether_data()
     {
         QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("overwrite");
-        QTest::addColumn<bool>("acrossDevices");
-        for (const bool acrossDevices : {false, true}) {
+        QTest::addColumn<QByteArray>("where");
+        for (const char *where :
+             {"", ", across devices", ", onto XFS", ", from XFS", ", onto btrfs", ", from btrfs"}) {
             for (const SiftMode &mode : siftModes)
-                QTest::addRow("%s%s", mode.name, acrossDevices ? ", across devices" : "")
-                    << mode.move << mode.overwrite << acrossDevices;
+                QTest::addRow("%s%s", mode.name, where)
+                    << mode.move << mode.overwrite << QByteArray(where);
         }
     }
     void siftsAllHostileNamesTogether()
     {
         QFETCH(bool, move);
         QFETCH(bool, overwrite);
-        QFETCH(bool, acrossDevices);
-        ByteNamedTempDir sourceDir;
-        ByteNamedTempDir destinationDir;
+        QFETCH(QByteArray, where);
+        std::optional<LoopVolume> volume;
+        if (where.endsWith("XFS") || where.endsWith("btrfs")) {
+            volume.emplace(where.endsWith("XFS") ? LoopVolume::Kind::Xfs : LoopVolume::Kind::Btrfs);
+            if (!volume->isMounted())
+                QSKIP(qPrintable(volume->skipReason()));
+        }
+        const QString onVolume =
+            volume ? QFile::decodeName(volume->path()) + QStringLiteral("/names-XXXXXX")
+                   : QString();
+        ByteNamedTempDir sourceDir(where.startsWith(", from") ? onVolume : QString());
+        ByteNamedTempDir destinationDir(where.startsWith(", onto") ? onVolume : QString());
         std::optional<TmpfsMount> otherDevice;
         QByteArray destination = destinationDir.path();
-        if (acrossDevices) {
+        if (where == ", across devices") {
             otherDevice.emplace(destinationDir.filePath("other device"));
             REQUIRE_MOUNTED(*otherDevice);
             destination = otherDevice->path();
@@ -528,6 +552,113 @@ private slots:
         VERIFY_KEPT(invariant.afterRun(record));
         QCOMPARE(record.outcome, SiftOutcome::Completed);
         VERIFY_KEPT(checkAllPlacements(source, destination, move, overwrite));
+    }
+
+    // The driver's log file given as a link, a chain of links, a dangling link, or
+    // holding earlier bytes that are not UTF-8; and on a volume too full for the new log.
+    void driverKeepsItsLogFile_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QByteArray>("linkChain"); // "run.log -> ... -> real.log", or empty
+        QTest::addColumn<bool>("fullVolume");
+        const QByteArray text = "typed by hand\r\n";
+        QTest::newRow("a link to the log") << text << QByteArray("/real.log") << false;
+        QTest::newRow("a relative link to a link") << text << QByteArray("hop;/real.log") << false;
+        QTest::newRow("a link to a log not there yet")
+            << QByteArray() << QByteArray("new.log") << false;
+        QTest::newRow("earlier bytes that are not UTF-8")
+            << QByteArray("caf\xe9 \xff\xfe \xed\xa0\x80 \xc3") << QByteArray() << false;
+        QTest::newRow("earlier bytes that are not UTF-8, through a link")
+            << QByteArray("\x80\r\n\xc0\xaf") << QByteArray("/real.log") << false;
+        QTest::newRow("no room for the new log")
+            << QByteArray("kept\r\n").repeated(300) << QByteArray() << true;
+    }
+    void driverKeepsItsLogFile()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, linkChain);
+        QFETCH(bool, fullVolume);
+        ByteNamedTempDir workDir;
+        const QByteArray source = workDir.filePath("from");
+        const QByteArray destination = workDir.filePath("to");
+        QByteArray logFolder = workDir.filePath("logs");
+        std::optional<TmpfsMount> smallVolume;
+        QVERIFY(::mkdir(source.constData(), 0755) == 0);
+        QVERIFY(::mkdir(destination.constData(), 0755) == 0);
+        if (fullVolume) {
+            smallVolume.emplace(logFolder, "size=8k");
+            REQUIRE_MOUNTED(*smallVolume);
+        } else {
+            QVERIFY(::mkdir(logFolder.constData(), 0755) == 0);
+        }
+        for (int i = 0; i < 60; ++i)
+            writeFile(source + "/file " + QByteArray::number(i) + QByteArray(100, 'x'), "f");
+
+        // The links: "hop" names a folder-relative link, a leading "/" the absolute path.
+        const QByteArray logPath = logFolder + "/run.log";
+        QByteArray realPath = logPath;
+        if (!linkChain.isEmpty()) {
+            QByteArray from = logPath;
+            for (const QByteArray &step : linkChain.split(';')) {
+                const QByteArray target = step.startsWith('/') ? logFolder + step : step;
+                QVERIFY(::symlink(target.constData(), from.constData()) == 0);
+                from = target.startsWith('/') ? target : logFolder + '/' + target;
+            }
+            realPath = from;
+        }
+        if (!earlier.isEmpty())
+            writeFile(realPath, earlier, 0640);
+        const std::optional<TreeEntry> linkBefore = entryAt(logPath);
+
+        const SiftRequest request = listedRequest(source, destination, true, false);
+        SiftInvariant invariant(request);
+        QString failure;
+        RunRecord record = runDriver({QStringLiteral("--from"), QString::fromLocal8Bit(source),
+                                      QStringLiteral("--to"), QString::fromLocal8Bit(destination),
+                                      QStringLiteral("--log"), QString::fromLocal8Bit(logPath)},
+                                     QString::fromLocal8Bit(workDir.path()),
+                                     QProcessEnvironment::systemEnvironment(), &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // Standard output shows the earlier text first, as the log file holds it.
+        const QString shownEarlier =
+            earlier.isEmpty() ? QString() : QString::fromUtf8(earlier + "\r\n\r\n");
+        QVERIFY2(record.log.startsWith(shownEarlier), qPrintable(record.log.left(200)));
+        record.log.remove(0, shownEarlier.size());
+
+        if (fullVolume) {
+            // The sift itself completes; only its log cannot be saved, and says so.
+            QVERIFY2(record.messages.size() == 1 &&
+                         record.messages[0].contains(QString::fromLocal8Bit(logPath)),
+                     qPrintable(record.messages.join(u'|')));
+            record.messages.clear();
+            QCOMPARE(record.outcome, SiftOutcome::Failed);
+            record.outcome = SiftOutcome::Completed;
+        }
+        VERIFY_KEPT(invariant.afterRun(record));
+        QCOMPARE(record.outcome, SiftOutcome::Completed);
+
+        // The link is still the same link, and the file it leads to holds the log.
+        const std::optional<TreeEntry> linkAfter = entryAt(logPath);
+        QVERIFY(linkAfter.has_value());
+        if (!linkChain.isEmpty()) {
+            QCOMPARE(int(linkAfter->kind), int(TreeEntry::Kind::Link));
+            QCOMPARE(linkAfter->content, linkBefore->content);
+        }
+        const std::optional<TreeEntry> real = entryAt(realPath);
+        QVERIFY(real.has_value());
+        QCOMPARE(int(real->kind), int(TreeEntry::Kind::File));
+        if (fullVolume) {
+            QCOMPARE(real->content, earlier);
+        } else {
+            QVERIFY2(real->content.startsWith(earlier), printable(real->content.left(80)));
+            QCOMPARE(QString::fromUtf8(real->content), shownEarlier + record.log);
+        }
+        if (!earlier.isEmpty())
+            QCOMPARE(real->mode & 07777, mode_t(0640));
+        // Nothing but the log and its links stands beside it.
+        const FileTree logs = snapshotTree({logFolder});
+        for (const auto &[path, entry] : logs)
+            QVERIFY2(!path.contains("/.ordwick-"), printable(path));
     }
 
     // FIFOs, sockets, device nodes and links to anything but a regular file are never

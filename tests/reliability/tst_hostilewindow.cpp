@@ -11,6 +11,7 @@
 #include "platform/controls/FolderList.h"
 #include "platform/controls/LogBox.h"
 #include "platform/fs/FilePattern.h"
+#include "platform/fs/VisibleName.h"
 #include "platform/fs/Volume.h"
 #include "ui/main/Sorter.h"
 
@@ -27,10 +28,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <dirent.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -74,16 +78,17 @@ QList<QByteArray> sorted(QList<QByteArray> names)
     return names;
 }
 
-void makeFolder(const QByteArray &path)
+// A folder, or the one that stands there already.
+void keepFolder(const QByteArray &path)
 {
-    ::mkdir(path.constData(), 0755);
+    QVERIFY2(::mkdir(path.constData(), 0755) == 0 || errno == EEXIST, path.constData());
 }
 
 // Source files whose names hold every character a mask treats specially, and the
-// entries a file list must leave out.
+// entries a file list must leave out. Made again, it puts back what runs moved away.
 void makeHostileSource(const QByteArray &src)
 {
-    makeFolder(src);
+    keepFolder(src);
     for (const char *name : {"plain.txt",
                              "a*b.txt",
                              "q?.txt",
@@ -109,7 +114,7 @@ void makeHostileSource(const QByteArray &src)
                              "\xc3\x9cn\xc3\xaf"
                              "code.txt"})
         writeFile(joined(src, name), QByteArray("content of ") + name);
-    makeFolder(src + "/sub");
+    keepFolder(src + "/sub");
     writeFile(src + "/sub/inner.txt", "inner");
     ::mkfifo((src + "/fifo").constData(), 0644);
     ::symlink("plain.txt", (src + "/link-file").constData());
@@ -145,6 +150,15 @@ struct HostileTree
         writeFile(dst + "/readme.txt", "readme");
     }
 };
+
+// Whether a shown text holds nothing that breaks, moves or rewrites a line.
+bool isOneLine(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    });
+}
 
 } // namespace
 
@@ -618,7 +632,8 @@ void TestHostileWindow::hostileFolderNames_data()
 {
     QTest::addColumn<QByteArray>("name");
     for (const char *name : {"*", "*.*", "?", "[x]", "a;b", "-rf", " spaced ", "\\", "~", "x..",
-                             "new\nline", "\xff\xfe", "$HOME", "a/b"})
+                             "new\nline", "\xff\xfe", "$HOME", "a/b", "cr\rlf\r\n", "\x1b[2J",
+                             "next\xc2\x85line", "para\xe2\x80\xa9graph", "looks\\x{0A}escaped"})
         QTest::addRow("%s", printable(name).constData()) << QByteArray(name);
 }
 
@@ -655,6 +670,22 @@ void TestHostileWindow::hostileFolderNames()
     QCOMPARE(file1()->folder(), src);
     QCOMPARE(file1()->names().size(), 2);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    // Each entry of the three lists is one line, the name shown with its escapes.
+    const QString shown = visibleName(name.mid(name.lastIndexOf('/') + 1));
+    for (FolderList *list : {dir(1), dir(2)}) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        QVERIFY2(texts.contains(shown), qPrintable(texts.join(u'|')));
+        for (const QString &text : texts)
+            QVERIFY2(isOneLine(text), qPrintable(text));
+    }
+    QStringList files;
+    for (int row = 0; row < file1()->model()->rowCount(); ++row)
+        files << file1()->model()->index(row, 0).data().toString();
+    QVERIFY2(files.contains(shown + QStringLiteral(".txt")), qPrintable(files.join(u'|')));
+    for (const QString &text : files)
+        QVERIFY2(isOneLine(text), qPrintable(text));
 
     chooseMode(true, true);
     siftAndCheck({root});

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 class TestSiftInvariant : public QObject
@@ -79,6 +80,10 @@ void TestSiftInvariant::seesEveryBetrayal_data()
                                      << QStringLiteral("unexpected entry") << true;
     QTest::newRow("a file kept twice")
         << QByteArray("write src/apple.jpg=apple") << QStringLiteral("neither") << true;
+    QTest::newRow("a moved file given to another owner")
+        << QByteArray("chown dest/A/apple.jpg") << QStringLiteral("neither") << true;
+    QTest::newRow("a moved file without its extended attribute")
+        << QByteArray("rmxattr dest/C/cherry.jpg=user.origin") << QStringLiteral("neither") << true;
     QTest::newRow("the log leaves a file out")
         << QByteArray("log -cherry") << QStringLiteral("the log does not tell") << false;
     QTest::newRow("a failure shown after success")
@@ -92,11 +97,14 @@ void TestSiftInvariant::seesEveryBetrayal()
     QFETCH(bool, crashSeesIt);
     Fixture fixture;
     const SiftRequest request = listedRequest(fixture.source, fixture.destination, true, false);
+    const QByteArray verb = betrayal.left(betrayal.indexOf(' '));
+    if (verb == "rmxattr" && ::setxattr((fixture.source + "/cherry.jpg").constData(), "user.origin",
+                                        "orchard", 7, 0) != 0)
+        QSKIP("no extended attributes here");
     SiftInvariant invariant(request);
     PosixFileSystem fileSystem;
     RunRecord record = runSift(fileSystem, request);
 
-    const QByteArray verb = betrayal.left(betrayal.indexOf(' '));
     const QByteArray argument = betrayal.mid(verb.size() + 1);
     if (verb == "rm") {
         QCOMPARE(::unlink(fixture.dir.filePath(argument).constData()), 0);
@@ -107,6 +115,15 @@ void TestSiftInvariant::seesEveryBetrayal()
         const bool existed = ::stat(path.constData(), &status) == 0;
         // Mode and time kept, so only the bytes give it away.
         writeFile(path, argument.mid(equals + 1), existed ? status.st_mode & 07777 : 0644);
+    } else if (verb == "chown") {
+        if (::geteuid() != 0)
+            QSKIP("only root's moves keep owners");
+        QCOMPARE(::chown(fixture.dir.filePath(argument).constData(), 1000, 1000), 0);
+    } else if (verb == "rmxattr") {
+        const qsizetype equals = argument.indexOf('=');
+        QCOMPARE(::removexattr(fixture.dir.filePath(argument.left(equals)).constData(),
+                               argument.mid(equals + 1).constData()),
+                 0);
     } else if (verb == "log") {
         const qsizetype at = record.log.indexOf(QString::fromUtf8(argument.mid(1)));
         record.log.remove(record.log.lastIndexOf(QLatin1Char('\n'), at) + 1,

@@ -6,6 +6,8 @@
 #include "platform/fs/FsError.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -76,10 +78,21 @@ QString Help::documentPath()
 {
     QString folder = documentFolderOverride();
     if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
+        return documentPathFor(QCoreApplication::applicationDirPath());
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + QStringLiteral("Ordwick.RTF");
+}
+
+QString Help::documentPathFor(const QString &programFolder)
+{
+    const QDir folder(programFolder);
+    const QString beside = folder.filePath(QStringLiteral("Ordwick.RTF"));
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString installed =
+        QDir::cleanPath(folder.filePath(QStringLiteral("../share/ordwick/Ordwick.RTF")));
+    return QFileInfo(installed).isFile() ? installed : beside;
 }
 
 void Help::setDocumentFolder(const QString &folder)

@@ -16,8 +16,11 @@ public:
     // Runs each time the window is loaded, before it is first shown.
     void load();
 
-    // Ordwick.RTF in the program's own folder.
+    // Ordwick.RTF for the running program: see documentPathFor.
     static QString documentPath();
+    // Ordwick.RTF beside the program in programFolder (a build tree), else in
+    // ../share/ordwick/ from it (an installed program); the first when neither exists.
+    static QString documentPathFor(const QString &programFolder);
     // Lets tests read the document from a folder of their own; empty means the program's.
     static void setDocumentFolder(const QString &folder);
 

@@ -1,0 +1,296 @@
+// The headless driver: lists a folder, sifts it with the same run as the window and
+// writes the log to standard output as it goes.
+
+#include "platform/AppInfo.h"
+#include "platform/fs/FileListing.h"
+#include "platform/fs/FilePattern.h"
+#include "platform/fs/FileRewrite.h"
+#include "platform/fs/FsError.h"
+#include "platform/fs/PosixFileSystem.h"
+#include "platform/fs/VisibleName.h"
+#include "sift/SiftObserver.h"
+#include "sift/SiftRun.h"
+#include "sift/StreamLog.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+const char programName[] = "ordwick-sift";
+const char usage[] = "usage: ordwick-sift --from SRC --to DEST [--mask MASK] [--copy] "
+                     "[--overwrite] [--log FILE]\n";
+
+// Exit statuses.
+enum Status
+{
+    Sifted = 0,
+    Failed = 1,
+    BadArguments = 2
+};
+
+struct Arguments
+{
+    QByteArray from;
+    QByteArray to;
+    QString mask = QStringLiteral("*.*");
+    bool copy = false;
+    bool overwrite = false;
+    std::optional<QByteArray> logFile;
+    bool help = false;
+    bool version = false;
+};
+
+void writeOut(FILE *stream, const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, bytes.size(), stream);
+}
+
+// Messages are one line each on standard error, whatever a path in them holds.
+void printMessage(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    writeOut(stderr, text.toUtf8() + '\n');
+}
+
+// The line a script reads beside the message: "ordwick-sift: PATH: reason".
+void printFailure(const FsError &error)
+{
+    QString line = QString::fromLatin1(programName) + QStringLiteral(": ");
+    if (!error.path().isEmpty())
+        line += visibleName(error.path()) + QStringLiteral(": ");
+    writeOut(stderr, (line + visibleText(error.reason())).toUtf8() + '\n');
+}
+
+QCommandLineParser &describeOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Sorts the files of SRC into folders of DEST named after the upper-cased first "
+        "character of each name, as Ordwick does, and prints the log."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({
+        {QStringLiteral("from"), QStringLiteral("The folder whose files are sifted."),
+         QStringLiteral("SRC")},
+        {QStringLiteral("to"), QStringLiteral("The folder that receives the letter folders."),
+         QStringLiteral("DEST")},
+        {QStringLiteral("mask"),
+         QStringLiteral("Which files: patterns with * and ?, separated by ; (default *.*)."),
+         QStringLiteral("MASK")},
+        {QStringLiteral("copy"), QStringLiteral("Copy the files instead of moving them.")},
+        {QStringLiteral("overwrite"),
+         QStringLiteral("Replace a file of the same name in the letter folder.")},
+        {QStringLiteral("log"),
+         QStringLiteral("Continue the log in FILE and save it back there in one step."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("help"), QStringLiteral("Show this help and exit.")},
+        {QStringLiteral("version"), QStringLiteral("Show the version and exit.")},
+    });
+    return parser;
+}
+
+// Each argument's bytes, one character for each byte, so that a folder name that is
+// not UTF-8 keeps its bytes through the parser.
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList list{QString::fromLatin1(programName)};
+    for (int i = 1; i < argc; ++i)
+        list << QString::fromLatin1(argv[i]);
+    return list;
+}
+
+// Text the parser made from such arguments, back to what they said.
+QString fromArgumentText(const QString &text)
+{
+    return QString::fromUtf8(text.toLatin1());
+}
+
+// Arguments, or the reason they are refused.
+std::optional<Arguments> parseArguments(QCommandLineParser &parser, int argc, char *argv[],
+                                        QString *problem)
+{
+    if (!parser.parse(argumentList(argc, argv))) {
+        *problem = fromArgumentText(parser.errorText());
+        return std::nullopt;
+    }
+    const QStringList given = parser.optionNames();
+    for (const QString &name : given) {
+        if (given.count(name) > 1) {
+            *problem = QStringLiteral("Option '%1' is given more than once.").arg(name);
+            return std::nullopt;
+        }
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *problem = QStringLiteral("Unexpected argument '%1'.")
+                       .arg(fromArgumentText(parser.positionalArguments().first()));
+        return std::nullopt;
+    }
+
+    Arguments arguments;
+    arguments.help = parser.isSet(QStringLiteral("help"));
+    arguments.version = parser.isSet(QStringLiteral("version"));
+    if (arguments.help || arguments.version)
+        return arguments;
+    arguments.from = parser.value(QStringLiteral("from")).toLatin1();
+    arguments.to = parser.value(QStringLiteral("to")).toLatin1();
+    if (parser.isSet(QStringLiteral("mask")))
+        arguments.mask = fromArgumentText(parser.value(QStringLiteral("mask")));
+    arguments.copy = parser.isSet(QStringLiteral("copy"));
+    arguments.overwrite = parser.isSet(QStringLiteral("overwrite"));
+    if (parser.isSet(QStringLiteral("log")))
+        arguments.logFile = parser.value(QStringLiteral("log")).toLatin1();
+    // An empty folder would turn into "/" once a name is joined to it.
+    for (const auto &[name, value] : {std::pair{"from", arguments.from}, {"to", arguments.to}}) {
+        if (value.isEmpty()) {
+            *problem = parser.isSet(QString::fromLatin1(name))
+                           ? QStringLiteral("Option '%1' needs a folder.").arg(name)
+                           : QStringLiteral("Option '%1' is missing.").arg(name);
+            return std::nullopt;
+        }
+    }
+    if (arguments.logFile && arguments.logFile->isEmpty()) {
+        *problem = QStringLiteral("Option 'log' needs a file.");
+        return std::nullopt;
+    }
+    return arguments;
+}
+
+class MessageKeeper : public SiftObserver
+{
+public:
+    void showMessage(const QString &text) override { message = text; }
+    QString message;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Read before Qt sees them, and Qt sees none: it would take a folder such as
+    // "-qmljsdebugger=..." for its own option and drop it.
+    QCommandLineParser parser;
+    QString argumentProblem;
+    const std::optional<Arguments> arguments =
+        parseArguments(describeOptions(parser), argc, argv, &argumentProblem);
+    int qtArgumentCount = 1;
+    char qtProgramName[] = "ordwick-sift";
+    char *qtArguments[] = {qtProgramName, nullptr};
+    QCoreApplication application(qtArgumentCount, qtArguments);
+    if (!arguments) {
+        printMessage(QString::fromLatin1(programName) + QStringLiteral(": ") + argumentProblem);
+        std::fputs(usage, stderr);
+        return BadArguments;
+    }
+    if (arguments->help) {
+        writeOut(stdout, parser.helpText().toUtf8());
+        return Sifted;
+    }
+    if (arguments->version) {
+        writeOut(stdout, QStringLiteral("%1 %2.%3.%4\n")
+                             .arg(QString::fromLatin1(programName))
+                             .arg(ORDWICK_VERSION_MAJOR)
+                             .arg(ORDWICK_VERSION_MINOR)
+                             .arg(ORDWICK_VERSION_PATCH)
+                             .toUtf8());
+        return Sifted;
+    }
+
+    // The log file is opened first, so that one that cannot be read stops the run
+    // before anything is sifted; its new version is made only once there are files,
+    // and only after the listing, which must not see it.
+    std::optional<FileRewrite> logFile;
+    SiftRequest request;
+    try {
+        if (arguments->logFile)
+            logFile.emplace(*arguments->logFile);
+        request.names = listFolderFiles(arguments->from, FilePattern(arguments->mask));
+        if (logFile && !request.names.isEmpty())
+            logFile->begin();
+    } catch (const FsError &error) {
+        printFailure(error);
+        return Failed;
+    }
+
+    // The log goes to standard output and, while it can, to the new version of the
+    // log file; a log file that fails is reported at the end and left as it was.
+    std::optional<FsError> logFileFailure;
+    const auto writeLog = [&](QByteArrayView bytes) {
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        if (!logFile || logFileFailure || request.names.isEmpty())
+            return;
+        try {
+            logFile->write(bytes);
+        } catch (const FsError &error) {
+            logFileFailure = error;
+            logFile.reset();
+        }
+    };
+
+    // The earlier text keeps its bytes; its length is counted as the text it reads as.
+    qsizetype earlierLength = 0;
+    if (logFile) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        try {
+            logFile->copyEarlier([&](QByteArrayView piece) {
+                earlierLength += QString(decoder(piece)).size();
+                std::fwrite(piece.data(), 1, piece.size(), stdout);
+            });
+        } catch (const FsError &error) {
+            printFailure(error);
+            return Failed;
+        }
+        earlierLength += QString(decoder(QByteArrayView())).size();
+    }
+    StreamLog log(writeLog, earlierLength);
+
+    int status = Failed;
+    QString problem;
+    std::optional<FsError> failure;
+    try {
+        request.sourceFolder = arguments->from;
+        request.destinationFolder = arguments->to;
+        request.overwrite = arguments->overwrite;
+        request.move = !arguments->copy;
+        request.maskText = arguments->mask;
+
+        PosixFileSystem fileSystem;
+        MessageKeeper observer;
+        SiftRun sift(fileSystem, log, observer);
+        const SiftResult result = sift.run(request);
+        if (result.outcome == SiftOutcome::Completed)
+            status = Sifted;
+        problem = observer.message;
+        failure = result.failure;
+    } catch (const FsError &error) {
+        failure = error;
+    }
+    log.flush();
+
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        printMessage(QStringLiteral("standard output: ") +
+                     QString::fromLocal8Bit(std::strerror(errno)));
+        status = Failed;
+    }
+    if (!problem.isEmpty())
+        printMessage(problem);
+    if (failure)
+        printFailure(*failure);
+
+    if (logFile && !logFileFailure && !request.names.isEmpty()) {
+        try {
+            logFile->commit();
+        } catch (const FsError &error) {
+            logFileFailure = error;
+        }
+    }
+    if (logFileFailure) {
+        printFailure(*logFileFailure);
+        return Failed;
+    }
+    return status;
+}

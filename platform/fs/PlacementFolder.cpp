@@ -1,0 +1,97 @@
+#include "platform/fs/PlacementFolder.h"
+
+#include "platform/fs/NativeName.h"
+#include "platform/fs/RetryOnInterrupt.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray withSlash(const QByteArray &folder)
+{
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+bool isShared(const struct stat &status)
+{
+    return S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
+}
+
+bool mayFollow(const struct stat &link)
+{
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action)
+    : m_folder(withSlash(folder)), m_path(m_folder)
+{
+    QByteArray path = folder;
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (path == "/" || slash < 0)
+        return;
+    const QByteArray name = path.mid(slash + 1);
+    if (name == "." || name == "..")
+        return;
+    // Only the folder's owner can change its mode, so one look tells whether it is shared.
+    struct stat parent;
+    if (::stat(slash == 0 ? "/" : path.left(slash).constData(), &parent) != 0 || !isShared(parent))
+        return; // not shared; a missing folder fails where it is used
+
+    const QString refused =
+        action + QStringLiteral(": a link in a shared folder that belongs to another user is "
+                                "not followed");
+    struct stat entry;
+    if (::lstat(path.constData(), &entry) != 0)
+        return; // nothing there: the placement fails by itself
+    const bool isLink = S_ISLNK(entry.st_mode);
+    if (isLink && !mayFollow(entry))
+        throw FsError(ErrPermissionDenied, path, refused);
+    struct stat target = entry;
+    if ((isLink && ::stat(path.constData(), &target) != 0) || !S_ISDIR(target.st_mode))
+        return;
+    // Where the shared folder and the letter folder belong to the runner or root, nobody
+    // else can rename them: the path stays as it is.
+    if (mayFollow(parent) && mayFollow(target))
+        return;
+
+    // Another user may rename their folder and put a link in its place at any moment:
+    // work through the descriptor of the folder that stands now.
+    m_fd.reset(retryOnInterrupt([&] {
+        return ::open(path.constData(),
+                      O_PATH | O_DIRECTORY | O_CLOEXEC | (isLink ? 0 : O_NOFOLLOW));
+    }));
+    struct stat opened;
+    struct stat now;
+    if (!m_fd.isOpen() || ::fstat(m_fd.get(), &opened) != 0 || !sameFile(opened, target) ||
+        (isLink &&
+         (::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollow(now))))
+        throw FsError(ErrPermissionDenied, path, refused);
+    static const bool haveProc = ::access("/proc/self/fd", X_OK) == 0;
+    if (haveProc)
+        m_path = "/proc/self/fd/" + QByteArray::number(m_fd.get()) + '/';
+}
+
+FsError PlacementFolder::named(const FsError &error) const
+{
+    if (m_path == m_folder)
+        return error;
+    QByteArray path = error.path();
+    if (path.startsWith(m_path))
+        path = m_folder + path.mid(m_path.size());
+    else if (path == m_path.chopped(1))
+        path = m_folder.chopped(1);
+    QString reason = error.reason();
+    reason.replace(displayName(m_path), displayName(m_folder));
+    return FsError(error.number(), path, reason);
+}

@@ -1,0 +1,436 @@
+// A FUSE file system for the reliability tests: it shows a backing folder as it is,
+// except for the faults it was told to inject.
+//
+//   faultfs BACKING MOUNTPOINT [--fault OP:PATTERN:ERROR[:FROM]]... [--no-links]
+//           [--no-rename-flags]
+//           [--save-anew PATTERN] [--armed-by PATH]
+//
+// --fault   the FROM-th call (1 by default) and every later one of OP (unlink, read,
+//           write, fsync, rename, link) on a file whose name matches PATTERN (fnmatch,
+//           the last path component; for rename either name) answers ERROR (EIO, EACCES,
+//           EPERM, ENOSPC). ERROR "lie" (unlink only) deletes the file, then answers EIO,
+//           as a network file system can after losing the reply.
+// --no-links  link answers EPERM, as vfat does.
+// --no-rename-flags  a rename with flags (RENAME_NOREPLACE) answers EINVAL.
+// --save-anew once a read reaches the end of a matching file, another program saves
+//           that name anew: a new file with other bytes is renamed over it.
+// --armed-by  faults and saves happen (and calls are counted) only while PATH exists,
+//           so a test can look at the files before and after through the mount.
+//
+// It runs in the foreground, single-threaded, with no caching of names or attributes,
+// so every call of the program under test reaches it in order.
+#define FUSE_USE_VERSION 31
+
+#include <fuse.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Fault
+{
+    std::string op;
+    std::string pattern;
+    int error = EIO;
+    bool lie = false;
+    int from = 1;
+    int calls = 0;
+};
+
+struct Settings
+{
+    int root = -1;
+    std::vector<Fault> faults;
+    bool noLinks = false;
+    bool noRenameFlags = false;
+    std::string saveAnew;
+    bool saved = false;
+    std::string armedBy;
+};
+
+Settings settings;
+
+// The path inside the backing folder, relative to its descriptor.
+std::string relative(const char *path)
+{
+    while (*path == '/')
+        ++path;
+    return *path ? std::string(path) : std::string(".");
+}
+
+std::string baseName(const char *path)
+{
+    const char *slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+bool matches(const Fault &fault, const char *path)
+{
+    return fnmatch(fault.pattern.c_str(), baseName(path).c_str(), 0) == 0;
+}
+
+bool armed()
+{
+    return settings.armedBy.empty() || ::access(settings.armedBy.c_str(), F_OK) == 0;
+}
+
+// The fault that this call of op on path meets, if any; counts the call.
+const Fault *faultFor(const char *op, const char *path, const char *otherPath = nullptr)
+{
+    if (!armed())
+        return nullptr;
+    for (Fault &fault : settings.faults) {
+        if (fault.op != op || !(matches(fault, path) || (otherPath && matches(fault, otherPath))))
+            continue;
+        if (++fault.calls >= fault.from)
+            return &fault;
+    }
+    return nullptr;
+}
+
+int result(int value)
+{
+    return value < 0 ? -errno : value;
+}
+
+int doGetattr(const char *path, struct stat *status, fuse_file_info *info)
+{
+    if (info)
+        return result(::fstat(int(info->fh), status));
+    return result(::fstatat(settings.root, relative(path).c_str(), status, AT_SYMLINK_NOFOLLOW));
+}
+
+int doReadlink(const char *path, char *buffer, size_t size)
+{
+    const ssize_t length = ::readlinkat(settings.root, relative(path).c_str(), buffer, size - 1);
+    if (length < 0)
+        return -errno;
+    buffer[length] = '\0';
+    return 0;
+}
+
+int doMknod(const char *path, mode_t mode, dev_t device)
+{
+    return result(::mknodat(settings.root, relative(path).c_str(), mode, device));
+}
+
+int doMkdir(const char *path, mode_t mode)
+{
+    return result(::mkdirat(settings.root, relative(path).c_str(), mode));
+}
+
+int doUnlink(const char *path)
+{
+    if (const Fault *fault = faultFor("unlink", path)) {
+        if (!fault->lie)
+            return -fault->error;
+        ::unlinkat(settings.root, relative(path).c_str(), 0);
+        return -EIO;
+    }
+    return result(::unlinkat(settings.root, relative(path).c_str(), 0));
+}
+
+int doRmdir(const char *path)
+{
+    return result(::unlinkat(settings.root, relative(path).c_str(), AT_REMOVEDIR));
+}
+
+int doSymlink(const char *target, const char *path)
+{
+    return result(::symlinkat(target, settings.root, relative(path).c_str()));
+}
+
+int doRename(const char *from, const char *to, unsigned flags)
+{
+    if (flags != 0 && settings.noRenameFlags)
+        return -EINVAL;
+    if (const Fault *fault = faultFor("rename", from, to))
+        return -fault->error;
+    return result(::renameat2(settings.root, relative(from).c_str(), settings.root,
+                              relative(to).c_str(), flags));
+}
+
+int doLink(const char *from, const char *to)
+{
+    if (settings.noLinks)
+        return -EPERM;
+    if (const Fault *fault = faultFor("link", from, to))
+        return -fault->error;
+    return result(
+        ::linkat(settings.root, relative(from).c_str(), settings.root, relative(to).c_str(), 0));
+}
+
+int doChmod(const char *path, mode_t mode, fuse_file_info *info)
+{
+    if (info)
+        return result(::fchmod(int(info->fh), mode));
+    return result(::fchmodat(settings.root, relative(path).c_str(), mode, 0));
+}
+
+int doChown(const char *path, uid_t owner, gid_t group, fuse_file_info *info)
+{
+    if (info)
+        return result(::fchown(int(info->fh), owner, group));
+    return result(
+        ::fchownat(settings.root, relative(path).c_str(), owner, group, AT_SYMLINK_NOFOLLOW));
+}
+
+int doTruncate(const char *path, off_t size, fuse_file_info *info)
+{
+    if (info)
+        return result(::ftruncate(int(info->fh), size));
+    const int fd = ::openat(settings.root, relative(path).c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -errno;
+    const int value = result(::ftruncate(fd, size));
+    ::close(fd);
+    return value;
+}
+
+int doUtimens(const char *path, const struct timespec times[2], fuse_file_info *info)
+{
+    if (info)
+        return result(::futimens(int(info->fh), times));
+    return result(::utimensat(settings.root, relative(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
+}
+
+int doOpen(const char *path, fuse_file_info *info)
+{
+    const int fd = ::openat(settings.root, relative(path).c_str(), info->flags & ~O_NOFOLLOW);
+    if (fd < 0)
+        return -errno;
+    info->fh = uint64_t(fd);
+    return 0;
+}
+
+int doCreate(const char *path, mode_t mode, fuse_file_info *info)
+{
+    const int fd = ::openat(settings.root, relative(path).c_str(), info->flags | O_CREAT, mode);
+    if (fd < 0)
+        return -errno;
+    info->fh = uint64_t(fd);
+    return 0;
+}
+
+// Another program writes the name anew: new bytes under a new file, renamed over it.
+void saveAnew(const char *path)
+{
+    const std::string name = relative(path);
+    const std::string temporary = name + ".saving";
+    const int fd = ::openat(settings.root, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return;
+    const char bytes[] = "saved anew by another program while it was being moved";
+    const bool written = ::write(fd, bytes, sizeof bytes - 1) == ssize_t(sizeof bytes - 1);
+    ::close(fd);
+    if (written)
+        ::renameat(settings.root, temporary.c_str(), settings.root, name.c_str());
+}
+
+int doRead(const char *path, char *buffer, size_t size, off_t offset, fuse_file_info *info)
+{
+    if (const Fault *fault = faultFor("read", path))
+        return -fault->error;
+    const ssize_t got = ::pread(int(info->fh), buffer, size, offset);
+    if (got < 0)
+        return -errno;
+    struct stat status;
+    if (!settings.saved && !settings.saveAnew.empty() && armed() &&
+        fnmatch(settings.saveAnew.c_str(), baseName(path).c_str(), 0) == 0 &&
+        ::fstat(int(info->fh), &status) == 0 && offset + got >= status.st_size) {
+        settings.saved = true;
+        saveAnew(path);
+    }
+    return int(got);
+}
+
+int doWrite(const char *path, const char *buffer, size_t size, off_t offset, fuse_file_info *info)
+{
+    if (const Fault *fault = faultFor("write", path))
+        return -fault->error;
+    const ssize_t put = ::pwrite(int(info->fh), buffer, size, offset);
+    return put < 0 ? -errno : int(put);
+}
+
+int doStatfs(const char *, struct statvfs *status)
+{
+    return result(::fstatvfs(settings.root, status));
+}
+
+int doRelease(const char *, fuse_file_info *info)
+{
+    ::close(int(info->fh));
+    return 0;
+}
+
+int doFsync(const char *path, int dataOnly, fuse_file_info *info)
+{
+    if (const Fault *fault = faultFor("fsync", path))
+        return -fault->error;
+    return result(dataOnly ? ::fdatasync(int(info->fh)) : ::fsync(int(info->fh)));
+}
+
+int doOpendir(const char *path, fuse_file_info *info)
+{
+    const int fd = ::openat(settings.root, relative(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return -errno;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return -error;
+    }
+    info->fh = reinterpret_cast<uint64_t>(dir);
+    return 0;
+}
+
+int doReaddir(const char *, void *buffer, fuse_fill_dir_t fill, off_t, fuse_file_info *info,
+              fuse_readdir_flags)
+{
+    DIR *dir = reinterpret_cast<DIR *>(info->fh);
+    ::rewinddir(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (fill(buffer, entry->d_name, nullptr, 0, fuse_fill_dir_flags(0)) != 0)
+            break;
+    }
+    return 0;
+}
+
+int doReleasedir(const char *, fuse_file_info *info)
+{
+    ::closedir(reinterpret_cast<DIR *>(info->fh));
+    return 0;
+}
+
+int doFsyncdir(const char *path, int, fuse_file_info *info)
+{
+    if (const Fault *fault = faultFor("fsync", path))
+        return -fault->error;
+    return result(::fsync(::dirfd(reinterpret_cast<DIR *>(info->fh))));
+}
+
+void *doInit(fuse_conn_info *, fuse_config *config)
+{
+    config->use_ino = 1;
+    config->entry_timeout = 0;
+    config->attr_timeout = 0;
+    config->negative_timeout = 0;
+    config->direct_io = 1; // every read and write reaches the faults, none from a cache
+    config->hard_remove = 1;
+    return nullptr;
+}
+
+int errorNamed(const std::string &name)
+{
+    if (name == "EIO")
+        return EIO;
+    if (name == "EACCES")
+        return EACCES;
+    if (name == "EPERM")
+        return EPERM;
+    if (name == "ENOSPC")
+        return ENOSPC;
+    return 0;
+}
+
+bool parseFault(const std::string &text, Fault &fault)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t colon; (colon = text.find(':', start)) != std::string::npos; start = colon + 1)
+        parts.push_back(text.substr(start, colon - start));
+    parts.push_back(text.substr(start));
+    if (parts.size() < 3 || parts.size() > 4)
+        return false;
+    fault.op = parts[0];
+    fault.pattern = parts[1];
+    fault.lie = parts[2] == "lie";
+    fault.error = fault.lie ? EIO : errorNamed(parts[2]);
+    fault.from = parts.size() == 4 ? std::atoi(parts[3].c_str()) : 1;
+    return fault.error != 0 && fault.from >= 1 && (!fault.lie || fault.op == "unlink");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT [options]\n", argv[0]);
+        return 2;
+    }
+    settings.root = ::open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (settings.root < 0) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--no-links") {
+            settings.noLinks = true;
+        } else if (option == "--no-rename-flags") {
+            settings.noRenameFlags = true;
+        } else if (option == "--fault" && i + 1 < argc) {
+            Fault fault;
+            if (!parseFault(argv[++i], fault)) {
+                std::fprintf(stderr, "bad fault: %s\n", argv[i]);
+                return 2;
+            }
+            settings.faults.push_back(fault);
+        } else if (option == "--armed-by" && i + 1 < argc) {
+            settings.armedBy = argv[++i];
+        } else if (option == "--save-anew" && i + 1 < argc) {
+            settings.saveAnew = argv[++i];
+        } else {
+            std::fprintf(stderr, "unknown option: %s\n", argv[i]);
+            return 2;
+        }
+    }
+
+    fuse_operations operations{};
+    operations.getattr = doGetattr;
+    operations.readlink = doReadlink;
+    operations.mknod = doMknod;
+    operations.mkdir = doMkdir;
+    operations.unlink = doUnlink;
+    operations.rmdir = doRmdir;
+    operations.symlink = doSymlink;
+    operations.rename = doRename;
+    operations.link = doLink;
+    operations.chmod = doChmod;
+    operations.chown = doChown;
+    operations.truncate = doTruncate;
+    operations.open = doOpen;
+    operations.read = doRead;
+    operations.write = doWrite;
+    operations.statfs = doStatfs;
+    operations.release = doRelease;
+    operations.fsync = doFsync;
+    operations.opendir = doOpendir;
+    operations.readdir = doReaddir;
+    operations.releasedir = doReleasedir;
+    operations.fsyncdir = doFsyncdir;
+    operations.init = doInit;
+    operations.create = doCreate;
+    operations.utimens = doUtimens;
+
+    std::vector<char *> fuseArguments = {argv[0],
+                                         argv[2],
+                                         const_cast<char *>("-f"),
+                                         const_cast<char *>("-s"),
+                                         const_cast<char *>("-o"),
+                                         const_cast<char *>("fsname=faultfs")};
+    return fuse_main(int(fuseArguments.size()), fuseArguments.data(), &operations, nullptr);
+}

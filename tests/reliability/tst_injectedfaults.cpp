@@ -1,0 +1,159 @@
+// Faults a real disk seldom shows but network and FUSE file systems do: an unlink
+// that deletes and still answers with an error, a volume without hard links, a
+// source saved anew while it is moved, I/O errors in the middle of reading, writing,
+// syncing and renaming. The tests' own FUSE file system (faultfs) injects them; source
+// and destination are two of its mounts, so every move crosses devices.
+#include "ByteNamedTempDir.h"
+#include "FaultFsMount.h"
+#include "ReliabilityRun.h"
+
+#include "platform/fs/PosixFileSystem.h"
+
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+class TestInjectedFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void faults_data();
+    void faults();
+};
+
+namespace {
+
+// What faultfs writes over a file it saves anew.
+constexpr char savedAnewBytes[] = "saved anew by another program while it was being moved";
+
+QByteArray patterned(qsizetype size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 131 + (i >> 12));
+    return bytes;
+}
+
+} // namespace
+
+void TestInjectedFaults::faults_data()
+{
+    QTest::addColumn<QByteArrayList>("sourceOptions");
+    QTest::addColumn<QByteArrayList>("destinationOptions");
+    QTest::addColumn<bool>("oneMount");   // source and destination on one mount, with both options
+    QTest::addColumn<int>("errorNumber"); // 0: the run completes
+    addSiftModeColumns(false);
+    const struct
+    {
+        const char *name;
+        QByteArrayList source;
+        QByteArrayList destination;
+        int errors[4]; // by mode: move, move with overwrite, copy, copy with overwrite
+        bool oneMount = false;
+    } faults[] = {
+        // A failed answer is not proof the file is still there: a copy is never removed
+        // while the source may be gone.
+        {"an unlink that deletes and answers EIO", {"--fault", "unlink:*:lie"}, {}, {0, 0, 0, 0}},
+        // Without RENAME_NOREPLACE a move on one file system links, then unlinks.
+        {"an unlink that deletes and answers EIO, on one file system without rename flags",
+         {"--fault", "unlink:*:lie", "--no-rename-flags"},
+         {},
+         {0, 0, 0, 0},
+         true},
+        {"an unlink that answers EIO and deletes nothing",
+         {"--fault", "unlink:*:EIO"},
+         {},
+         {57, 57, 0, 0}},
+        // No second name can be made for the file being replaced, and then the source
+        // cannot be deleted: the placed copy stays, the source too.
+        {"no hard links at the destination, a source that cannot be deleted",
+         {"--fault", "unlink:*:EACCES"},
+         {"--no-links"},
+         {70, 70, 0, 0}},
+        // The name no longer holds the file that was copied: both are kept.
+        {"the source saved anew while it is moved",
+         {"--save-anew", "cherry.txt"},
+         {},
+         {70, 70, 0, 0}},
+        {"EIO reading the source midway", {"--fault", "read:big.bin:EIO:3"}, {}, {57, 57, 57, 57}},
+        {"EIO writing the copy midway",
+         {},
+         {"--fault", "write:.ordwick-*:EIO:5"},
+         {57, 57, 57, 57}},
+        // A plain copy is not synced; it stands for no deleted source or replaced file.
+        {"EIO syncing the copy", {}, {"--fault", "fsync:.ordwick-*:EIO"}, {57, 57, 0, 57}},
+        {"EIO renaming the copy into place",
+         {},
+         {"--fault", "rename:.ordwick-*:EIO"},
+         {57, 57, 57, 57}},
+        {"EIO syncing the letter folder", {}, {"--fault", "fsync:A:EIO"}, {57, 57, 0, 0}},
+    };
+    for (const auto &fault : faults) {
+        for (int mode = 0; mode < 4; ++mode)
+            QTest::addRow("%s, %s", fault.name, siftModes[mode].name)
+                << fault.source << fault.destination << fault.oneMount << fault.errors[mode]
+                << siftModes[mode].move << siftModes[mode].overwrite;
+    }
+}
+
+// Whatever the file system answers, no file is lost: the run stops at the file that
+// met the fault with its number, or completes where the fault did no harm.
+void TestInjectedFaults::faults()
+{
+    QFETCH(QByteArrayList, sourceOptions);
+    QFETCH(QByteArrayList, destinationOptions);
+    QFETCH(bool, oneMount);
+    QFETCH(int, errorNumber);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray armed = dir.filePath("armed");
+    const QByteArrayList armedBy{"--armed-by", armed};
+    FaultFsMount source(dir.filePath("source-files"), dir.filePath("src"),
+                        sourceOptions + (oneMount ? destinationOptions : QByteArrayList()) +
+                            armedBy);
+    std::optional<FaultFsMount> destination;
+    if (!oneMount) {
+        destination.emplace(dir.filePath("destination-files"), dir.filePath("dest"),
+                            destinationOptions + armedBy);
+        REQUIRE_FAULTFS(*destination);
+    }
+    REQUIRE_FAULTFS(source);
+    const QByteArray sourceFolder = oneMount ? source.path() + "/in" : source.path();
+    const QByteArray destinationFolder = oneMount ? source.path() + "/out" : destination->path();
+    if (oneMount) {
+        QCOMPARE(::mkdir(sourceFolder.constData(), 0755), 0);
+        QCOMPARE(::mkdir(destinationFolder.constData(), 0755), 0);
+    }
+    writeFile(sourceFolder + "/apple.txt", "the new apple");
+    writeFile(sourceFolder + "/avocado.txt", "avocado", 0600);
+    writeFile(sourceFolder + "/big.bin", patterned(3 << 20, 'b'));
+    writeFile(sourceFolder + "/cherry.txt", "cherry");
+    QCOMPARE(::mkdir((destinationFolder + "/A").constData(), 0755), 0);
+    writeFile(destinationFolder + "/A/apple.txt", "the old apple");
+
+    const SiftRequest request = listedRequest(sourceFolder, destinationFolder, move, overwrite);
+    SiftInvariant invariant(request);
+    if (destinationOptions.contains("--no-links"))
+        invariant.mayKeepBoth();
+    if (sourceOptions.contains("--save-anew"))
+        invariant.savedAnew(sourceFolder + "/cherry.txt", savedAnewBytes);
+    writeFile(armed, "");
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    QCOMPARE(::unlink(armed.constData()), 0);
+    VERIFY_KEPT(invariant.afterRun(record));
+    if (errorNumber == 0) {
+        QCOMPARE(record.outcome, SiftOutcome::Completed);
+    } else {
+        QCOMPARE(record.outcome, SiftOutcome::Failed);
+        QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error %1.").arg(errorNumber)),
+                 qPrintable(record.messages.value(0)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestInjectedFaults)
+#include "tst_injectedfaults.moc"

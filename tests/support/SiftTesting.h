@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sift/SiftRequest.h"
+
+#include <QByteArrayList>
+#include <QString>
+#include <QStringList>
+
+// What the tests of a sift run expect of it, written out once.
+
+// A request for those names from source, with the mask "*.*" as the window starts.
+SiftRequest requestFor(const QByteArrayList &names, const QByteArray &source,
+                       const QByteArray &destination, bool move, bool overwrite);
+
+// The lines of the summary block that close a run's log, before its counter lines.
+QStringList summary(const QStringList &counterLines);
+
+// The message a run that failed with that number shows.
+QString failureMessage(int number);

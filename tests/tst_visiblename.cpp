@@ -1,0 +1,60 @@
+#include "platform/fs/VisibleName.h"
+
+#include <QSet>
+#include <QTest>
+
+class TestVisibleName : public QObject
+{
+    Q_OBJECT
+private slots:
+    void showsEachEntryOnOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("plain") << QByteArray("apple.jpg") << QStringLiteral("apple.jpg");
+        QTest::newRow("not UTF-8") << QByteArray("\xff"
+                                                 "a")
+                                   << QStringLiteral("\uFFFDa");
+        QTest::newRow("backslashes and braces")
+            << QByteArray("\\share\\{x}\\x") << QStringLiteral("\\share\\{x}\\x");
+        QTest::newRow("line feed") << QByteArray("a\nb") << QStringLiteral("a\\x{0A}b");
+        QTest::newRow("CR LF") << QByteArray("a\r\n") << QStringLiteral("a\\x{0D}\\x{0A}");
+        QTest::newRow("tab, escape, DEL")
+            << QByteArray("\t\x1b\x7f") << QStringLiteral("\\x{09}\\x{1B}\\x{7F}");
+        QTest::newRow("C1 next line") << QByteArray("a\xc2\x85") << QStringLiteral("a\\x{85}");
+        QTest::newRow("line and paragraph separators")
+            << QByteArray("\xe2\x80\xa8\xe2\x80\xa9") << QStringLiteral("\\x{2028}\\x{2029}");
+        QTest::newRow("a name's own escape text")
+            << QByteArray("\\x{0A}") << QStringLiteral("\\x{5C}x{0A}");
+        QTest::newRow("a backslash before an escape")
+            << QByteArray("\\\n") << QStringLiteral("\\\\x{0A}");
+        QTest::newRow("escape text cut short") << QByteArray("a\\x") << QStringLiteral("a\\x");
+    }
+    void showsEachEntryOnOneLine()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QCOMPARE(visibleName(name), shown);
+    }
+
+    // Two names never look alike, unless they differ only in bytes that are not UTF-8.
+    void namesStayApart()
+    {
+        const QList<QByteArray> names{"a\nb",
+                                      "a\\x{0A}b",
+                                      "a\\x{5C}x{0A}b",
+                                      "a\\\nb",
+                                      "a\\\\nb",
+                                      "a\\nb",
+                                      "a\xe2\x90\x8a"
+                                      "b"};
+        QSet<QString> shown;
+        for (const QByteArray &name : names)
+            shown.insert(visibleName(name));
+        QCOMPARE(shown.size(), names.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVisibleName)
+#include "tst_visiblename.moc"
