@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -71,6 +72,21 @@ void makeSampleTree(const QString &root)
     placeFile(root + "/dst/B/banana.jpg", "old banana");
     placeFile(root + "/dst/C/cherry.txt", "old cherry");
 }
+
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -625,10 +641,16 @@ private slots:
                 dir(2)->setCurrentRow(row);
         }
         QCOMPARE(dir(2)->currentItem()->data(FolderList::PathRole).toByteArray(), hung.path());
+        // Meanwhile the window paints: asked to repaint halfway through the wait, it does.
+        PaintCounter paints;
+        m_sorter->installEventFilter(&paints);
+        QTimer::singleShot(300, m_sorter, [this] { m_sorter->update(); });
         QElapsedTimer refusal;
         refusal.start();
         QTest::keyClick(dir(2), Qt::Key_Return);
         qInfo("opening the volume was refused after %lld ms", refusal.elapsed());
+        m_sorter->removeEventFilter(&paints);
+        QVERIFY(paints.count > 0);
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
                  qPrintable(m_messages[0]));
