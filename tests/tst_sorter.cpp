@@ -671,6 +671,16 @@ private slots:
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QCOMPARE(readFile(tmp.filePath("dst/A/apple.txt")), QByteArrayLiteral("apple"));
         QVERIFY(m_sorter->isVisible());
+
+        // The calls still waiting answer once the mount ends; their late answers change
+        // nothing.
+        hung.end();
+        QTest::qWait(300);
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(dir(2)->path(), bytes(tmp.filePath("dst")));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(drive(1)->drive(), QByteArrayLiteral("/"));
+        QVERIFY(m_messages.isEmpty());
     }
 
     void siftsTheFolderTheListShows()
