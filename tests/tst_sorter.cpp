@@ -168,6 +168,20 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
+    void startedInTheRootListsItsFiles()
+    {
+        // Nothing changes at start-up then: the lists must still read "/".
+        delete m_sorter;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral("/")));
+        m_sorter = new Sorter;
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(dir(1)->path(), QByteArrayLiteral("/"));
+        QVERIFY(dir(1)->count() > 1);
+        QCOMPARE(file1()->folder(), QByteArrayLiteral("/"));
+        QCOMPARE(file1()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
+    }
+
     void opensCentredWithItsIcon()
     {
         const QRect screen = m_sorter->screen()->geometry();

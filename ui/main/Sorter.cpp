@@ -240,6 +240,9 @@ void Sorter::load()
     m_destinationDrives->setDrive(QByteArrayLiteral("C:"));
     m_sourceFolders->setPath(QByteArrayLiteral("\\"));
     m_destinationFolders->setPath(QByteArrayLiteral("\\"));
+    // The lists read nothing before this point, so started in "/" no change would
+    // point the file list at the folder it stands in.
+    m_sourceFiles->setFileName(folderText(m_sourceFolders->path()));
     m_overwriteChoice->setChecked(false);
 }
 
