@@ -6,9 +6,10 @@
 //   until the window is idle. Prints "<total> <longest stretch> <listing>" in seconds:
 //   the whole (listing, run, log, refresh), the longest stretch without a paint of the
 //   window from the Sift command until idle, and the opening of SOURCE alone.
-// usage: window-bench mask FOLDER RUNS
-//   Opens FOLDER, types the mask "*.jp", then times keystrokes that add and remove the
-//   final "g" (each re-lists File1), one warm-up first. Prints one time a line.
+// usage: window-bench mask FOLDER RUNS [MASK]
+//   Opens FOLDER, types MASK ("*.jp" unless given), then times keystrokes that add and
+//   remove a final "g" (each filters File1's names again), one warm-up first: from the
+//   key until the window is idle again, File1's new rows painted. Prints one time a line.
 
 #include "platform/MessageBox.h"
 #include "platform/controls/FileList.h"
@@ -100,24 +101,32 @@ int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destinat
     return 0;
 }
 
-int timeKeystrokes(Sorter &sorter, const QByteArray &folder, int runs)
+int timeKeystrokes(Sorter &sorter, const QByteArray &folder, int runs, const QString &typed)
 {
     control<FolderList>(sorter, "Dir1")->setPath(folder);
     QWidget *mask = control<QWidget>(sorter, "Text1");
     mask->setFocus();
     QTest::keyClick(mask, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(mask, QStringLiteral("*.jp"));
+    QTest::keyClicks(mask, typed);
     settle();
+    QWidget *list = control<FileList>(sorter, "File1")->viewport();
     for (int run = 0; run <= 2 * runs; ++run) {
         QElapsedTimer clock;
+        PaintClock paintClock(list->window(), clock);
+        list->installEventFilter(&paintClock);
         clock.start();
         if (run % 2 == 0)
             QTest::keyClick(mask, Qt::Key_G);
         else
             QTest::keyClick(mask, Qt::Key_Backspace);
         settle();
+        // The list has painted its new rows once the window is idle again.
+        const qint64 painted = clock.nsecsElapsed();
+        list->removeEventFilter(&paintClock);
+        if (paintClock.paints.empty())
+            std::fprintf(stderr, "window-bench: File1 did not paint after a key\n");
         if (run > 0)
-            std::printf("%.6f\n", seconds(clock.nsecsElapsed()));
+            std::printf("%.6f\n", seconds(painted));
         if (run < 2)
             std::fprintf(stderr, "File1 lists %lld files\n",
                          static_cast<long long>(control<FileList>(sorter, "File1")->listCount()));
@@ -131,9 +140,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QByteArray mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "run" && argc == 4) || (mode == "mask" && argc == 4))) {
+    if (!((mode == "run" && argc == 4) || (mode == "mask" && (argc == 4 || argc == 5)))) {
         std::fprintf(stderr, "usage: window-bench run SOURCE DESTINATION\n"
-                             "       window-bench mask FOLDER RUNS\n");
+                             "       window-bench mask FOLDER RUNS [MASK]\n");
         return 2;
     }
     // A message means the run did not do its work; a box waiting for OK would also
@@ -154,5 +163,6 @@ int main(int argc, char **argv)
     settle();
     if (mode == "run")
         return runSift(sorter, argv[2], argv[3]);
-    return timeKeystrokes(sorter, argv[2], std::atoi(argv[3]));
+    return timeKeystrokes(sorter, argv[2], std::atoi(argv[3]),
+                          argc == 5 ? QString::fromUtf8(argv[4]) : QStringLiteral("*.jp"));
 }

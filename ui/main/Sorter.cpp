@@ -30,6 +30,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace {
 
 // How long a run may go without letting the window paint.
@@ -224,7 +226,14 @@ void Sorter::connectHandlers()
             &Sorter::onDestinationDriveChanged);
     connect(m_destinationFolders, &FolderList::pathChanged, this,
             &Sorter::onDestinationFolderChanged);
+    // Typing comes first, then the change it makes.
+    connect(m_mask, &QLineEdit::textEdited, this, [this] { m_maskTyped = true; });
     connect(m_mask, &QLineEdit::textChanged, this, &Sorter::onMaskChanged);
+    connect(m_mask, &QLineEdit::editingFinished, this, [this] { m_maskBase.reset(); });
+    for (FolderList *folders : {m_sourceFolders, m_destinationFolders})
+        connect(folders, &FolderList::openRefused, this, &Sorter::reportUntrapped);
+    for (DriveList *drives : {m_sourceDrives, m_destinationDrives})
+        connect(drives, &DriveList::pickRefused, this, &Sorter::reportUntrapped);
     connect(m_siftAction, &QAction::triggered, this, &Sorter::run);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_helpAction, &QAction::triggered, this, &showHelpWindow);
@@ -239,24 +248,33 @@ void Sorter::load()
     m_destinationDrives->setDrive(QByteArrayLiteral("C:"));
     m_sourceFolders->setPath(QByteArrayLiteral("\\"));
     m_destinationFolders->setPath(QByteArrayLiteral("\\"));
+    // The lists read nothing before this point, so started in "/" no change would
+    // point the file list at the folder it stands in.
+    m_sourceFiles->setFileName(folderText(m_sourceFolders->path()));
     m_overwriteChoice->setChecked(false);
 }
 
 void Sorter::onSourceDriveChanged()
 {
-    // A drive that cannot be opened leaves the folder and file lists where they were.
+    // A drive whose folder cannot be opened is refused: the user hears why, and the
+    // drive list goes back to the drive of the folder the lists still show.
     try {
         m_sourceFolders->setPath(m_sourceDrives->drive());
-    } catch (const FsError &) {
+    } catch (const FsError &error) {
+        m_sourceDrives->takeBack();
+        reportUntrapped(error);
+        return;
     }
     try {
         m_sourceFiles->setFileName(folderText(m_sourceFolders->path()));
-    } catch (const FsError &) {
+    } catch (const FsError &error) {
+        reportUntrapped(error);
     }
 }
 
 void Sorter::onSourceFolderChanged()
 {
+    m_maskBase.reset();
     // These fail only when the folder or its volume goes away meanwhile. The user hears
     // of it, and the file list still follows the folder, so that it shows what a run
     // would take.
@@ -276,7 +294,9 @@ void Sorter::onDestinationDriveChanged()
 {
     try {
         m_destinationFolders->setPath(m_destinationDrives->drive());
-    } catch (const FsError &) {
+    } catch (const FsError &error) {
+        m_destinationDrives->takeBack();
+        reportUntrapped(error);
     }
 }
 
@@ -291,12 +311,40 @@ void Sorter::onDestinationFolderChanged()
 
 void Sorter::onMaskChanged()
 {
-    // The file list takes a mask all or nothing, so a rejected one leaves it listing what
-    // it listed; nothing is said, the user is still typing.
+    // The whole text is read at every edit from the state before the edit began, so no
+    // step of the typing leaves its mark: on the way to "src/sub", "src/su" is a
+    // pattern only while it stands. Relative folders are taken from the source folder.
+    // A change the program makes is an edit of its own.
+    const bool typed = std::exchange(m_maskTyped, false);
+    if (!typed || !m_maskBase)
+        m_maskBase = FilePattern(m_sourceFiles->pattern());
+    const FilePattern base = *m_maskBase;
+    if (!typed)
+        m_maskBase.reset();
+    const QByteArray source = m_sourceFolders->path();
     try {
-        m_sourceFiles->setFileName(maskFromSource(nativeName(m_mask->text())));
+        m_sourceFiles->setFileName(nativeName(m_mask->text()), source, base);
+        showMaskRefused(false);
+        return;
     } catch (const FsError &) {
+        // Said by the mask's colour, not by a message: the user is still typing.
+        showMaskRefused(true);
     }
+    // Refused: the list shows what it showed before the edit began, not a state some
+    // prefix of the text left behind.
+    try {
+        m_sourceFiles->setFileName(folderText(source), source, base);
+    } catch (const FsError &) {
+        // The source folder itself cannot be read now: the list keeps what it shows.
+    }
+}
+
+void Sorter::showMaskRefused(bool refused)
+{
+    QPalette shown = m_mask->palette();
+    const QPalette normal = m_sourceFrame->palette();
+    shown.setColor(QPalette::Text, refused ? QColor(Qt::red) : normal.color(QPalette::Text));
+    m_mask->setPalette(shown);
 }
 
 QByteArray Sorter::folderText(const QByteArray &folder)
@@ -304,17 +352,6 @@ QByteArray Sorter::folderText(const QByteArray &folder)
     // Without the closing "/", a folder that has gone would be read as its parent
     // folder and a pattern of its name.
     return folder.endsWith('/') ? folder : folder + '/';
-}
-
-QByteArray Sorter::maskFromSource(const QByteArray &mask) const
-{
-    // A relative folder in the mask is taken from the source folder. Taken from where
-    // the list got to, it would move with every key: typing "../.." would climb one
-    // folder per key, up to "/".
-    if (mask.isEmpty() || mask.startsWith('/'))
-        return mask;
-    const QByteArray fromSource = folderText(m_sourceFolders->path()) + mask;
-    return mask.contains('/') || PosixFileSystem().isFolder(fromSource) ? fromSource : mask;
 }
 
 void Sorter::run()

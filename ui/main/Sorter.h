@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/fs/FilePattern.h"
 #include "sift/SiftObserver.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+
+#include <optional>
 
 class DriveList;
 class FileList;
@@ -55,9 +58,8 @@ private:
 
     // A folder path as the file list is to take it: naming that folder and nothing else.
     static QByteArray folderText(const QByteArray &folder);
-    // The mask as the file list is to take it: a relative folder part made absolute
-    // from the source folder.
-    QByteArray maskFromSource(const QByteArray &mask) const;
+    // Shows whether the file list refused the mask as it stands.
+    void showMaskRefused(bool refused);
 
     // Sifts the listed source files into the destination with the chosen options.
     void run();
@@ -98,6 +100,12 @@ private:
     QAction *m_helpAction = nullptr;
     QAction *m_helpSeparator = nullptr;
     QAction *m_aboutAction = nullptr;
+
+    // The file list's pattern before the mask's edit began: the mask is read from it
+    // at each keystroke. Empty between edits.
+    std::optional<FilePattern> m_maskBase;
+    // The change of the mask under way is the user's typing.
+    bool m_maskTyped = false;
 
     bool m_running = false;
     bool m_dropInput = false;
