@@ -143,8 +143,7 @@ void DriveList::setDrive(const QByteArray &path)
         refreshFromMountTable();
     const int index = indexHolding(isDriveText(path) ? QByteArray("/") : path);
     if (index < 0)
-        throw FsError(ErrDeviceUnavailable, path,
-                      QStringLiteral("Device unavailable: no such drive"));
+        throw FsError(ErrDeviceUnavailable, path, tr("Device unavailable: no such drive"));
     const QByteArray mountPoint = m_entries[index].volume.mountPoint;
     requireReady(index);
     selectIndex(indexOf(mountPoint));
@@ -191,19 +190,18 @@ void DriveList::requireReady(int index)
     const QByteArray mountPoint = volume.mountPoint;
     if (m_entries[index].readiness == Readiness::Gone)
         throw FsError(ErrDeviceUnavailable, mountPoint,
-                      QStringLiteral("Device unavailable: no longer mounted"));
+                      tr("Device unavailable: no longer mounted"));
     // Answers already in are taken first: what stays asked has not answered yet.
     collectAnswers();
     const auto asked = m_questions.constFind(mountPoint);
     if (asked != m_questions.constEnd() && nowMs() - asked->askedAtMs >= volumePatienceMs)
         throw FsError(ErrDeviceUnavailable, mountPoint,
-                      QStringLiteral("Device unavailable: the volume does not answer"));
+                      tr("Device unavailable: the volume does not answer"));
     if (asked == m_questions.constEnd())
         ask(mountPoint);
     const std::shared_ptr<VolumeAnswer<bool>> answer = m_questions.value(mountPoint).answer;
     if (!answer)
-        throw FsError(ErrDeviceUnavailable, mountPoint,
-                      QStringLiteral("Device unavailable: cannot be asked"));
+        throw FsError(ErrDeviceUnavailable, mountPoint, tr("Device unavailable: cannot be asked"));
     // The wait lets the window paint, and other answers come in meanwhile.
     try {
         waitForVolume(*answer, mountPoint);
@@ -309,10 +307,11 @@ void DriveList::collectAnswers()
 void DriveList::showReadiness(int index)
 {
     const Entry &entry = m_entries[index];
-    QString text = entry.volume.displayText();
+    const QString text = entry.volume.displayText();
     if (entry.readiness == Readiness::NotReady)
-        text += QStringLiteral(" (not ready)");
+        setItemText(index, tr("%1 (not ready)").arg(text));
     else if (entry.readiness == Readiness::Gone)
-        text += QStringLiteral(" (gone)");
-    setItemText(index, text);
+        setItemText(index, tr("%1 (gone)").arg(text));
+    else
+        setItemText(index, text);
 }

@@ -3,6 +3,8 @@
 #include "platform/fs/CaseFold.h"
 #include "platform/fs/ErrnoTable.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -147,7 +149,8 @@ FolderStamp stampOf(const struct stat &status)
 void requireFileName(const QByteArray &folder)
 {
     if (folder.contains('\0'))
-        throw FsError(ErrPathFileAccess, folder, QStringLiteral("Bad file name"));
+        throw FsError(ErrPathFileAccess, folder,
+                      QCoreApplication::translate("FileListing", "Bad file name"));
 }
 
 template <typename Accept>

@@ -4,6 +4,7 @@
 #include "platform/fs/NativeName.h"
 #include "platform/fs/VisibleName.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <cerrno>
@@ -220,17 +221,20 @@ void requireReadableFolder(const QByteArray &mountPoint)
 {
     struct stat status;
     if (::stat(mountPoint.constData(), &status) != 0) {
+        // Taken before the translation, which may touch errno.
+        const int error = errno;
         throw FsError(ErrDeviceUnavailable, mountPoint,
-                      QStringLiteral("Device unavailable: %1")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                      QCoreApplication::translate("Volume", "Device unavailable: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     if (!S_ISDIR(status.st_mode))
         throw FsError(ErrDeviceUnavailable, mountPoint,
-                      QStringLiteral("Device unavailable: not a folder"));
+                      QCoreApplication::translate("Volume", "Device unavailable: not a folder"));
     if (::access(mountPoint.constData(), R_OK | X_OK) != 0) {
+        const int error = errno;
         throw FsError(ErrDeviceUnavailable, mountPoint,
-                      QStringLiteral("Device unavailable: %1")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                      QCoreApplication::translate("Volume", "Device unavailable: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 

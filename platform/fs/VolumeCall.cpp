@@ -44,7 +44,8 @@ void waitForVolume(VolumeCallState &state, const QByteArray &path)
             silence.restart();
         } else if (silence.elapsed() >= volumePatienceMs) {
             throw FsError(ErrDeviceUnavailable, path,
-                          QStringLiteral("Device unavailable: the volume does not answer"));
+                          QCoreApplication::translate(
+                              "VolumeCall", "Device unavailable: the volume does not answer"));
         }
     }
 }

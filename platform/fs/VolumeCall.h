@@ -4,6 +4,7 @@
 #include "platform/fs/Heartbeat.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <condition_variable>
 #include <exception>
@@ -79,7 +80,8 @@ std::shared_ptr<VolumeAnswer<T>> askVolume(const QByteArray &path,
         }).detach();
     } catch (const std::system_error &failure) {
         throw FsError(ErrPathFileAccess, path,
-                      QStringLiteral("cannot start a thread: %1").arg(failure.what()));
+                      QCoreApplication::translate("VolumeCall", "cannot start a thread: %1")
+                          .arg(failure.what()));
     }
     return answer;
 }
