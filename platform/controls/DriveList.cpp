@@ -1,7 +1,11 @@
 #include "platform/controls/DriveList.h"
 
+#include "platform/controls/DriveListAccessible.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
 
 #include <cctype>
 #include <chrono>
@@ -35,6 +39,18 @@ std::shared_ptr<VolumeAnswer<bool>> askWhetherReady(const QByteArray &mountPoint
 
 DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
+    // Before a screen reader first asks for a drive list.
+    static const bool accessible = [] {
+        QAccessible::installFactory(&DriveListAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    // The drive shown stands selected in the list that opens, where a screen reader
+    // reads it apart from the box's name.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        view()->selectionModel()->select(model()->index(index, modelColumn()),
+                                         QItemSelectionModel::ClearAndSelect);
+    });
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::onUserPick);
     m_answerPoll.setInterval(answerPollMs);
     connect(&m_answerPoll, &QTimer::timeout, this, &DriveList::collectAnswers);

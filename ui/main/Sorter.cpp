@@ -200,9 +200,11 @@ void Sorter::buildControls()
     // the log and the bar take their frame's caption.
     m_maskLabel->setBuddy(m_mask);
     m_sourceFolders->setAccessibleName(tr("Source folder"));
+    m_sourceDrives->setAccessibleName(tr("Source drive"));
     m_sourceDrives->view()->setAccessibleName(tr("Source drives"));
     m_sourceFiles->setAccessibleName(tr("Source files"));
     m_destinationFolders->setAccessibleName(tr("Destination folder"));
+    m_destinationDrives->setAccessibleName(tr("Destination drive"));
     m_destinationDrives->view()->setAccessibleName(tr("Destination drives"));
     m_log->setAccessibleName(tr("Run log"));
     m_progress->setAccessibleName(tr("Run progress"));
