@@ -196,8 +196,9 @@ void Sorter::buildControls()
     m_progress->setTextVisible(false);
     m_progress->setFocusPolicy(Qt::NoFocus);
 
-    // The names a screen reader speaks. Without them the lists go nameless, and the mask,
-    // the log and the bar take their frame's caption.
+    // The names a screen reader speaks. Without them the lists go nameless, the drive
+    // boxes are named after their drive, and the mask, the log and the bar take their
+    // frame's caption.
     m_maskLabel->setBuddy(m_mask);
     m_sourceFolders->setAccessibleName(tr("Source folder"));
     m_sourceDrives->setAccessibleName(tr("Source drive"));
