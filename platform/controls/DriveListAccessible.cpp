@@ -11,9 +11,10 @@ DriveListAccessible::DriveListAccessible(QComboBox *drives)
 
 QAccessibleInterface *DriveListAccessible::create(const QString &className, QObject *object)
 {
-    if (className != QLatin1String("DriveList") || !object || !object->isWidgetType())
+    auto *drives = qobject_cast<QComboBox *>(object);
+    if (className != QLatin1String("DriveList") || !drives)
         return nullptr;
-    return new DriveListAccessible(static_cast<QComboBox *>(object));
+    return new DriveListAccessible(drives);
 }
 
 QComboBox *DriveListAccessible::drives() const
