@@ -1,5 +1,5 @@
 # Shared by the set-up scripts: installs the Debian packages the build needs.
-ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev"
+ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev"
 
 ordwick_install_packages() {
     local missing=()

@@ -3,6 +3,7 @@
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowDecoration.h"
 #include "platform/WindowFonts.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DriveList.h"
@@ -80,10 +81,10 @@ bool inMessageBox(QObject *target)
 
 } // namespace
 
-Sorter::Sorter(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+Sorter::Sorter(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Sorter"));
+    keepTitleOnly(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(applicationIcon());
     setFont(windowFont());
