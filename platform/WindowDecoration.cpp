@@ -33,8 +33,10 @@ template <typename Function> Function *xcbFunction(const char *name)
 
 void setMotifHints(QWindow *window)
 {
+    // Other platforms may answer as X11 too (offscreen does) without a connection.
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window)
+    if (!x11 || !window || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        !x11->connection())
         return;
     auto *internAtom = xcbFunction<decltype(xcb_intern_atom)>("xcb_intern_atom");
     auto *internAtomReply = xcbFunction<decltype(xcb_intern_atom_reply)>("xcb_intern_atom_reply");
