@@ -1,11 +1,11 @@
 // The main window under measurement, on whatever platform QT_QPA_PLATFORM names
 // (the benchmarks use offscreen).
 //
-// usage: window-bench run SOURCE DESTINATION
-//   Opens SOURCE in Dir1 (File1 lists it), then runs Sift into DESTINATION and waits
-//   until the window is idle. Prints "<total> <longest stretch> <listing>" in seconds:
-//   the whole (listing, run, log, refresh), the longest stretch without a paint of the
-//   window from the Sift command until idle, and the opening of SOURCE alone.
+// usage: window-bench run SOURCE DESTINATION [copy]
+//   Opens SOURCE in Dir1 (File1 lists it), then runs Sift into DESTINATION (moving, or
+//   copying with "copy") and waits until the window is idle. Prints "<total> <longest stretch>
+//   <listing>" in seconds: the whole (listing, run, log, refresh), the longest stretch without a
+//   paint of the window from the Sift command until idle, and the opening of SOURCE alone.
 // usage: window-bench mask FOLDER RUNS
 //   Opens FOLDER, types the mask "*.jp", then times keystrokes that add and remove the
 //   final "g" (each re-lists File1), one warm-up first. Prints one time a line.
@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -71,9 +72,11 @@ double seconds(qint64 nanoseconds)
     return nanoseconds / 1e9;
 }
 
-int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destination)
+int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destination, bool copy)
 {
     control<FolderList>(sorter, "Dir2")->setPath(destination);
+    if (copy)
+        control<QRadioButton>(sorter, "Option2")->setChecked(true);
     settle();
     QElapsedTimer clock;
     PaintClock paintClock(&sorter, clock);
@@ -131,8 +134,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QByteArray mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "run" && argc == 4) || (mode == "mask" && argc == 4))) {
-        std::fprintf(stderr, "usage: window-bench run SOURCE DESTINATION\n"
+    const bool copy = mode == "run" && argc == 5 && QByteArray(argv[4]) == "copy";
+    if (!((mode == "run" && (argc == 4 || copy)) || (mode == "mask" && argc == 4))) {
+        std::fprintf(stderr, "usage: window-bench run SOURCE DESTINATION [copy]\n"
                              "       window-bench mask FOLDER RUNS\n");
         return 2;
     }
@@ -153,6 +157,6 @@ int main(int argc, char **argv)
         return 1;
     settle();
     if (mode == "run")
-        return runSift(sorter, argv[2], argv[3]);
+        return runSift(sorter, argv[2], argv[3], copy);
     return timeKeystrokes(sorter, argv[2], std::atoi(argv[3]));
 }

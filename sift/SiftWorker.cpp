@@ -64,7 +64,12 @@ void SiftWorker::deliver()
     Pending pending;
     {
         const QMutexLocker lock(&m_mutex);
-        std::swap(pending, m_pending);
+        pending = std::move(m_pending);
+        // Where the run stands stays known; only the news is taken.
+        m_pending = Pending();
+        m_pending.index = pending.index;
+        m_pending.copied = pending.copied;
+        m_pending.total = pending.total;
     }
     if (pending.fileCount >= 0)
         m_observer.runStarted(pending.fileCount);
