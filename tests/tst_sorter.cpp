@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -599,6 +600,26 @@ private slots:
                      " Files overwritten: 1");
         QCOMPARE(readFile(dst + "/B/banana.jpg"), QByteArrayLiteral("new banana"));
         QCOMPARE(readFile(src + "/banana.jpg"), QByteArrayLiteral("new banana"));
+    }
+
+    void theSummaryComesIntoViewAfterARun()
+    {
+        QTemporaryDir tmp;
+        for (int i = 0; i < 40; ++i)
+            writeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i, 2, 10, QChar(u'0'))));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+
+        action("mnuSiftSift")->trigger();
+
+        LogBox *log = text2();
+        const QString text = log->text();
+        // The caret stays at the end of the last entry; below it the summary shows.
+        QCOMPARE(log->caret(), text.indexOf(QStringLiteral("\r\n\r\n--[Ordwick Summary]--")));
+        QScrollBar *bar = log->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(log->caretRect().top() >= 0);
     }
 
     void sortsAsTheDriverDoes_data()
