@@ -1,6 +1,7 @@
 #include "platform/Twips.h"
 #include "platform/controls/LogBox.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -241,6 +242,30 @@ private slots:
         QCOMPARE(box.selectionStart(), qsizetype(0));
         QCOMPARE(box.selectionEnd(), box.length());
         QCOMPARE(box.text().size(), box.length());
+    }
+
+    void readsOutToAssistiveTechnology()
+    {
+        LogBox box;
+        box.show();
+        const QString text =
+            QStringLiteral("[+] /src/a.txt => /dst/A/\r\n[+] /src/b.txt => /dst/B/");
+        box.append(text);
+        box.setCaret(25);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(accessible);
+        QVERIFY(accessible->state().readOnly);
+        QAccessibleTextInterface *reader = accessible->textInterface();
+        QVERIFY(reader);
+        QCOMPARE(reader->characterCount(), int(text.size()));
+        QCOMPARE(reader->text(0, reader->characterCount()), text);
+        QCOMPARE(reader->cursorPosition(), 25);
+        reader->setSelection(0, 4, 14);
+        QCOMPARE(box.selectedText(), QStringLiteral("/src/a.txt"));
+        int start = 0;
+        int end = 0;
+        reader->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(4, 14));
     }
 
     void showsTheEndAfterARun()

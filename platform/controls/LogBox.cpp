@@ -1,7 +1,9 @@
 #include "platform/controls/LogBox.h"
 
 #include "platform/Twips.h"
+#include "platform/controls/LogBoxAccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -40,6 +42,11 @@ QTextOption wrapOption()
 
 LogBox::LogBox(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&LogBoxAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -60,7 +67,12 @@ void LogBox::append(const QString &text)
 {
     if (text.isEmpty())
         return;
+    const qsizetype from = m_text.size();
     m_text += text;
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent inserted(this, int(from), text);
+        QAccessible::updateAccessibility(&inserted);
+    }
     // The last line grows; a CR that ended the line before it may meet its LF now.
     rescanFrom(lineCount() - 2);
 }
@@ -106,6 +118,16 @@ void LogBox::selectAll()
     m_anchor = 0;
     m_caret = m_text.size();
     viewport()->update();
+}
+
+void LogBox::select(qsizetype anchor, qsizetype caret)
+{
+    const auto fit = [this](qsizetype position) {
+        position = qBound(qsizetype(0), position, m_text.size());
+        return isPairEnd(m_text, position) ? position + 1 : position;
+    };
+    m_anchor = fit(anchor);
+    moveCaret(fit(caret), true);
 }
 
 void LogBox::copy() const

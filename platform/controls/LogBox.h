@@ -34,6 +34,8 @@ public:
     // The selected text, each line break as LF.
     QString selectedText() const;
     void selectAll();
+    // Selects from anchor to caret, the caret at caret.
+    void select(qsizetype anchor, qsizetype caret);
     void copy() const;
 
     // Scrolls the end of the text into view, as much of the last lines as fits while the
