@@ -102,8 +102,13 @@ int main(int argc, char **argv)
     const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString manager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-    if (server.isEmpty() || manager.isEmpty() || xprop.isEmpty()) {
+#ifdef ORDWICK_NO_X11_UNDER_SANITIZER
+    g_skipReason = QStringLiteral("libxkbcommon-x11 reads past a buffer under AddressSanitizer");
+#else
+    if (server.isEmpty() || manager.isEmpty() || xprop.isEmpty())
         g_skipReason = QStringLiteral("Xvfb, openbox or xprop is not installed");
+#endif
+    if (!g_skipReason.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         TestDecorations test;

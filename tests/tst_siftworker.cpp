@@ -76,7 +76,7 @@ public:
 private:
     void note(const QString &event)
     {
-        offThread |= QThread::currentThread() != qApp->thread();
+        offThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
         events << event;
     }
     StringLog &m_log;
