@@ -5,7 +5,8 @@
 //   Opens SOURCE in Dir1 (File1 lists it), then runs Sift into DESTINATION (moving, or
 //   copying with "copy") and waits until the window is idle. Prints "<total> <longest stretch>
 //   <listing>" in seconds: the whole (listing, run, log, refresh), the longest stretch without a
-//   paint of the window from the Sift command until idle, and the opening of SOURCE alone.
+//   paint of the window from the Sift command until idle while a paint of the progress bar is
+//   asked for every 10 ms, and the opening of SOURCE alone.
 // usage: window-bench mask FOLDER RUNS
 //   Opens FOLDER, types the mask "*.jp", then times keystrokes that add and remove the
 //   final "g" (each re-lists File1), one warm-up first. Prints one time a line.
@@ -85,8 +86,15 @@ int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destinat
     control<FolderList>(sorter, "Dir1")->setPath(source);
     settle();
     const qint64 listed = clock.nsecsElapsed();
+    // Asks for a paint every 10 ms, as an animation would: a gap between paints is then
+    // the window's thread being busy, not the run having nothing new to show.
+    QTimer repaint;
+    QWidget *bar = control<QWidget>(sorter, "ProgressBar1");
+    QObject::connect(&repaint, &QTimer::timeout, bar, [bar] { bar->update(); });
+    repaint.start(10);
     control<QAction>(sorter, "mnuSiftSift")->trigger();
     settle();
+    repaint.stop();
     const qint64 done = clock.nsecsElapsed();
     qApp->removeEventFilter(&paintClock);
 

@@ -36,14 +36,18 @@ SiftWorker::~SiftWorker()
     }
 }
 
-void SiftWorker::start(const SiftRequest &request, std::unique_ptr<FileSystem> fileSystem)
+void SiftWorker::start(SiftRequest request, std::unique_ptr<FileSystem> fileSystem)
 {
     Q_ASSERT(!m_thread);
     m_length = m_log.length();
-    m_thread = QThread::create([this, request, fileSystem = std::move(fileSystem)] {
-        SiftRun run(*fileSystem, *this, *this);
-        m_result = run.run(request);
-    });
+    m_thread = QThread::create(
+        [this, request = std::move(request), fileSystem = std::move(fileSystem)]() mutable {
+            // Taken out of the capture so that the names, often the last copy once the
+            // lists are refreshed, are freed here and not on the starting thread.
+            const SiftRequest work = std::move(request);
+            SiftRun run(*fileSystem, *this, *this);
+            m_result = run.run(work);
+        });
     m_thread->setObjectName(QStringLiteral("sift"));
     connect(m_thread, &QThread::finished, this, [this] {
         m_frame.stop();

@@ -29,7 +29,7 @@ public:
     // Waits for a run still going.
     ~SiftWorker() override;
 
-    void start(const SiftRequest &request, std::unique_ptr<FileSystem> fileSystem);
+    void start(SiftRequest request, std::unique_ptr<FileSystem> fileSystem);
 
     // Lets tests act at a chosen point of a run: while set, it is called on the run's
     // thread with each file's index before the file is sifted. Empty: none.

@@ -357,7 +357,7 @@ void Sorter::run()
     SiftWorker worker(*m_log, *this);
     QEventLoop untilEnded;
     connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
-    worker.start(request, std::make_unique<PosixFileSystem>());
+    worker.start(std::move(request), std::make_unique<PosixFileSystem>());
     untilEnded.exec();
 }
 
