@@ -15,7 +15,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -115,7 +118,10 @@ int main(int argc, char **argv)
         return QTest::qExec(&test, argc, argv);
     }
     const QByteArray display = ":" + QByteArray::number(90 + (::getpid() % 400));
+    // Both end with this program, even when it is killed or aborts.
+    const auto endWithUs = [] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); };
     QProcess xvfb;
+    xvfb.setChildProcessModifier(endWithUs);
     xvfb.start(server, {QString::fromLatin1(display), QStringLiteral("-screen"),
                         QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
@@ -131,6 +137,7 @@ int main(int argc, char **argv)
         QThread::msleep(50);
     }
     QProcess openbox;
+    openbox.setChildProcessModifier(endWithUs);
     openbox.start(manager, {});
     g_manager = &openbox;
     for (int i = 0; i < 100; ++i) {
