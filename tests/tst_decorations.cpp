@@ -16,9 +16,9 @@
 #include <QTimer>
 
 #include <sys/prctl.h>
-#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -117,25 +117,26 @@ int main(int argc, char **argv)
         TestDecorations test;
         return QTest::qExec(&test, argc, argv);
     }
-    const QByteArray display = ":" + QByteArray::number(90 + (::getpid() % 400));
     // Both end with this program, even when it is killed or aborts.
     const auto endWithUs = [] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); };
     QProcess xvfb;
     xvfb.setChildProcessModifier(endWithUs);
-    xvfb.start(server, {QString::fromLatin1(display), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    // The server picks a free display and names it on its output once it is ready.
+    xvfb.start(server,
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
     g_server = &xvfb;
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    for (int i = 0; i < 100; ++i) {
-        QProcess check;
-        check.start(xprop, {QStringLiteral("-root"), QStringLiteral("-len"), QStringLiteral("0")});
-        check.waitForFinished();
-        if (check.exitCode() == 0)
-            break;
-        QThread::msleep(50);
+    QByteArray number;
+    while (!number.endsWith('\n') && xvfb.waitForReadyRead(10000))
+        number += xvfb.readAllStandardOutput();
+    number = number.trimmed();
+    if (number.isEmpty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
     }
+    qputenv("DISPLAY", ":" + number);
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QProcess openbox;
     openbox.setChildProcessModifier(endWithUs);
     openbox.start(manager, {});
