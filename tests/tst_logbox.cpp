@@ -268,6 +268,29 @@ private slots:
         QCOMPARE(QPair(start, end), QPair(4, 14));
     }
 
+    void aSelectionDraggedBelowScrollsOn()
+    {
+        LogBox box;
+        box.resize(569, 137);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (int i = 0; i < 100; ++i)
+            box.append(QStringLiteral("[+] /src/file%1 => /dest/F/\r\n").arg(i));
+        box.setCaret(0);
+        QWidget *view = box.viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 5));
+        const QPoint below(10, view->height() + 20);
+        QMouseEvent move(QEvent::MouseMove, below, view->mapToGlobal(below), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QScrollBar *bar = box.verticalScrollBar();
+        const int reached = bar->value();
+        // Held there, the text keeps scrolling and the selection grows with it.
+        QTRY_VERIFY(bar->value() > reached + 2);
+        QVERIFY(box.selectionEnd() > box.selectionStart());
+        QTest::mouseRelease(view, Qt::LeftButton, {}, below);
+    }
+
     void showsTheEndAfterARun()
     {
         LogBox box;

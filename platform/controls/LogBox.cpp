@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -446,7 +447,45 @@ void LogBox::mousePressEvent(QMouseEvent *event)
 void LogBox::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
-        moveCaret(positionAt(event->position().toPoint()), true);
+        dragTowards(event->position().toPoint());
+}
+
+void LogBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragScroll.stop();
+}
+
+void LogBox::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_dragScroll.timerId())
+        return QAbstractScrollArea::timerEvent(event);
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        m_dragScroll.stop();
+        return;
+    }
+    const QRect inside = viewport()->rect();
+    QScrollBar *vertical = verticalScrollBar();
+    QScrollBar *horizontal = horizontalScrollBar();
+    if (m_dragPoint.y() < inside.top())
+        vertical->setValue(vertical->value() - 1);
+    else if (m_dragPoint.y() > inside.bottom())
+        vertical->setValue(vertical->value() + 1);
+    if (m_dragPoint.x() < inside.left())
+        horizontal->setValue(horizontal->value() - horizontal->singleStep());
+    else if (m_dragPoint.x() > inside.right())
+        horizontal->setValue(horizontal->value() + horizontal->singleStep());
+    moveCaret(positionAt(m_dragPoint), true);
+}
+
+void LogBox::dragTowards(const QPoint &point)
+{
+    m_dragPoint = point;
+    if (viewport()->rect().contains(point))
+        m_dragScroll.stop();
+    else if (!m_dragScroll.isActive())
+        m_dragScroll.start(50, this);
+    moveCaret(positionAt(point), true);
 }
 
 void LogBox::mouseDoubleClickEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 #include "sift/LogTarget.h"
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 
 #include <array>
 #include <vector>
@@ -58,6 +59,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -80,6 +83,8 @@ private:
     void ensureCaretVisible();
     qsizetype visibleRows() const;
     int textLeft() const;
+    // While a selection is dragged past an edge, the text scrolls towards the pointer.
+    void dragTowards(const QPoint &point);
 
     QString m_text;
     std::vector<qsizetype> m_lineStarts{0};
@@ -92,4 +97,6 @@ private:
     // Widths of the printable ASCII characters: a line of them that fits the margin
     // needs no layout to know it takes one row.
     std::array<qreal, 128> m_asciiAdvance{};
+    QBasicTimer m_dragScroll;
+    QPoint m_dragPoint;
 };
