@@ -1,6 +1,6 @@
 // The main window and a message box under a real window manager: Xvfb with openbox,
-// started here. Skips where either is missing. Leaves a screenshot, decorations.png, in
-// the working folder for a person to look at.
+// started here. Skips where either is missing. Leaves a screenshot, decorations.png, beside
+// the test program for a person to look at.
 
 #include "platform/MessageBox.h"
 #include "platform/controls/FolderList.h"
@@ -79,9 +79,10 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(box));
             QVERIFY(framed(box->winId()));
             boxHints = windowProperty(box->winId(), "_MOTIF_WM_HINTS");
-            QProcess::execute(QStringLiteral("import"),
-                              {QStringLiteral("-window"), QStringLiteral("root"),
-                               QStringLiteral("decorations.png")});
+            QProcess::execute(
+                QStringLiteral("import"),
+                {QStringLiteral("-window"), QStringLiteral("root"),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/decorations.png")});
             box->accept();
         });
         MessageBox::show(&sorter, QStringLiteral("A message"));
