@@ -1,11 +1,12 @@
 // The main window under measurement, on whatever platform QT_QPA_PLATFORM names
 // (the benchmarks use offscreen).
 //
-// usage: window-bench run SOURCE DESTINATION
-//   Opens SOURCE in Dir1 (File1 lists it), then runs Sift into DESTINATION and waits
-//   until the window is idle. Prints "<total> <longest stretch> <listing>" in seconds:
-//   the whole (listing, run, log, refresh), the longest stretch without a paint of the
-//   window from the Sift command until idle, and the opening of SOURCE alone.
+// usage: window-bench run SOURCE DESTINATION [copy]
+//   Opens SOURCE in Dir1 (File1 lists it), then runs Sift into DESTINATION (moving, or
+//   copying with "copy") and waits until the window is idle. Prints "<total> <longest stretch>
+//   <listing>" in seconds: the whole (listing, run, log, refresh), the longest stretch without a
+//   paint of the window from the Sift command until idle while a paint of the progress bar is
+//   asked for every 10 ms, and the opening of SOURCE alone.
 // usage: window-bench mask FOLDER RUNS [MASK]
 //   Opens FOLDER, types MASK ("*.jp" unless given), then times keystrokes that add and
 //   remove a final "g" (each filters File1's names again), one warm-up first: from the
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -72,9 +74,11 @@ double seconds(qint64 nanoseconds)
     return nanoseconds / 1e9;
 }
 
-int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destination)
+int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destination, bool copy)
 {
     control<FolderList>(sorter, "Dir2")->setPath(destination);
+    if (copy)
+        control<QRadioButton>(sorter, "Option2")->setChecked(true);
     settle();
     QElapsedTimer clock;
     PaintClock paintClock(&sorter, clock);
@@ -83,8 +87,15 @@ int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destinat
     control<FolderList>(sorter, "Dir1")->setPath(source);
     settle();
     const qint64 listed = clock.nsecsElapsed();
+    // Asks for a paint every 10 ms, as an animation would: a gap between paints is then
+    // the window's thread being busy, not the run having nothing new to show.
+    QTimer repaint;
+    QWidget *bar = control<QWidget>(sorter, "ProgressBar1");
+    QObject::connect(&repaint, &QTimer::timeout, bar, [bar] { bar->update(); });
+    repaint.start(10);
     control<QAction>(sorter, "mnuSiftSift")->trigger();
     settle();
+    repaint.stop();
     const qint64 done = clock.nsecsElapsed();
     qApp->removeEventFilter(&paintClock);
 
@@ -140,8 +151,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QByteArray mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "run" && argc == 4) || (mode == "mask" && (argc == 4 || argc == 5)))) {
-        std::fprintf(stderr, "usage: window-bench run SOURCE DESTINATION\n"
+    const bool copy = mode == "run" && argc == 5 && QByteArray(argv[4]) == "copy";
+    if (!((mode == "run" && (argc == 4 || copy)) || (mode == "mask" && (argc == 4 || argc == 5)))) {
+        std::fprintf(stderr, "usage: window-bench run SOURCE DESTINATION [copy]\n"
                              "       window-bench mask FOLDER RUNS [MASK]\n");
         return 2;
     }
@@ -162,7 +174,7 @@ int main(int argc, char **argv)
         return 1;
     settle();
     if (mode == "run")
-        return runSift(sorter, argv[2], argv[3]);
+        return runSift(sorter, argv[2], argv[3], copy);
     return timeKeystrokes(sorter, argv[2], std::atoi(argv[3]),
                           argc == 5 ? QString::fromUtf8(argv[4]) : QStringLiteral("*.jp"));
 }

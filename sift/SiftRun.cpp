@@ -2,6 +2,7 @@
 
 #include "platform/AppInfo.h"
 #include "platform/fs/CaseFold.h"
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/VisibleName.h"
@@ -172,6 +173,8 @@ SiftResult SiftRun::run(const SiftRequest &request)
         }
     };
 
+    const CopyProgress copyProgress(
+        [this](qint64 copied, qint64 total) { m_observer.fileProgress(copied, total); });
     try {
         log.logRunStart();
         for (qsizetype i = 0; i < fileCount; ++i) {

@@ -8,6 +8,7 @@
 #include "platform/controls/FolderList.h"
 #include "platform/controls/LogBox.h"
 #include "platform/fs/FileListing.h"
+#include "sift/SiftWorker.h"
 #include "ui/main/Sorter.h"
 #include "ui/main/SorterLayout.h"
 
@@ -26,11 +27,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +82,8 @@ void makeSampleTree(const QString &root)
 class PaintCounter : public QObject
 {
 public:
+    PaintCounter() = default;
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
     int count = 0;
 
 protected:
@@ -110,6 +117,30 @@ class TestSorter : public QObject
     QLineEdit *text1() { return control<QLineEdit>("Text1"); }
     LogBox *text2() { return control<LogBox>("Text2"); }
     QAction *action(const char *name) { return control<QAction>(name); }
+
+    // Sifts through the menu; the run waits before the file at index while whileHeld runs
+    // on the window's thread.
+    void siftHeldAt(qsizetype index, const std::function<void()> &whileHeld)
+    {
+        QSemaphore resume;
+        bool held = false;
+        SiftWorker::setFileHook([&](qsizetype at) {
+            if (at != index)
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    const auto goOn = qScopeGuard([&] { resume.release(); });
+                    held = true;
+                    whileHeld();
+                },
+                Qt::QueuedConnection);
+            resume.acquire();
+        });
+        action("mnuSiftSift")->trigger();
+        SiftWorker::setFileHook({});
+        QVERIFY(held);
+    }
 
     // Opens source in Dir1 and destination in Dir2, as a user would.
     void openFolders(const QString &source, const QString &destination)
@@ -755,10 +786,11 @@ private slots:
         // The lists show what the run left behind.
         QCOMPARE(file1()->names(), QList<QByteArray>({"banana.jpg"}));
         QVERIFY(!dir(2)->findItems(QStringLiteral("A"), Qt::MatchEndsWith).isEmpty());
+        // The bar reached its end.
         auto *bar = control<QProgressBar>("ProgressBar1");
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->maximum(), 3);
-        QCOMPARE(bar->value(), 2);
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
 
         // A second run in Copy mode with overwrite on, after one empty line.
         control<QRadioButton>("Option2")->setChecked(true);
@@ -771,6 +803,26 @@ private slots:
                      " Files overwritten: 1");
         QCOMPARE(readFile(dst + "/B/banana.jpg"), QByteArrayLiteral("new banana"));
         QCOMPARE(readFile(src + "/banana.jpg"), QByteArrayLiteral("new banana"));
+    }
+
+    void theSummaryComesIntoViewAfterARun()
+    {
+        QTemporaryDir tmp;
+        for (int i = 0; i < 40; ++i)
+            placeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i, 2, 10, QChar(u'0'))));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+
+        action("mnuSiftSift")->trigger();
+
+        LogBox *log = text2();
+        const QString text = log->text();
+        // The caret stays at the end of the last entry; below it the summary shows.
+        QCOMPARE(log->caret(), text.indexOf(QStringLiteral("\r\n\r\n--[Ordwick Summary]--")));
+        QScrollBar *bar = log->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(log->caretRect().top() >= 0);
     }
 
     void sortsAsTheDriverDoes_data()
@@ -862,6 +914,9 @@ private slots:
         QVERIFY(!text2()->text().contains(QStringLiteral("Summary")));
         QVERIFY(text2()->text().endsWith(QStringLiteral("\r\n")));
         QVERIFY(!m_sorter->isRunning());
+        // The bar stays where the run stopped: at the second of three files.
+        auto *bar = control<QProgressBar>("ProgressBar1");
+        QCOMPARE(bar->value(), bar->maximum() / 3);
     }
 
     void accessKeysReachSift()
@@ -934,20 +989,13 @@ private slots:
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
 
         bool closed = true;
-        int checked = 0;
-        connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
-                [&](int value) {
-                    if (value != 10)
-                        return;
-                    QVERIFY(m_sorter->isRunning());
-                    closed = m_sorter->close();
-                    // A second Sift while one runs starts nothing.
-                    action("mnuSiftSift")->trigger();
-                    ++checked;
-                });
-        action("mnuSiftSift")->trigger();
+        siftHeldAt(10, [&] {
+            QVERIFY(m_sorter->isRunning());
+            closed = m_sorter->close();
+            // A second Sift while one runs starts nothing.
+            action("mnuSiftSift")->trigger();
+        });
 
-        QCOMPARE(checked, 1);
         QVERIFY(!closed);
         QVERIFY(m_sorter->isVisible());
         QVERIFY(!m_sorter->isRunning());
@@ -965,28 +1013,88 @@ private slots:
         QApplication::setActiveWindow(m_sorter);
         text1()->setFocus();
 
-        bool typed = false;
+        PaintCounter paints(text2()->viewport());
         QString shownMidway;
-        connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
-                [&](int value) {
-                    if (value == 5) {
-                        QCoreApplication::postEvent(
-                            text1(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
-                                                   QStringLiteral("x")));
-                        // Long enough for the run to let the window paint.
-                        QTest::qSleep(60);
-                        typed = true;
-                    } else if (value == 10) {
-                        shownMidway = text2()->toPlainText();
-                    }
-                });
-        action("mnuSiftSift")->trigger();
-        QVERIFY(typed);
-        QCoreApplication::processEvents();
+        int barMidway = -1;
+        siftHeldAt(5, [&] {
+            // The run waits before its sixth file; the window meanwhile gets a key, a click
+            // and a wheel turn, all dropped, and goes on painting.
+            QTest::keyClick(text1(), Qt::Key_X);
+            QTest::mouseClick(control<QRadioButton>("Option2"), Qt::LeftButton);
+            QWheelEvent wheel(QPointF(5, 5), text2()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(text2()->viewport(), &wheel);
+            const int before = paints.count;
+            text2()->viewport()->update();
+            QTRY_VERIFY(paints.count > before);
+            QTRY_VERIFY(text2()->text().contains(tmp.filePath("src/f04.txt")));
+            shownMidway = text2()->text();
+            auto *bar = control<QProgressBar>("ProgressBar1");
+            QTRY_COMPARE(bar->value(), bar->maximum() / 4);
+            barMidway = bar->value();
+        });
         QCOMPARE(text1()->text(), QStringLiteral("*.*"));
-        // The log box showed the entries of the first files while the run went on.
-        QVERIFY2(shownMidway.contains(tmp.filePath("src/f04.txt")), qPrintable(shownMidway));
+        QVERIFY(control<QRadioButton>("Option1")->isChecked());
+        // The log box showed the entries of the first files while the run went on, and the
+        // bar a quarter of the way.
+        QVERIFY(!shownMidway.contains(tmp.filePath("src/f05.txt")));
         QVERIFY(!shownMidway.contains(QStringLiteral("Summary")));
+        auto *bar = control<QProgressBar>("ProgressBar1");
+        QCOMPARE(barMidway, bar->maximum() / 4);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void aMessageBoxTakesItsOkDuringARun()
+    {
+        // The real box this time: the run waits for it, and its OK button takes a click
+        // while everything else is refused.
+        MessageBox::setAnswer({});
+        QTemporaryDir tmp;
+        placeFile(tmp.filePath("src/apple.txt"));
+        placeFile(tmp.filePath("src/berry.txt"));
+        placeFile(tmp.filePath("dst/B"));
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+
+        QString shown;
+        bool runningMeanwhile = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            shown = box->text();
+            runningMeanwhile = m_sorter->isRunning();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        answer.start(20);
+        action("mnuSiftSift")->trigger();
+
+        QVERIFY2(shown.startsWith(QStringLiteral("Error ")), qPrintable(shown));
+        QVERIFY(runningMeanwhile);
+        QVERIFY(!m_sorter->isRunning());
+        QVERIFY(QFile::exists(tmp.filePath("dst/A/apple.txt")));
+        QVERIFY(text2()->text().endsWith(QStringLiteral("\r\n")));
+    }
+
+    void optionsTakeAClickAnywhereOnThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Copy files") << QStringLiteral("Option2");
+        QTest::newRow("Overwrite existing files") << QStringLiteral("Check1");
+    }
+    void optionsTakeAClickAnywhereOnThem()
+    {
+        QFETCH(QString, name);
+        auto *button = control<QAbstractButton>(qPrintable(name));
+        QVERIFY(!button->isChecked());
+        // Far right of the control, past its text.
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          QPoint(button->width() - 2, button->height() - 2));
+        QVERIFY(button->isChecked());
+        if (name == QLatin1String("Option2"))
+            QVERIFY(!control<QRadioButton>("Option1")->isChecked());
     }
 };
 

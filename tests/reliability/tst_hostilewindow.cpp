@@ -13,6 +13,7 @@
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/VisibleName.h"
 #include "platform/fs/Volume.h"
+#include "sift/SiftWorker.h"
 #include "ui/main/Sorter.h"
 
 #include <QAction>
@@ -893,11 +894,11 @@ void TestHostileWindow::vanishedDuringARun()
     const QByteArray gone = what == QLatin1String("source") ? tree.src : tree.dst;
     const QByteArray renamed = gone + "-renamed";
     bool vanished = false;
-    connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
-            [&](int value) {
-                if (value == 1 && !vanished)
-                    vanished = ::rename(gone.constData(), renamed.constData()) == 0;
-            });
+    SiftWorker::setFileHook([&](qsizetype index) {
+        if (index == 1 && !vanished)
+            vanished = ::rename(gone.constData(), renamed.constData()) == 0;
+    });
+    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
 
     SiftInvariant invariant(windowRequest(), {tree.root});
     RunRecord record;

@@ -3,15 +3,18 @@
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowDecoration.h"
 #include "platform/WindowFonts.h"
+#include "platform/controls/CheckBox.h"
 #include "platform/controls/DriveList.h"
 #include "platform/controls/FileList.h"
 #include "platform/controls/FolderList.h"
 #include "platform/controls/LogBox.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PosixFileSystem.h"
-#include "sift/SiftRun.h"
+#include "sift/SiftWorker.h"
 #include "ui/SecondaryWindows.h"
 #include "ui/main/SorterLayout.h"
 
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,13 +33,14 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QWindow>
 
 #include <utility>
 
 namespace {
 
-// How long a run may go without letting the window paint.
-constexpr qint64 paintIntervalMs = 30;
+// The bar's range: fine enough for bytes within one file of many.
+constexpr int progressSteps = 10000;
 
 bool isUserInput(QEvent::Type type)
 {
@@ -64,12 +69,23 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+// Whether target belongs to the message box a run is waiting on.
+bool inMessageBox(QObject *target)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    if (target->isWidgetType())
+        return static_cast<QWidget *>(target)->window() == modal;
+    return target->isWindowType() && target == static_cast<QObject *>(modal->windowHandle());
+}
+
 } // namespace
 
-Sorter::Sorter(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+Sorter::Sorter(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Sorter"));
+    keepTitleOnly(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(applicationIcon());
     setFont(windowFont());
@@ -175,14 +191,14 @@ void Sorter::buildControls()
     inFrame(m_destinationFolders, SorterLayout::control("Dir2"), tr("Select a destination folder"));
     m_destinationDrives = new DriveList(m_destinationFrame);
     inFrame(m_destinationDrives, SorterLayout::control("Drive2"), tr("Select destination drive"));
-    m_moveChoice = new QRadioButton(tr("Move files"), m_destinationFrame);
+    m_moveChoice = new OptionButton(tr("Move files"), m_destinationFrame);
     inFrame(m_moveChoice, SorterLayout::control("Option1"),
             tr("Move files from source to destination"));
-    m_copyChoice = new QRadioButton(tr("Copy files"), m_destinationFrame);
+    m_copyChoice = new OptionButton(tr("Copy files"), m_destinationFrame);
     inFrame(m_copyChoice, SorterLayout::control("Option2"),
             tr("Copy files from source to destination"));
     m_moveChoice->setChecked(true);
-    m_overwriteChoice = new QCheckBox(tr("Overwrite existing files"), m_destinationFrame);
+    m_overwriteChoice = new CheckBox(tr("Overwrite existing files"), m_destinationFrame);
     inFrame(m_overwriteChoice, SorterLayout::control("Check1"), tr("Overwrite existing files"));
 
     m_progressFrame = frame(SorterLayout::control("Frame3"), tr("Progress"));
@@ -372,11 +388,20 @@ void Sorter::run()
     request.move = m_moveChoice->isChecked();
     request.maskText = m_mask->text();
 
+    // The run works on a thread of its own; the window goes on painting and drops every
+    // input meanwhile (a message box the run waits on excepted), so nothing the run reads
+    // can change under it.
     m_running = true;
-    const auto runOver = qScopeGuard([this] { m_running = false; });
-    PosixFileSystem fileSystem;
-    SiftRun sift(fileSystem, *m_log, *this);
-    sift.run(request);
+    qApp->installEventFilter(this);
+    const auto runOver = qScopeGuard([this] {
+        qApp->removeEventFilter(this);
+        m_running = false;
+    });
+    SiftWorker worker(*m_log, *this);
+    QEventLoop untilEnded;
+    connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
+    worker.start(std::move(request), std::make_unique<PosixFileSystem>());
+    untilEnded.exec();
 }
 
 QString Sorter::untrappedText(const FsError &error)
@@ -396,22 +421,38 @@ void Sorter::showMessage(const QString &text)
 
 void Sorter::runStarted(qsizetype fileCount)
 {
-    // The bar stays visible and shows how far the run has come.
-    m_progress->setRange(0, static_cast<int>(qMin<qsizetype>(fileCount, INT_MAX)));
+    // The bar stays visible and shows how far the run has come, by bytes within a file
+    // being copied.
+    m_runFiles = fileCount;
+    m_runIndex = 0;
+    m_progress->setRange(0, progressSteps);
     m_progress->setValue(0);
-    m_sincePaint.start();
-    keepPainting();
 }
 
 void Sorter::fileStarting(qsizetype index)
 {
-    m_progress->setValue(static_cast<int>(qMin<qsizetype>(index, INT_MAX)));
-    if (m_sincePaint.elapsed() >= paintIntervalMs)
-        keepPainting();
+    m_runIndex = index;
+    showProgress(0);
+}
+
+void Sorter::fileProgress(qint64 copied, qint64 total)
+{
+    showProgress(total > 0 ? double(copied) / double(total) : 0);
+}
+
+void Sorter::showProgress(double withinFile)
+{
+    if (m_runFiles <= 0)
+        return;
+    const double done = (double(m_runIndex) + qBound(0.0, withinFile, 1.0)) / double(m_runFiles);
+    m_progress->setValue(qMin(progressSteps, int(done * progressSteps)));
 }
 
 void Sorter::runFinished()
 {
+    m_progress->setValue(progressSteps);
+    // The caret stays at the end of the last entry; the summary below it comes into view.
+    m_log->showEnd();
     // Moved files leave the source list, new letter folders appear in the destination.
     try {
         m_sourceFiles->refresh();
@@ -421,23 +462,9 @@ void Sorter::runFinished()
     }
 }
 
-void Sorter::keepPainting()
-{
-    // Input that arrives meanwhile is dropped, not kept for after the run: the window
-    // takes none while a run lasts.
-    m_dropInput = true;
-    qApp->installEventFilter(this);
-    const auto inputBack = qScopeGuard([this] {
-        qApp->removeEventFilter(this);
-        m_dropInput = false;
-    });
-    QCoreApplication::processEvents();
-    m_sincePaint.start();
-}
-
 bool Sorter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_dropInput && isUserInput(event->type()))
+    if (m_running && isUserInput(event->type()) && !inMessageBox(watched))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

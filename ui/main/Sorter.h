@@ -3,7 +3,6 @@
 #include "platform/fs/FilePattern.h"
 #include "sift/SiftObserver.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <optional>
@@ -71,9 +70,10 @@ private:
     void showMessage(const QString &text) override;
     void runStarted(qsizetype fileCount) override;
     void fileStarting(qsizetype index) override;
+    void fileProgress(qint64 copied, qint64 total) override;
     void runFinished() override;
-    // Lets the window paint during a run while user input is dropped.
-    void keepPainting();
+    // Shows the run at the current file, withinFile (0 to 1) of it done.
+    void showProgress(double withinFile);
 
     QWidget *m_client = nullptr;
     QGroupBox *m_sourceFrame = nullptr;
@@ -108,6 +108,6 @@ private:
     bool m_maskTyped = false;
 
     bool m_running = false;
-    bool m_dropInput = false;
-    QElapsedTimer m_sincePaint;
+    qsizetype m_runFiles = 0;
+    qsizetype m_runIndex = 0;
 };
