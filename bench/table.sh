@@ -1,4 +1,8 @@
-# The table of bench/run, printed from the results it kept in $RES (sourced by it).
+# The table of bench/run, printed from the results it kept (sourced by it), or again
+# from a folder it kept them in: bash bench/table.sh FOLDER
+[ $# -ge 1 ] && RES=$1
+. "$RES/settings"
+. "$(dirname "${BASH_SOURCE[0]}")/shared.sh"
 
 median() { # KEY [COLUMN]: the median of a row's kept values, empty when there are none
     local file="$RES/$1"
@@ -182,8 +186,8 @@ rows_syscalls() { # FS
 
 {
     echo
-    echo "Medians of $RUNS runs after a warm-up; $(nproc) cores ($(lscpu | sed -n 's/^Model name: *//p' | head -1)), Linux $(uname -r)."
-    echo "File systems: ${FS_LIST[*]}$([ "$(id -u)" = 0 ] && echo " (loop images of 64 GB, tmpfs of 16 GB, in $(stat -f -c %T "$WORK") at $WORK)"); cross-device rows move from $(stat -f -c %T "$WORK") onto the one named."
+    echo "Medians of $RUNS runs after a warm-up; $MACHINE."
+    echo "File systems: ${FS_LIST[*]}: $WHERE."
     echo "Peers (Python, rsync, shell loops) run $REFERENCE_RUNS times, no warm-up; shell loops at $(short "$SMALLEST") files and on the photos only."
     echo
     line "file system" row median against median ratio goal verdict
