@@ -73,8 +73,13 @@ rows_copy() { # FS N
     compare "$1" "copy $k: Python shutil.copy2" "$1.copy$2.python" floor "$1.copy$2.floor" ""
     compare "$1" "copy $k: rsync -a" "$1.copy$2.rsync" floor "$1.copy$2.floor" ""
     compare "$1" "copy $k: shell cp -n loop" "$1.copy$2.shell" floor "$1.copy$2.floor" ""
-    compare "$1" "cross-device move $(short "$2") x 16 KiB onto $1: ordwick-sift" "$1.xdev$2.sift" \
-        floor "$1.xdev$2.floor" 1.1
+}
+
+rows_xdev() { # FS
+    for n in ${XDEV_SIZES:-$SIZES}; do
+        compare "$1" "cross-device move $(short "$n") x 16 KiB onto $1: ordwick-sift" "$1.xdev$n.sift" \
+            floor "$1.xdev$n.floor" 1.1
+    done
 }
 
 rows_photos() { # FS
@@ -197,6 +202,7 @@ rows_syscalls() { # FS
             rows_move "$fs" "$n"
             rows_copy "$fs" "$n"
         done
+        rows_xdev "$fs"
         rows_photos "$fs"
         rows_growth "$fs"
         for n in $SIZES; do
