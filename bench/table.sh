@@ -136,21 +136,46 @@ memory() { # FS WHAT KEY N LIMIT_MB: the limit applies at a million files
         "${limit:+< $limit MB}" "$(verdict "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')" "$limit")"
 }
 
+# timed FS WHAT KEY LIMIT_MS [AGAINST AGAINST_SECONDS]: a time of its own against a goal
+# (a report without one), beside another figure where given
+timed() {
+    local mine
+    mine=$(median "$3")
+    line "$1" "$2" "$(seconds "$mine" || status "$3")" "${5:-}" "$(seconds "${6:-}" || true)" "" \
+        "${4:+<= $4 ms}" "$(verdict "$mine" "$([ -n "$4" ] && awk -v l="$4" 'BEGIN { print l / 1000 }')")"
+}
+
 rows_window() { # FS
-    local k gap
+    local k
     for n in $SIZES; do
         k=$(short "$n")
         compare "$1" "window sift $k: Sorter" "$1.win$n.total" ordwick-sift "$1.move$n.sift" ""
         [ -e "$RES/$1.win$n.gap" ] || continue
-        gap=$(median "$1.win$n.gap")
-        line "$1" "window sift $k: longest stretch without painting" "$(seconds "$gap")" "" "" "" "" report
-        line "$1" "window $k: opening Dir1 (File1 lists, no painting)" "$(seconds "$(median "$1.win$n.list")")" \
-            "" "" "" "" report
+        timed "$1" "window sift $k: longest stretch without painting" "$1.win$n.gap" ""
+        timed "$1" "window $k: opening Dir1 (File1 lists, no painting)" "$1.win$n.list" ""
     done
-    [ -e "$RES/$1.mask" ] || return 0
-    line "$1" "mask keystroke, folder of $(short "$LARGEST"): File1 re-list and paint" \
-        "$(seconds "$(median "$1.mask")")" "" "" "" "$([ "$LARGEST" -ge 1000000 ] && echo "<= 50 ms")" \
-        "$(verdict "$(median "$1.mask")" "$([ "$LARGEST" -ge 1000000 ] && echo 0.05)")"
+}
+
+rows_mask() { # FS: the median key and the slowest; the goal is for a folder of a million
+    local kind key masks slowest limit=""
+    [ "${MASK_FILES:-0}" -ge 1000000 ] && limit=50
+    for kind in jpg all; do
+        key="$1.mask.$kind"
+        [ -e "$RES/$key" ] || continue
+        masks='"*.jp" <-> "*.jpg"'
+        [ $kind = all ] && masks='"*.*" <-> "*.*g"'
+        slowest=$([ -e "$RES/$key.bad" ] || sort -g "$RES/$key" | tail -n 1)
+        timed "$1" "mask keystroke, folder of $(short "$MASK_FILES"), $masks: until File1 painted" "$key" \
+            "$limit" "slowest key" "$slowest"
+    done
+}
+
+rows_bigfile() { # one 4 GiB file from the temporary folder onto a tmpfs of its own
+    # Throughput at least 0.95 x cp's is a time at most 1/0.95 = 1.053 x cp's.
+    compare tmpfs "one 4 GiB file copied to tmpfs: ordwick-sift --copy" big.sift cp big.cp 1.053
+    compare tmpfs "one 4 GiB file copied to tmpfs: window Sift" big.win.total cp big.cp ""
+    [ -e "$RES/big.win.gap" ] || return 0
+    timed tmpfs "window copy of one 4 GiB file to tmpfs: longest stretch without painting" big.win.gap 50
 }
 
 rows_list() { # FS
@@ -211,7 +236,9 @@ rows_syscalls() { # FS
         done
         rows_list "$fs"
         rows_window "$fs"
+        rows_mask "$fs"
     done
+    rows_bigfile
     if wants syscalls; then
         echo
         echo "System calls per file, strace -f -c at $SYSCALL_FILES files (start-up included, about 0.1 a file)."
