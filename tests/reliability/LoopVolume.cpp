@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -103,6 +105,41 @@ QList<LoopVolume::Kind> LoopVolume::allKinds()
 const char *LoopVolume::name(Kind kind)
 {
     return recipeFor(kind).name;
+}
+
+bool LoopVolume::holdsLinks(Kind kind)
+{
+    return kind != Kind::Exfat && kind != Kind::Fat32;
+}
+
+namespace {
+
+std::map<LoopVolume::Kind, std::unique_ptr<LoopVolume>> &sharedVolumes()
+{
+    static std::map<LoopVolume::Kind, std::unique_ptr<LoopVolume>> volumes;
+    return volumes;
+}
+
+} // namespace
+
+LoopVolume &LoopVolume::shared(Kind kind)
+{
+    auto &slot = sharedVolumes()[kind];
+    if (kind == Kind::Fat32)
+        slot.reset();
+    if (!slot)
+        slot = std::make_unique<LoopVolume>(kind);
+    return *slot;
+}
+
+void LoopVolume::releaseShared()
+{
+    sharedVolumes().clear();
+}
+
+QString LoopVolume::caseTemplate() const
+{
+    return QFile::decodeName(m_mountPoint) + QStringLiteral("/case-XXXXXX");
 }
 
 LoopVolume::LoopVolume(Kind kind) : m_kind(kind)
