@@ -164,7 +164,9 @@ void TestDiskFaults::diskFullMidCopy()
     const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
     VERIFY_KEPT(run.problems);
     const RunRecord &record = run.record;
-    if (!limit.startsWith("nr_inodes") && overwrite) {
+    // btrfs tells its free room only roughly: a 3 MiB file may still find room there.
+    const bool roomKnown = !onVolume || kind != LoopVolume::Kind::Btrfs;
+    if (!limit.startsWith("nr_inodes") && overwrite && roomKnown) {
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 61.")),
                  qPrintable(messageOf(record)));
@@ -418,7 +420,15 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
 
     const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
     VERIFY_KEPT(run.problems);
-    QCOMPARE(run.record.outcome, SiftOutcome::Completed);
+    if (move && files == "the runner's own files" && onVolume && !LoopVolume::holdsLinks(kind)) {
+        // The link cannot stand there as a link: the move stops at it, the files before it
+        // moved (a copy places what it leads to).
+        QCOMPARE(run.record.outcome, SiftOutcome::Failed);
+        QVERIFY2(run.record.messages.value(0).startsWith(QStringLiteral("Error ")),
+                 qPrintable(run.record.messages.value(0)));
+    } else {
+        QCOMPARE(run.record.outcome, SiftOutcome::Completed);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDiskFaults)
