@@ -43,7 +43,11 @@ SiftRequest listedRequest(const QByteArray &source, const QByteArray &destinatio
 CheckedRun siftAndCheck(const QByteArray &source, const QByteArray &destination, bool move,
                         bool overwrite, const QList<QByteArray> &extraRoots)
 {
-    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    return siftAndCheck(listedRequest(source, destination, move, overwrite), extraRoots);
+}
+
+CheckedRun siftAndCheck(const SiftRequest &request, const QList<QByteArray> &extraRoots)
+{
     const SiftInvariant invariant(request, extraRoots);
     PosixFileSystem fileSystem;
     CheckedRun run;

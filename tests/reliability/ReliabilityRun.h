@@ -21,6 +21,8 @@ struct CheckedRun
 // against the disk as it stood before (and the extra roots given).
 CheckedRun siftAndCheck(const QByteArray &source, const QByteArray &destination, bool move,
                         bool overwrite, const QList<QByteArray> &extraRoots = {});
+// The same for a request made beforehand.
+CheckedRun siftAndCheck(const SiftRequest &request, const QList<QByteArray> &extraRoots = {});
 // The four ways a run goes: move or copy, overwrite off or on.
 struct SiftMode
 {
