@@ -131,22 +131,13 @@ void TestDiskFaults::diskFullMidCopy()
     ByteNamedTempDir dir;
     const QByteArray source = dir.filePath("src");
     makeFolder(source);
-    std::optional<TmpfsMount> full;
-    std::optional<ByteNamedTempDir> volumeDir;
-    QByteArray destination;
-    if (onVolume) {
-        LoopVolume &volume = LoopVolume::shared(kind);
-        if (!volume.isMounted())
-            QSKIP(qPrintable(volume.skipReason()));
-        volumeDir.emplace(volume.caseTemplate());
-        QVERIFY(volumeDir->isValid());
-        destination = volumeDir->filePath("dest");
-        makeFolder(destination);
-    } else {
-        full.emplace(dir.filePath("full"), limit.constData());
-        REQUIRE_MOUNTED(*full);
-        destination = full->path();
-    }
+    std::optional<DestinationFolder> full;
+    if (onVolume)
+        full.emplace(kind);
+    else
+        full.emplace(dir.filePath("full"), true, limit.constData());
+    REQUIRE_VOLUME(*full);
+    const QByteArray &destination = full->path();
     makeFolder(destination + "/B");
     writeFile(destination + "/B/big.bin", "the old big.bin, which must survive");
     writeFile(source + "/apple.txt", "apple");
@@ -157,7 +148,7 @@ void TestDiskFaults::diskFullMidCopy()
     writeFile(source + "/elder.txt", "elder");
     std::optional<Filler> filler;
     if (onVolume) {
-        filler.emplace(volumeDir->filePath("filler"), 1 << 20);
+        filler.emplace(full->volumeFolder()->filePath("filler"), 1 << 20);
         QVERIFY(filler->filled());
     }
 
@@ -354,22 +345,13 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
     ByteNamedTempDir dir;
     TmpfsMount from(dir.filePath("from"));
     REQUIRE_MOUNTED(from);
-    std::optional<TmpfsMount> to;
-    std::optional<ByteNamedTempDir> volumeDir;
-    QByteArray destination;
-    if (onVolume) {
-        LoopVolume &volume = LoopVolume::shared(kind);
-        if (!volume.isMounted())
-            QSKIP(qPrintable(volume.skipReason()));
-        volumeDir.emplace(volume.caseTemplate());
-        QVERIFY(volumeDir->isValid());
-        destination = volumeDir->filePath("dest");
-        makeFolder(destination);
-    } else {
-        to.emplace(dir.filePath("to"));
-        REQUIRE_MOUNTED(*to);
-        destination = to->path();
-    }
+    std::optional<DestinationFolder> to;
+    if (onVolume)
+        to.emplace(kind);
+    else
+        to.emplace(dir.filePath("to"), true);
+    REQUIRE_VOLUME(*to);
+    const QByteArray &destination = to->path();
     // FAT and exFAT count time from 1980 on: an earlier one cannot arrive there.
     const bool fatTimes = onVolume && !LoopVolume::holdsLinks(kind);
     const QByteArray source = from.path();

@@ -6,6 +6,7 @@
 #include "ByteNamedTempDir.h"
 #include "FaultFsMount.h"
 #include "LoopVolume.h"
+#include "VolumeFolder.h"
 #include "ReliabilityRun.h"
 
 #include "platform/fs/PosixFileSystem.h"
@@ -144,21 +145,20 @@ void TestInjectedFaults::faults()
     const QByteArray armed = dir.filePath("armed");
     const QByteArrayList armedBy{"--armed-by", armed};
     // The folders the mounts show, on the disk or on a loop volume.
-    std::optional<ByteNamedTempDir> volumeDir;
+    std::optional<VolumeFolder> volumeFolder;
     if (onVolume) {
-        LoopVolume &volume = LoopVolume::shared(kind);
-        if (!volume.isMounted())
-            QSKIP(qPrintable(volume.skipReason()));
-        volumeDir.emplace(volume.caseTemplate());
-        QVERIFY(volumeDir->isValid());
+        volumeFolder.emplace(kind);
+        REQUIRE_VOLUME(*volumeFolder);
     }
-    const ByteNamedTempDir &backing = volumeDir ? *volumeDir : dir;
-    FaultFsMount source(backing.filePath("source-files"), dir.filePath("src"),
+    const auto backing = [&](const QByteArray &name) {
+        return volumeFolder ? volumeFolder->filePath(name) : dir.filePath(name);
+    };
+    FaultFsMount source(backing("source-files"), dir.filePath("src"),
                         sourceOptions + (oneMount ? destinationOptions : QByteArrayList()) +
                             armedBy);
     std::optional<FaultFsMount> destination;
     if (!oneMount) {
-        destination.emplace(backing.filePath("destination-files"), dir.filePath("dest"),
+        destination.emplace(backing("destination-files"), dir.filePath("dest"),
                             destinationOptions + armedBy);
         REQUIRE_FAULTFS(*destination);
     }

@@ -322,22 +322,18 @@ void TestRaceFaults::neverClobbers()
     ::mkdir(source.constData(), 0755);
     ::mkdir(elsewhere.constData(), 0755);
     // Made here, before the child: the volume must outlive it.
-    LoopVolume *volume = onVolume ? &LoopVolume::shared(kind) : nullptr;
-    if (volume && !volume->isMounted())
-        QSKIP(qPrintable(volume->skipReason()));
-    std::optional<ByteNamedTempDir> volumeDir;
-    if (volume) {
-        volumeDir.emplace(volume->caseTemplate());
-        QVERIFY(volumeDir->isValid());
-    }
-    const bool sourceOnVolume = volume && !otherDevice;
-    const QByteArray sourceFolder = sourceOnVolume ? volumeDir->filePath("src") : source;
+    std::optional<DestinationFolder> folder;
+    if (onVolume)
+        folder.emplace(kind);
+    else
+        folder.emplace(dir.filePath("dest"), otherDevice);
+    REQUIRE_VOLUME(*folder);
+    const QByteArray &destination = folder->path();
+    const bool sourceOnVolume = onVolume && !otherDevice;
+    const QByteArray sourceFolder =
+        sourceOnVolume ? folder->volumeFolder()->filePath("src") : source;
     if (sourceOnVolume)
         makeFolder(sourceFolder);
-    const DestinationFolder folder(volume ? volumeDir->filePath("dest") : dir.filePath("dest"),
-                                   otherDevice && !volume);
-    REQUIRE_MOUNTED(folder);
-    const QByteArray &destination = folder.path();
     ::mkdir((destination + "/B").constData(), 0755);
     writeFile(destination + "/B/banana.txt", "the old banana");
     writeFile(elsewhere + "/victim", "a file elsewhere, never to be written through a link");
