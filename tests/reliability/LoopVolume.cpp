@@ -34,13 +34,13 @@ Recipe recipeFor(LoopVolume::Kind kind)
 {
     switch (kind) {
     case LoopVolume::Kind::Exfat:
-        return {"exFAT", 64, {"mkfs.exfat"}, "mount.exfat-fuse", {}, nullptr};
+        return {"exFAT", 32, {"mkfs.exfat"}, "mount.exfat-fuse", {}, nullptr};
     case LoopVolume::Kind::Fat32:
         return {"FAT32", 64, {"mkfs.vfat", "-F", "32"}, "fusefat", {"-o", "rw+"}, nullptr};
     case LoopVolume::Kind::Ntfs:
-        return {"NTFS", 64, {"mkfs.ntfs", "-F", "-Q"}, "ntfs-3g", {}, nullptr};
+        return {"NTFS", 32, {"mkfs.ntfs", "-F", "-Q"}, "ntfs-3g", {}, nullptr};
     case LoopVolume::Kind::NtfsIgnoreCase:
-        return {"NTFS ignoring case",  64,     {"mkfs.ntfs", "-F", "-Q"}, "lowntfs-3g",
+        return {"NTFS ignoring case",  32,     {"mkfs.ntfs", "-F", "-Q"}, "lowntfs-3g",
                 {"-o", "ignore_case"}, nullptr};
     case LoopVolume::Kind::Xfs:
         return {"XFS", 320, {"mkfs.xfs", "-q"}, QString(), {}, "xfs"};

@@ -69,7 +69,8 @@ public:
                 offset += length;
                 continue;
             }
-            const ssize_t written = ::write(fd, chunk.constData(), qMin<qint64>(length, chunk.size()));
+            const ssize_t written =
+                ::write(fd, chunk.constData(), qMin<qint64>(length, chunk.size()));
             if (written <= 0)
                 break;
             offset += written;
@@ -112,10 +113,15 @@ void TestDiskFaults::diskFullMidCopy_data()
                 << mode.overwrite;
     }
     using Kind = LoopVolume::Kind;
+    // Filling a FUSE volume means writing it whole: there only the modes where an old
+    // file is at stake.
     for (const Kind kind : {Kind::Exfat, Kind::Ntfs, Kind::Xfs, Kind::Btrfs}) {
-        for (const SiftMode &mode : siftModes)
-            QTest::addRow("%s filled up to 1 MiB, %s", LoopVolume::name(kind), mode.name)
-                << QByteArray("1 MiB left") << true << kind << mode.move << mode.overwrite;
+        const bool written = kind == Kind::Exfat || kind == Kind::Ntfs;
+        for (const SiftMode &mode : siftModes) {
+            if (!written || mode.overwrite)
+                QTest::addRow("%s filled up to 1 MiB, %s", LoopVolume::name(kind), mode.name)
+                    << QByteArray("1 MiB left") << true << kind << mode.move << mode.overwrite;
+        }
     }
 }
 
@@ -301,8 +307,8 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
         const char *files;
         QList<Kind> volumes;
     } cases[] = {
-        {"the runner's own files", {Kind::Exfat, Kind::Ntfs, Kind::NtfsIgnoreCase, Kind::Xfs,
-                                    Kind::Btrfs}},
+        {"the runner's own files",
+         {Kind::Exfat, Kind::Ntfs, Kind::NtfsIgnoreCase, Kind::Xfs, Kind::Btrfs}},
         // Only these volumes keep owners, modes and attributes at all.
         {"another user's set-id programs", {Kind::Xfs, Kind::Btrfs}},
         {"another user's private file with attributes and an ACL", {Kind::Xfs, Kind::Btrfs}},
@@ -386,8 +392,9 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
         } own[] = {
             {"apple.txt", 0644, 1'000'000'000, 0},
             {"binary.sh", 0755, fatTimes ? 315'619'200 : 1, 0}, // 1980-01-02
-            {"cert.pem", 0600, 4'102'444'800, 999'999'999}, // 2100
-            {"docs.txt", 0444, 1'234'567'890, 123'456'789}, {"exec.bin", 04755, 1'500'000'000, 1},
+            {"cert.pem", 0600, 4'102'444'800, 999'999'999},     // 2100
+            {"docs.txt", 0444, 1'234'567'890, 123'456'789},
+            {"exec.bin", 04755, 1'500'000'000, 1},
             {"fixed.txt", 01640, 1'600'000'000, 500},
         };
         for (const auto &file : own) {

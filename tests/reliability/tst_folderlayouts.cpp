@@ -253,8 +253,8 @@ void TestFolderLayouts::obstacles_data()
     for (const auto &obstacle : obstacles) {
         for (const SiftMode &mode : siftModes)
             QTest::addRow("%s, %s", obstacle.name, mode.name)
-                << QByteArray(obstacle.name) << obstacle.number << false << Kind::Xfs
-                << mode.move << mode.overwrite;
+                << QByteArray(obstacle.name) << obstacle.number << false << Kind::Xfs << mode.move
+                << mode.overwrite;
         for (const Kind kind : obstacle.volumes) {
             for (const SiftMode &mode : siftModes)
                 QTest::addRow("%s, on %s, %s", obstacle.name, LoopVolume::name(kind), mode.name)

@@ -6,8 +6,8 @@
 #include "ByteNamedTempDir.h"
 #include "FaultFsMount.h"
 #include "LoopVolume.h"
-#include "VolumeFolder.h"
 #include "ReliabilityRun.h"
+#include "VolumeFolder.h"
 
 #include "platform/fs/PosixFileSystem.h"
 

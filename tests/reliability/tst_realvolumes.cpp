@@ -10,7 +10,6 @@
 
 #include <sys/stat.h>
 
-
 class TestRealVolumes : public QObject
 {
     Q_OBJECT
