@@ -216,3 +216,11 @@ LoopVolume::~LoopVolume()
     }
     ::umount2(m_mountPoint.constData(), MNT_DETACH);
 }
+
+QList<VolumePlace> volumePlaces(const QList<LoopVolume::Kind> &kinds, const char *preposition)
+{
+    QList<VolumePlace> places{{QByteArray(), false, LoopVolume::Kind::Xfs}};
+    for (const LoopVolume::Kind kind : kinds)
+        places.append({", " + QByteArray(preposition) + ' ' + LoopVolume::name(kind), true, kind});
+    return places;
+}

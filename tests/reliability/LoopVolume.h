@@ -56,3 +56,14 @@ private:
     bool m_mounted = false;
     QString m_skipReason;
 };
+
+// Where a table's case runs: on the disk (kind unused), then on each volume given. The
+// row name's part is empty for the disk, else ", on exFAT" (with the preposition given).
+struct VolumePlace
+{
+    QByteArray rowName;
+    bool onVolume;
+    LoopVolume::Kind kind;
+};
+QList<VolumePlace> volumePlaces(const QList<LoopVolume::Kind> &kinds,
+                                const char *preposition = "on");

@@ -314,13 +314,11 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
         {"another user's private file with attributes and an ACL", {Kind::Xfs, Kind::Btrfs}},
     };
     for (const auto &files : cases) {
-        for (const SiftMode &mode : siftModes)
-            QTest::addRow("%s, %s", files.files, mode.name)
-                << QByteArray(files.files) << false << Kind::Xfs << mode.move << mode.overwrite;
-        for (const Kind kind : files.volumes) {
+        for (const VolumePlace &place : volumePlaces(files.volumes, "onto")) {
             for (const SiftMode &mode : siftModes)
-                QTest::addRow("%s, onto %s, %s", files.files, LoopVolume::name(kind), mode.name)
-                    << QByteArray(files.files) << true << kind << mode.move << mode.overwrite;
+                QTest::addRow("%s%s, %s", files.files, place.rowName.constData(), mode.name)
+                    << QByteArray(files.files) << place.onVolume << place.kind << mode.move
+                    << mode.overwrite;
         }
     }
 }
