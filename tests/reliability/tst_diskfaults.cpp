@@ -297,6 +297,7 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
     QTest::addColumn<QByteArray>("files");
     QTest::addColumn<bool>("onVolume"); // the destination on it, else another tmpfs
     QTest::addColumn<LoopVolume::Kind>("kind");
+    QTest::addColumn<bool>("back"); // the source on the volume, the destination a tmpfs
     addSiftModeColumns(false);
     using Kind = LoopVolume::Kind;
     // Another user's files, as root sees them in a shared folder: a copy belongs to
@@ -314,11 +315,15 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
         {"another user's private file with attributes and an ACL", {Kind::Xfs, Kind::Btrfs}},
     };
     for (const auto &files : cases) {
-        for (const VolumePlace &place : volumePlaces(files.volumes, "onto")) {
-            for (const SiftMode &mode : siftModes)
-                QTest::addRow("%s%s, %s", files.files, place.rowName.constData(), mode.name)
-                    << QByteArray(files.files) << place.onVolume << place.kind << mode.move
-                    << mode.overwrite;
+        for (const bool back : {false, true}) {
+            for (const VolumePlace &place : volumePlaces(files.volumes, back ? "from" : "onto")) {
+                if (back && !place.onVolume)
+                    continue;
+                for (const SiftMode &mode : siftModes)
+                    QTest::addRow("%s%s, %s", files.files, place.rowName.constData(), mode.name)
+                        << QByteArray(files.files) << place.onVolume << place.kind << back
+                        << mode.move << mode.overwrite;
+            }
         }
     }
 }
@@ -344,21 +349,32 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
     QFETCH(QByteArray, files);
     QFETCH(bool, onVolume);
     QFETCH(LoopVolume::Kind, kind);
+    QFETCH(bool, back);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
-    TmpfsMount from(dir.filePath("from"));
-    REQUIRE_MOUNTED(from);
+    std::optional<TmpfsMount> from;
+    std::optional<VolumeFolder> fromVolume;
+    QByteArray source;
+    if (back) {
+        fromVolume.emplace(kind);
+        REQUIRE_VOLUME(*fromVolume);
+        source = fromVolume->filePath("src");
+        makeFolder(source);
+    } else {
+        from.emplace(dir.filePath("from"));
+        REQUIRE_MOUNTED(*from);
+        source = from->path();
+    }
     std::optional<DestinationFolder> to;
-    if (onVolume)
+    if (onVolume && !back)
         to.emplace(kind);
     else
         to.emplace(dir.filePath("to"), true);
     REQUIRE_VOLUME(*to);
     const QByteArray &destination = to->path();
-    // FAT and exFAT count time from 1980 on: an earlier one cannot arrive there.
-    const bool fatTimes = onVolume && !LoopVolume::holdsLinks(kind);
-    const QByteArray source = from.path();
+    // FAT and exFAT count time from 1980 on and hold no links.
+    const bool fatVolume = onVolume && !LoopVolume::holdsLinks(kind);
     makeFolder(destination + "/A");
     writeFile(destination + "/A/apple.txt", "an older apple", 0600);
     if (files == "another user's set-id programs") {
@@ -389,25 +405,28 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
             long nanoseconds;
         } own[] = {
             {"apple.txt", 0644, 1'000'000'000, 0},
-            {"binary.sh", 0755, fatTimes ? 315'619'200 : 1, 0}, // 1980-01-02
-            {"cert.pem", 0600, 4'102'444'800, 999'999'999},     // 2100
+            {"binary.sh", 0755, fatVolume ? 315'619'200 : 1, 0}, // 1980-01-02
+            {"cert.pem", 0600, 4'102'444'800, 999'999'999},      // 2100
             {"docs.txt", 0444, 1'234'567'890, 123'456'789},
             {"exec.bin", 04755, 1'500'000'000, 1},
             {"fixed.txt", 01640, 1'600'000'000, 500},
         };
         for (const auto &file : own) {
             const QByteArray path = source + '/' + file.name;
-            writeFile(path, patterned(70'000, file.name[0]), file.mode);
+            // exFAT refuses the set-id and sticky bits it cannot hold.
+            writeFile(path, patterned(70'000, file.name[0]),
+                      back && fatVolume ? file.mode & 0777 : file.mode);
             const timespec times[2] = {{file.modified, file.nanoseconds},
                                        {file.modified, file.nanoseconds}};
             QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
         }
-        QCOMPARE(::symlink("apple.txt", (source + "/link-to-apple").constData()), 0);
+        if (!(back && fatVolume))
+            QCOMPARE(::symlink("apple.txt", (source + "/link-to-apple").constData()), 0);
     }
 
     const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
     VERIFY_KEPT(run.problems);
-    if (move && files == "the runner's own files" && onVolume && !LoopVolume::holdsLinks(kind)) {
+    if (move && files == "the runner's own files" && fatVolume && !back) {
         // The link cannot stand there as a link: the move stops at it, the files before it
         // moved (a copy places what it leads to).
         QCOMPARE(run.record.outcome, SiftOutcome::Failed);
