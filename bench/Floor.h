@@ -116,23 +116,25 @@ private:
     QHash<QByteArray, int> m_byLetter;
 };
 
-// Copies all of from into to: copy_file_range, or sendfile where the kernel will not
-// copy between these two file systems.
-inline void copyContent(int from, int to, const std::string &name)
+// Copies from into to: copy_file_range, or sendfile where the kernel will not copy
+// between these two file systems. With a SIZE (the size fstat read) it stops there, so
+// the end of the file costs no extra call; without one it copies until the end.
+inline void copyContent(int from, int to, const std::string &name, off_t size = -1)
 {
     bool useSendfile = false;
-    for (;;) {
-        ssize_t copied = useSendfile ? sendfile(to, from, nullptr, 1 << 30)
-                                     : copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+    for (off_t left = size < 0 ? off_t(1) << 30 : size; left > 0;) {
+        const ssize_t copied = useSendfile ? sendfile(to, from, nullptr, left)
+                                           : copy_file_range(from, nullptr, to, nullptr, left, 0);
+        if (copied < 0 && !useSendfile &&
+            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            useSendfile = true;
+            continue;
+        }
+        if (copied < 0)
+            floorFail("copy", name);
         if (copied == 0)
             return;
-        if (copied < 0) {
-            if (!useSendfile &&
-                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-                useSendfile = true;
-                continue;
-            }
-            floorFail("copy", name);
-        }
+        if (size >= 0)
+            left -= copied;
     }
 }

@@ -2,9 +2,10 @@
 // that their first characters spread over letters of both cases, digits, marks,
 // non-ASCII letters and dots, with a mix of extensions. With CLASH, every name is also
 // made (empty) in its letter folder under CLASH, so that a sift into CLASH meets a file
-// of the same name each time.
+// of the same name each time. SIZE may be a range MIN-MAX: each file then gets its own
+// size in it, spread evenly by the file's number.
 //
-// usage: bench-data FOLDER COUNT SIZE [CLASH]
+// usage: bench-data FOLDER COUNT SIZE[-MAX] [CLASH]
 
 #include "Floor.h"
 
@@ -12,6 +13,7 @@
 #include <QList>
 
 #include <optional>
+#include <string_view>
 
 static QList<QByteArray> firstCharacters()
 {
@@ -28,7 +30,7 @@ static QList<QByteArray> firstCharacters()
     return firsts;
 }
 
-static void makeFile(int folder, const std::string &name, const std::string &content)
+static void makeFile(int folder, const std::string &name, std::string_view content)
 {
     const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -46,14 +48,17 @@ static void makeFile(int folder, const std::string &name, const std::string &con
 int main(int argc, char **argv)
 {
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: bench-data FOLDER COUNT SIZE [CLASH]\n");
+        std::fprintf(stderr, "usage: bench-data FOLDER COUNT SIZE[-MAX] [CLASH]\n");
         return 2;
     }
     if (mkdir(argv[1], 0777) != 0 && errno != EEXIST)
         floorFail("mkdir", argv[1]);
     const int folder = openFolder(argv[1]);
     const long count = std::atol(argv[2]);
-    std::string content(std::atol(argv[3]), 0);
+    char *rangeEnd = nullptr;
+    const long smallest = std::strtol(argv[3], &rangeEnd, 10);
+    const long largest = *rangeEnd == '-' ? std::atol(rangeEnd + 1) : smallest;
+    std::string content(largest, 0);
     for (std::size_t i = 0; i < content.size(); ++i)
         content[i] = char('a' + i % 26);
     std::optional<LetterFolders> clash;
@@ -68,7 +73,8 @@ int main(int argc, char **argv)
         const unsigned long mixed = static_cast<unsigned long>(i) * 2654435761UL;
         std::string name = firsts[mixed % firsts.size()].toStdString();
         name += "name " + std::to_string(i) + extensions[(mixed >> 8) % 10];
-        makeFile(folder, name, content);
+        const unsigned long spread = largest > smallest ? mixed % (largest - smallest + 1) : 0;
+        makeFile(folder, name, std::string_view(content).substr(0, smallest + spread));
         if (clash)
             makeFile(clash->folderFor(name), name, std::string());
     }

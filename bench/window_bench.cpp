@@ -1,14 +1,16 @@
 // The main window under measurement, on whatever platform QT_QPA_PLATFORM names
 // (the benchmarks use offscreen).
 //
-// usage: window-bench run SOURCE DESTINATION
-//   Opens SOURCE in Dir1 (File1 lists it), then runs Sift into DESTINATION and waits
-//   until the window is idle. Prints "<total> <longest stretch> <listing>" in seconds:
-//   the whole (listing, run, log, refresh), the longest stretch without a paint of the
-//   window from the Sift command until idle, and the opening of SOURCE alone.
-// usage: window-bench mask FOLDER RUNS
-//   Opens FOLDER, types the mask "*.jp", then times keystrokes that add and remove the
-//   final "g" (each re-lists File1), one warm-up first. Prints one time a line.
+// usage: window-bench run SOURCE DESTINATION [copy]
+//   Opens SOURCE in Dir1 (File1 lists it), then runs Sift into DESTINATION (moving, or
+//   copying with "copy") and waits until the window is idle. Prints "<total> <longest stretch>
+//   <listing>" in seconds: the whole (listing, run, log, refresh), the longest stretch without a
+//   paint of the window from the Sift command until idle while a paint of the progress bar is
+//   asked for every 10 ms, and the opening of SOURCE alone.
+// usage: window-bench mask FOLDER RUNS [MASK]
+//   Opens FOLDER, types MASK ("*.jp" unless given), then times keystrokes that add and
+//   remove a final "g" (each filters File1's names again), one warm-up first: from the
+//   key until the window is idle again, File1's new rows painted. Prints one time a line.
 
 #include "platform/MessageBox.h"
 #include "platform/controls/FileList.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -71,9 +74,11 @@ double seconds(qint64 nanoseconds)
     return nanoseconds / 1e9;
 }
 
-int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destination)
+int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destination, bool copy)
 {
     control<FolderList>(sorter, "Dir2")->setPath(destination);
+    if (copy)
+        control<QRadioButton>(sorter, "Option2")->setChecked(true);
     settle();
     QElapsedTimer clock;
     PaintClock paintClock(&sorter, clock);
@@ -82,8 +87,15 @@ int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destinat
     control<FolderList>(sorter, "Dir1")->setPath(source);
     settle();
     const qint64 listed = clock.nsecsElapsed();
+    // Asks for a paint every 10 ms, as an animation would: a gap between paints is then
+    // the window's thread being busy, not the run having nothing new to show.
+    QTimer repaint;
+    QWidget *bar = control<QWidget>(sorter, "ProgressBar1");
+    QObject::connect(&repaint, &QTimer::timeout, bar, [bar] { bar->update(); });
+    repaint.start(10);
     control<QAction>(sorter, "mnuSiftSift")->trigger();
     settle();
+    repaint.stop();
     const qint64 done = clock.nsecsElapsed();
     qApp->removeEventFilter(&paintClock);
 
@@ -100,24 +112,32 @@ int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destinat
     return 0;
 }
 
-int timeKeystrokes(Sorter &sorter, const QByteArray &folder, int runs)
+int timeKeystrokes(Sorter &sorter, const QByteArray &folder, int runs, const QString &typed)
 {
     control<FolderList>(sorter, "Dir1")->setPath(folder);
     QWidget *mask = control<QWidget>(sorter, "Text1");
     mask->setFocus();
     QTest::keyClick(mask, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(mask, QStringLiteral("*.jp"));
+    QTest::keyClicks(mask, typed);
     settle();
+    QWidget *list = control<FileList>(sorter, "File1")->viewport();
     for (int run = 0; run <= 2 * runs; ++run) {
         QElapsedTimer clock;
+        PaintClock paintClock(list->window(), clock);
+        list->installEventFilter(&paintClock);
         clock.start();
         if (run % 2 == 0)
             QTest::keyClick(mask, Qt::Key_G);
         else
             QTest::keyClick(mask, Qt::Key_Backspace);
         settle();
+        // The list has painted its new rows once the window is idle again.
+        const qint64 painted = clock.nsecsElapsed();
+        list->removeEventFilter(&paintClock);
+        if (paintClock.paints.empty())
+            std::fprintf(stderr, "window-bench: File1 did not paint after a key\n");
         if (run > 0)
-            std::printf("%.6f\n", seconds(clock.nsecsElapsed()));
+            std::printf("%.6f\n", seconds(painted));
         if (run < 2)
             std::fprintf(stderr, "File1 lists %lld files\n",
                          static_cast<long long>(control<FileList>(sorter, "File1")->listCount()));
@@ -131,9 +151,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QByteArray mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "run" && argc == 4) || (mode == "mask" && argc == 4))) {
-        std::fprintf(stderr, "usage: window-bench run SOURCE DESTINATION\n"
-                             "       window-bench mask FOLDER RUNS\n");
+    const bool copy = mode == "run" && argc == 5 && QByteArray(argv[4]) == "copy";
+    if (!((mode == "run" && (argc == 4 || copy)) || (mode == "mask" && (argc == 4 || argc == 5)))) {
+        std::fprintf(stderr, "usage: window-bench run SOURCE DESTINATION [copy]\n"
+                             "       window-bench mask FOLDER RUNS [MASK]\n");
         return 2;
     }
     // A message means the run did not do its work; a box waiting for OK would also
@@ -153,6 +174,7 @@ int main(int argc, char **argv)
         return 1;
     settle();
     if (mode == "run")
-        return runSift(sorter, argv[2], argv[3]);
-    return timeKeystrokes(sorter, argv[2], std::atoi(argv[3]));
+        return runSift(sorter, argv[2], argv[3], copy);
+    return timeKeystrokes(sorter, argv[2], std::atoi(argv[3]),
+                          argc == 5 ? QString::fromUtf8(argv[4]) : QStringLiteral("*.jp"));
 }

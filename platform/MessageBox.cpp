@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/AppInfo.h"
+#include "platform/WindowDecoration.h"
 
 #include <QMessageBox>
 
@@ -22,6 +23,7 @@ void MessageBox::show(QWidget *parent, const QString &text)
     }
     QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    keepTitleOnly(&box);
     box.exec();
 }
 

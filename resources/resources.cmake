@@ -14,13 +14,9 @@ qt_add_resources(ordwick_widgets "ordwick_resources"
         ${ORDWICK_RESOURCES_DIR}/icons/about-16.png)
 
 # The Help window reads Ordwick.RTF beside the program first, so a build runs with the
-# document of its own tree.
-add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/Ordwick.RTF
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different
-        ${ORDWICK_RESOURCES_DIR}/Ordwick.RTF ${CMAKE_BINARY_DIR}/Ordwick.RTF
-    DEPENDS ${ORDWICK_RESOURCES_DIR}/Ordwick.RTF
-    COMMENT "Placing the help document beside the program")
+# document of its own tree. The copy placed there carries the program's version in its
+# last line (@PROJECT_VERSION@ in the source).
+configure_file(${ORDWICK_RESOURCES_DIR}/Ordwick.RTF ${CMAKE_BINARY_DIR}/Ordwick.RTF @ONLY)
 add_custom_target(ordwick_help_document ALL DEPENDS ${CMAKE_BINARY_DIR}/Ordwick.RTF)
 
 # Man pages and the changelog are installed compressed, as Debian keeps them; -n leaves
@@ -48,7 +44,7 @@ add_custom_target(ordwick_compressed_documents ALL DEPENDS ${ordwick_compressed_
 set(ORDWICK_APP_ID io.github.ordwick.Ordwick)
 set(ORDWICK_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/ordwick)
 
-install(FILES ${ORDWICK_RESOURCES_DIR}/Ordwick.RTF DESTINATION ${CMAKE_INSTALL_DATADIR}/ordwick)
+install(FILES ${CMAKE_BINARY_DIR}/Ordwick.RTF DESTINATION ${CMAKE_INSTALL_DATADIR}/ordwick)
 install(FILES ${ORDWICK_RESOURCES_DIR}/${ORDWICK_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORDWICK_RESOURCES_DIR}/${ORDWICK_APP_ID}.metainfo.xml

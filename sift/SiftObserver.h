@@ -12,6 +12,12 @@ public:
     virtual void showMessage(const QString &text) = 0;
     virtual void runStarted(qsizetype fileCount) { Q_UNUSED(fileCount); }
     virtual void fileStarting(qsizetype index) { Q_UNUSED(index); }
+    // How far the copy of the current file's bytes has come: copied of total.
+    virtual void fileProgress(qint64 copied, qint64 total)
+    {
+        Q_UNUSED(copied);
+        Q_UNUSED(total);
+    }
     // The run reached its summary: lists showing source and destination are refreshed.
     virtual void runFinished() {}
 };

@@ -1,6 +1,7 @@
 #include "sift/SiftRun.h"
 
 #include "platform/AppInfo.h"
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
 #include "sift/SiftJob.h"
@@ -47,6 +48,8 @@ SiftResult SiftRun::run(const SiftRequest &request)
     SiftLog log(m_log);
     SiftJob job(m_fileSystem, log, request, result.tally);
     const auto ended = qScopeGuard([this] { m_fileSystem.runEnded(); });
+    const CopyProgress copyProgress(
+        [this](qint64 copied, qint64 total) { m_observer.fileProgress(copied, total); });
     try {
         log.logRunStart();
         for (qsizetype i = 0; i < fileCount; ++i) {

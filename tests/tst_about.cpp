@@ -5,6 +5,7 @@
 #include "ui/SecondaryWindows.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPointer>
@@ -215,6 +216,20 @@ private slots:
     }
 
     // Runs last: it ends the application's event loop the way the program ends.
+    void windowManagerCloseIsRefused()
+    {
+        showAboutWindow();
+        QPointer<QWidget> about = openWindow("About");
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        // What Alt+F4 or a taskbar's Close asks of the window: a close event that
+        // comes from the window system to the window.
+        QCoreApplication::postEvent(about->windowHandle(), new QCloseEvent);
+        QCoreApplication::processEvents();
+        QVERIFY(about && about->isVisible());
+        QTest::mouseClick(about, Qt::LeftButton);
+        QTRY_VERIFY(!about || !about->isVisible());
+    }
+
     void lastClickEndsTheProgramAfterTheMainWindowIsGone()
     {
         QWidget mainWindow;

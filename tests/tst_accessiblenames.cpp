@@ -1,7 +1,9 @@
 #include "platform/MessageBox.h"
+#include "platform/controls/DriveList.h"
 #include "platform/controls/FolderList.h"
 #include "ui/main/Sorter.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -84,6 +86,11 @@ private slots:
         // The label is the mask box's buddy; the frame's caption would say "Source".
         QTest::newRow("Text1") << "Text1"
                                << "Mask";
+        // Qt would name a drive box after the drive it shows.
+        QTest::newRow("Drive1") << "Drive1"
+                                << "Source drive";
+        QTest::newRow("Drive2") << "Drive2"
+                                << "Destination drive";
         QTest::newRow("Dir2") << "Dir2"
                               << "Destination folder";
         QTest::newRow("Option1") << "Option1"
@@ -116,6 +123,54 @@ private slots:
             QVERIFY(drives);
             QCOMPARE(accessibleName(drives->view()), QLatin1String(name));
         }
+    }
+
+    // A listener hears which drive box it is, and the drive it shows apart from that: as
+    // its value and as the selected entry of its list. The frame's caption is no label of
+    // it, or a screen reader would speak "Source" in place of the name.
+    void drivesSpeakTheirNameAndTheirDriveApart()
+    {
+        for (const char *objectName : {"Drive1", "Drive2"}) {
+            auto *drives = m_sorter->findChild<QComboBox *>(QLatin1String(objectName));
+            QVERIFY(drives);
+            QAccessibleInterface *box = QAccessible::queryAccessibleInterface(drives);
+            QCOMPARE(box->role(), QAccessible::ComboBox);
+            QVERIFY(!drives->currentText().isEmpty());
+            QCOMPARE(box->text(QAccessible::Value), drives->currentText());
+            QVERIFY(box->text(QAccessible::Name) != drives->currentText());
+            QVERIFY(box->relations(QAccessible::Label).isEmpty());
+            QCOMPARE(box->childCount(), 1);
+            QCOMPARE(box->child(0)->object(), drives->view());
+            QCOMPARE(box->indexOfChild(box->child(0)), 0);
+            QVERIFY(box->child(0)->child(drives->currentIndex())->state().selected);
+        }
+    }
+
+    void aDriveBoxFollowsItsDrive()
+    {
+        QTemporaryDir stick;
+        QVERIFY(stick.isValid());
+        DriveList drives;
+        drives.setVolumes({{"/", {}}, {QFile::encodeName(stick.path()), {}}});
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(&drives);
+        // Given no name, it is named by its drive, as any combo box.
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("/"));
+        drives.setAccessibleName(QStringLiteral("Card drive"));
+        drives.setDrive(QFile::encodeName(stick.path()));
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Card drive"));
+        QCOMPARE(box->text(QAccessible::Value), stick.path());
+        QAccessibleInterface *list = box->child(0);
+        QVERIFY(list->child(1)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
+
+        QVERIFY(box->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
+        box->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(drives.view()->isVisible());
+        QVERIFY(box->state().expanded);
+        box->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(!drives.view()->isVisible());
+        QCOMPARE(drives.drive(), QFile::encodeName(stick.path()));
     }
 
     void leavesNoFocusableControlNameless()

@@ -2,6 +2,9 @@
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
 
+#include "HungFuseMount.h"
+
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +22,9 @@ class TestDriveList : public QObject
 {
     Q_OBJECT
 private slots:
+    // Before any list asks its volumes on threads: only one thread may leave.
+    void initTestCase() { keepMountsPrivate(); }
+
     void startsOnTheVolumeOfTheCurrentFolder()
     {
         DriveList drives;
@@ -139,19 +145,69 @@ private slots:
         QCOMPARE(changes.count(), 0);
     }
 
-    void theUsersPickChangesTheDriveEvenWhenNotReady()
+    void theUsersPickOfAVolumeThatCannotBeOpenedIsRefused()
     {
+        QTemporaryDir stick;
+        QVERIFY(stick.isValid());
         DriveList drives;
-        drives.setVolumes({{"/", {}}, {"/nonexistent/stick", {}}});
+        drives.setVolumes({{"/", {}}, {"/nonexistent/card", {}}, {bytes(stick.path()), {}}});
         drives.setDrive("/");
         QList<QByteArray> seen;
         connect(&drives, &DriveList::driveChanged, this, [&] { seen.append(drives.drive()); });
+        QList<int> refused;
+        connect(&drives, &DriveList::pickRefused, this,
+                [&](const FsError &error) { refused.append(error.number()); });
         drives.setFocus();
+
         QTest::keyClick(&drives, Qt::Key_Down);
-        QCOMPARE(drives.currentIndex(), 1);
-        QCOMPARE(seen, QList<QByteArray>{"/nonexistent/stick"});
-        QTest::keyClick(&drives, Qt::Key_Up);
-        QCOMPARE(seen, (QList<QByteArray>{"/nonexistent/stick", "/"}));
+        QCOMPARE(refused, QList<int>{ErrDeviceUnavailable});
+        QCOMPARE(drives.drive(), QByteArray("/"));
+        QCOMPARE(drives.currentIndex(), 0);
+        QVERIFY(seen.isEmpty());
+
+        drives.setCurrentIndex(2);
+        QCOMPARE(seen, QList<QByteArray>{bytes(stick.path())});
+        QCOMPARE(refused.size(), 1);
+    }
+
+    void showsAVolumeThatCannotBeOpenedAsNotReady()
+    {
+        DriveList drives;
+        drives.setVolumes({{"/", {}}, {"/nonexistent/card", QStringLiteral("CARD")}});
+        QTRY_COMPARE(drives.itemText(1), QStringLiteral("/nonexistent/card [CARD] (not ready)"));
+        QCOMPARE(drives.readiness("/nonexistent/card"), DriveList::Readiness::NotReady);
+        QCOMPARE(drives.itemText(0), QStringLiteral("/"));
+        QCOMPARE(drives.readiness("/"), DriveList::Readiness::Ready);
+    }
+
+    void aVolumeThatDoesNotAnswerIsNotReady()
+    {
+        HungFuseMount hung("/mnt/ordwick-hung-" +
+                           QByteArray::number(QCoreApplication::applicationPid()));
+        if (!hung.isMounted())
+            QSKIP("cannot mount a FUSE file system in a mount namespace of our own");
+        DriveList drives;
+        const int index = int(volumeIndexForPath(drives.volumes(), hung.path()));
+        QVERIFY(index > 0);
+        QCOMPARE(drives.volumes()[index].mountPoint, hung.path());
+        QCOMPARE(
+            drives.drive(),
+            drives.volumes()[volumeIndexForPath(drives.volumes(), currentFolder())].mountPoint);
+        QTRY_COMPARE(drives.readiness(hung.path()), DriveList::Readiness::NotReady);
+        QCOMPARE(drives.itemText(index), QString::fromUtf8(hung.path()) + " (not ready)");
+
+        // Still silent: refused at once, without asking it again.
+        QSignalSpy changes(&drives, &DriveList::driveChanged);
+        try {
+            drives.setDrive(hung.path() + "/DCIM");
+            QFAIL("setDrive did not fail");
+        } catch (const FsError &error) {
+            QCOMPARE(error.number(), int(ErrDeviceUnavailable));
+            QCOMPARE(error.path(), hung.path());
+        }
+        QCOMPARE(changes.count(), 0);
+        drives.setDrive("/");
+        QCOMPARE(drives.drive(), QByteArray("/"));
     }
 
     void openingTheListKeepsFedVolumes()
@@ -179,11 +235,16 @@ private slots:
         QCOMPARE(drives.currentIndex(), 2);
         QCOMPARE(changes.count(), 0);
 
-        // The stick is gone: the volume that holds its folder now takes over.
+        // The stick is gone: it stays the drive, shown as gone, until the user picks one.
         drives.setVolumes({{"/", {}}, {"/media/cd", {}}});
+        QCOMPARE(drives.drive(), stick);
+        QCOMPARE(drives.currentText(), QString::fromUtf8(stick) + QStringLiteral(" (gone)"));
+        QCOMPARE(drives.volumes(), (QList<Volume>{{"/", {}}, {"/media/cd", {}}}));
+        QCOMPARE(changes.count(), 0);
+        drives.setCurrentIndex(0);
         QCOMPARE(drives.drive(), QByteArray("/"));
-        QCOMPARE(drives.currentIndex(), 0);
         QCOMPARE(changes.count(), 1);
+        QCOMPARE(drives.count(), 2);
     }
 };
 

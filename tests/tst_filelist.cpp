@@ -201,6 +201,46 @@ private slots:
         QCOMPARE(list.list(32999), QByteArray("9999"));
     }
 
+    void aNewPatternReadsTheFolderOnlyWhenItChanged_data()
+    {
+        QTest::addColumn<bool>("settled");      // the folder last changed long ago
+        QTest::addColumn<bool>("timeRestored"); // its time stamp shows no change
+        QTest::addColumn<bool>("seen");         // the new pattern shows the new file
+        QTest::newRow("changed") << true << false << true;
+        QTest::newRow("unchanged, names kept") << true << true << false;
+        // Changed within the last two seconds, its stamp may be too coarse to tell.
+        QTest::newRow("changed just now, stamp alike") << false << true << true;
+    }
+    void aNewPatternReadsTheFolderOnlyWhenItChanged()
+    {
+        QFETCH(bool, settled);
+        QFETCH(bool, timeRestored);
+        QFETCH(bool, seen);
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        makeSampleFolder(dir);
+        struct stat status;
+        QVERIFY(::stat(dir.path().constData(), &status) == 0);
+        timespec stamp[2] = {status.st_atim, status.st_mtim};
+        if (settled) {
+            stamp[1].tv_sec -= 3600;
+            QVERIFY(::utimensat(AT_FDCWD, dir.path().constData(), stamp, 0) == 0);
+        }
+        FileList list;
+        list.setFileName(dir.path());
+        makeFile(dir.filePath("d.jpg"));
+        if (timeRestored)
+            QVERIFY(::utimensat(AT_FDCWD, dir.path().constData(), stamp, 0) == 0);
+
+        list.setFileName("*.jpg");
+
+        const QList<QByteArray> without{"a.jpg", "B.JPG"};
+        QCOMPARE(list.names(), seen ? without + QList<QByteArray>{"d.jpg"} : without);
+        // Refresh always reads.
+        list.refresh();
+        QCOMPARE(list.names(), without + QList<QByteArray>{"d.jpg"});
+    }
+
     void refreshRereadsThroughThePattern()
     {
         ByteNamedTempDir dir;

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class TestFilePattern : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,14 @@ private slots:
         QTest::newRow("plain name is whole") << "apple.jpg" << QByteArray("apple.jpg2") << false;
         QTest::newRow("trailing dot star, no dot") << "photo*.*" << QByteArray("photo2") << true;
         QTest::newRow("trailing dot star, other") << "photo*.*" << QByteArray("image") << false;
+        QTest::newRow("star dot, no extension") << "*." << QByteArray("README") << true;
+        QTest::newRow("star dot, an extension") << "*." << QByteArray("a.txt") << false;
+        QTest::newRow("star dot, hidden") << "*." << QByteArray(".profile") << false;
+        QTest::newRow("star dot, a closing dot") << "*." << QByteArray("odd.") << true;
+        QTest::newRow("name then dot") << "read*." << QByteArray("README") << true;
+        QTest::newRow("name then dot, other") << "read*." << QByteArray("notes") << false;
+        QTest::newRow("star dot in a list") << "*.jpg;*." << QByteArray("Makefile") << true;
+        QTest::newRow("star dot, not UTF-8") << "*." << QByteArray("\xff\xfe") << true;
         QTest::newRow("list, first") << "*.jpg;*.png" << QByteArray("a.jpg") << true;
         QTest::newRow("list, second") << "*.jpg;*.png" << QByteArray("b.PNG") << true;
         QTest::newRow("list, neither") << "*.jpg;*.png" << QByteArray("c.gif") << false;
@@ -55,6 +65,20 @@ private slots:
         QTest::newRow("question mark, two bytes") << "?.txt" << QByteArray("\xc3\xa9.txt") << true;
         QTest::newRow("question mark, outside the BMP")
             << "?.txt" << QByteArray("\xf0\x9f\x8d\x8e.txt") << true;
+        QTest::newRow("beyond ASCII, extension")
+            << "*.jpg" << QByteArray("\xc3\xa9t\xc3\xa9.JPG") << true;
+        QTest::newRow("beyond ASCII at the extension")
+            << "*.jpg" << QByteArray("a.jp\xc3\xa9") << false;
+        QTest::newRow("kelvin sign in the extension")
+            << "*.kml" << QByteArray("map.\xe2\x84\xaaml") << true;
+        QTest::newRow("long s in the extension")
+            << "*.svg" << QByteArray("logo.\xc5\xbfvg") << true;
+        QTest::newRow("text after the last wildcard") << "*.*g" << QByteArray("a.PNG") << true;
+        QTest::newRow("text after the last wildcard, other")
+            << "*.*g" << QByteArray("a.png.txt") << false;
+        QTest::newRow("question mark before the end") << "*.?pg" << QByteArray("x.jpg") << true;
+        QTest::newRow("end beyond ASCII") << "*.*g" << QByteArray("\xc3\xa9.\xc3\xa9g") << true;
+        QTest::newRow("kelvin sign at the end") << "*.?k" << QByteArray("a.b\xe2\x84\xaa") << true;
         QTest::newRow("not UTF-8 still lists") << "*.txt" << QByteArray("\xff\xfe.txt") << true;
         QTest::newRow("not UTF-8, other extension")
             << "*.txt" << QByteArray("\xff\xfe.dat") << false;
@@ -65,6 +89,19 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(bool, expected);
         QCOMPARE(FilePattern(mask).matches(name), expected);
+    }
+
+    void onlyTheNamedLettersFoldIntoAscii()
+    {
+        // The end test on bytes relies on this list being whole.
+        QByteArray targets;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            const char32_t folded = QChar::toCaseFolded(c);
+            if (folded < 0x80 && !targets.contains(char(folded)))
+                targets.append(char(folded));
+        }
+        std::sort(targets.begin(), targets.end());
+        QCOMPARE(targets, QByteArray(FilePattern::foldTargetsBeyondAscii));
     }
 
     void keepsItsText()

@@ -258,14 +258,40 @@ private slots:
         ByteNamedTempDir dir;
         QVERIFY(dir.isValid());
         makeFolder(dir.filePath("gone"));
+        makeFolder(dir.filePath("kept"));
         FolderList list;
         list.setPath(dir.path());
         QSignalSpy changes(&list, &FolderList::pathChanged);
+        QList<int> refused;
+        connect(&list, &FolderList::openRefused, this,
+                [&](const FsError &error) { refused.append(error.number()); });
         QVERIFY(::rmdir(dir.filePath("gone").constData()) == 0);
         list.setCurrentItem(itemWithPath(list, dir.filePath("gone")));
         QTest::keyClick(&list, Qt::Key_Return);
         QCOMPARE(list.path(), dir.path());
         QCOMPARE(changes.count(), 0);
+        // Said, the selection back on the open folder, the vanished entry no longer listed.
+        QCOMPARE(refused, QList<int>{ErrPathNotFound});
+        QCOMPARE(list.currentItem()->data(FolderList::PathRole).toByteArray(), dir.path());
+        QVERIFY(!itemWithPath(list, dir.filePath("gone")));
+        QVERIFY(itemWithPath(list, dir.filePath("kept")));
+    }
+
+    void openingAFolderStartsANewSearch()
+    {
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *name : {"tmp", "tmp/photos", "tmp/tmx", "zzz"})
+            makeFolder(dir.filePath(name));
+        FolderList list;
+        list.setPath(dir.path());
+        QTest::keyClicks(&list, QStringLiteral("tm"));
+        QCOMPARE(list.currentItem()->text(), QStringLiteral("tmp"));
+        QTest::keyClick(&list, Qt::Key_Return);
+        QCOMPARE(list.path(), dir.filePath("tmp"));
+        // Typed at once after the folder opened: "photos", not "tmphotos".
+        QTest::keyClicks(&list, QStringLiteral("photos"));
+        QCOMPARE(list.currentItem()->text(), QStringLiteral("photos"));
     }
 
     void refreshRereadsTheSubfolders()

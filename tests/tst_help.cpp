@@ -10,6 +10,7 @@
 #include "ui/help/Help.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -325,10 +326,90 @@ private slots:
         QCOMPARE(!help || !help->isVisible(), closes);
     }
 
+    void windowManagerCloseIsRefused()
+    {
+        writeFile(documentPath(), rtfWith("Some help"));
+        showHelpWindow();
+        QPointer<QWidget> help = openWindow("Help");
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        // What Alt+F4 or a taskbar's Close asks of the window: a close event that
+        // comes from the window system to the window.
+        QCoreApplication::postEvent(help->windowHandle(), new QCloseEvent);
+        QCoreApplication::processEvents();
+        QVERIFY(help && help->isVisible());
+        QTest::mouseClick(closeButton(help), Qt::LeftButton);
+        QTRY_VERIFY(!help || !help->isVisible());
+    }
+
+    void documentColoursGetALightPage_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("lightPage");
+        QTest::newRow("coloured text")
+            << QByteArray("{\\colortbl;\\red0\\green0\\blue128;}{\\cf1 Heading}\\par Text") << true;
+        QTest::newRow("no colours of its own") << QByteArray("Text") << false;
+    }
+    void documentColoursGetALightPage()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, lightPage);
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Window, QColor(45, 45, 45));
+        QApplication::setPalette(dark);
+        writeFile(documentPath(), rtfWith(text));
+        showHelpWindow();
+        QWidget *help = openWindow("Help");
+        QVERIFY(help);
+        const QPalette shown = view(help)->palette();
+        QApplication::setPalette(before);
+        QCOMPARE(shown.color(QPalette::Base), lightPage ? QColor(Qt::white) : QColor(30, 30, 30));
+        QCOMPARE(shown.color(QPalette::Text),
+                 lightPage ? QColor(Qt::black) : QColor(230, 230, 230));
+    }
+
+    // Documents that once kept the shown window from answering for seconds or minutes.
+    // The window must answer a posted event while the document is on screen and laid
+    // out; bench/help_bench.cpp measures how long that takes.
+    void hostileDocumentsKeepTheWindowAnswering_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("one unbroken word of 2 MB")
+            << QByteArray("{\\rtf1\\ansi " + QByteArray(2 * 1024 * 1024, 'a') + "}");
+        QTest::newRow("500,000 empty paragraphs")
+            << QByteArray("{\\rtf1\\ansi ") + QByteArray("\\par ").repeated(500000) + "}";
+        QTest::newRow("one paragraph of 4 MB of words")
+            << QByteArray("{\\rtf1\\ansi " + QByteArray("word ").repeated(800000) + "}");
+        QTest::newRow("a table of 5,000 rows")
+            << QByteArray("{\\rtf1\\ansi ") +
+                   QByteArray("\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row")
+                       .repeated(5000) +
+                   "}";
+    }
+    void hostileDocumentsKeepTheWindowAnswering()
+    {
+        QFETCH(QByteArray, rtf);
+        writeFile(documentPath(), rtf);
+        showHelpWindow();
+        QPointer<QWidget> help = openWindow("Help");
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        // Several rounds through the event loop, each answered while the view lays out.
+        for (int round = 0; round < 5; ++round) {
+            bool answered = false;
+            QTimer::singleShot(0, help, [&answered] { answered = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+            view(help)->viewport()->repaint();
+        }
+        QTest::mouseClick(closeButton(help), Qt::LeftButton);
+        QTRY_VERIFY(!help || !help->isVisible());
+    }
+
     void shipsAReadableDocument()
     {
-        const QString shipped = QFINDTESTDATA("../resources/Ordwick.RTF");
-        QVERIFY(!shipped.isEmpty());
+        const QString shipped = QStringLiteral(ORDWICK_HELP_DOCUMENT);
+        QVERIFY(QFileInfo::exists(shipped));
         Help::setDocumentFolder(QFileInfo(shipped).absolutePath());
         showHelpWindow();
         QWidget *help = openWindow("Help");
@@ -340,6 +421,12 @@ private slots:
         QVERIFY(text.contains(supportEmail()));
         QVERIFY(text.contains(" Files moved: 2\n Files skipped: 1\n Folders created: 1"));
         QVERIFY(!text.contains("\\par"));
+        // The last line follows the program's version.
+        QVERIFY(text.trimmed().endsWith(versionCaption()));
+        QVERIFY(!text.contains(u'@' + QStringLiteral("PROJECT_VERSION")));
+        // What the keys do, and what counts as skipped.
+        for (const char *part : {"Escape closes neither window", "their own destination"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
         QVERIFY(!text.contains("fonttbl"));
         // The document tells a person what the program's temporary files are.
         for (const auto holds :

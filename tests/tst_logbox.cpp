@@ -1,11 +1,11 @@
 #include "platform/Twips.h"
 #include "platform/controls/LogBox.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 // What the view must show for a text: every line break (CR LF, or a lone CR or LF) is
 // one break.
@@ -16,7 +16,17 @@ static QString shownFor(QString text)
     return text;
 }
 
-// Runs "a<text>" (append), "c<n>" (chop), "f" (let the view catch up), "p<n>" (caret).
+// The lines the box shows, joined by LF.
+static QString shownLines(const LogBox &box)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < box.lineCount(); ++i)
+        lines << box.lineText(i);
+    return lines.join(u'\n');
+}
+
+// Runs "a<text>" (append), "c<n>" (chop), "f" (check the lines shown so far), "p<n>"
+// (caret).
 static void play(LogBox &box, const QStringList &steps)
 {
     for (const QString &step : steps) {
@@ -32,7 +42,7 @@ static void play(LogBox &box, const QStringList &steps)
             box.setCaret(argument.toLongLong());
             break;
         case 'f':
-            box.flush();
+            QCOMPARE(shownLines(box), shownFor(box.text()));
             break;
         }
     }
@@ -79,17 +89,11 @@ private slots:
         QFETCH(QString, text);
         LogBox box;
         play(box, steps);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(box.text(), text);
         QCOMPARE(box.length(), text.size());
-        box.flush();
-        QCOMPARE(box.toPlainText(), shownFor(text));
-    }
-
-    void viewCatchesUpOnItsOwn()
-    {
-        LogBox box;
-        box.append(QStringLiteral("one\r\ntwo"));
-        QTRY_COMPARE(box.toPlainText(), QStringLiteral("one\ntwo"));
+        QCOMPARE(shownLines(box), shownFor(text));
     }
 
     void placesTheCaret_data()
@@ -116,9 +120,19 @@ private slots:
         box.append(text);
         box.setCaret(position);
         QCOMPARE(box.caret(), position);
-        const QTextCursor cursor = box.textCursor();
-        QCOMPARE(cursor.blockNumber(), line);
-        QCOMPARE(cursor.positionInBlock(), column);
+        // Shown on that line and column.
+        const QString shown = shownLines(box);
+        const QString before = shown.left(position - line);
+        QCOMPARE(before.count(u'\n'), line);
+        QCOMPARE(before.size() - (before.lastIndexOf(u'\n') + 1), column);
+    }
+
+    void aCaretInsideABreakStandsAfterIt()
+    {
+        LogBox box;
+        box.append(QStringLiteral("one\r\ntwo"));
+        box.setCaret(4);
+        QCOMPARE(box.caret(), qsizetype(5));
     }
 
     void caretScrollsTheNewestLineIntoView()
@@ -130,10 +144,9 @@ private slots:
         for (int i = 0; i < 500; ++i)
             box.append(QStringLiteral("[+] /src/file%1 => /dest/F/\r\n").arg(i));
         box.setCaret(box.length() - 2);
-        box.flush();
         QScrollBar *bar = box.verticalScrollBar();
         QVERIFY(bar->value() > 0);
-        const QRect caret = box.cursorRect();
+        const QRect caret = box.caretRect();
         QVERIFY(caret.top() >= 0);
         QVERIFY(caret.bottom() <= box.viewport()->height());
     }
@@ -144,20 +157,26 @@ private slots:
         box.resize(569, 137);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QCOMPARE(box.lineWrapMode(), QTextEdit::FixedPixelWidth);
-        QCOMPARE(box.lineWrapColumnOrWidth(), twipsToPixels(16000, box.logicalDpiX()));
+        QCOMPARE(box.wrapWidth(), twipsToPixels(16000, box.logicalDpiX()));
         QCOMPARE(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(box.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
         const QString wide = QStringLiteral("[+] ") + QString(120, u'x') + QStringLiteral(" =>");
-        box.append(wide + QStringLiteral("\r\n") + QString(3000, u'y'));
-        box.flush();
-        box.document()->documentLayout()->documentSize(); // lays the document out
-        const QTextBlock first = box.document()->firstBlock();
+        const QString accented = QStringLiteral("[+] ") + QString(120, QChar(0xe9));
+        box.append(wide + QStringLiteral("\r\n") + accented + QStringLiteral("\r\n") +
+                   QString(3000, u'y'));
         QVERIFY(box.fontMetrics().horizontalAdvance(wide) > box.viewport()->width());
-        QCOMPARE(first.layout()->lineCount(), 1);
-        QVERIFY(first.next().layout()->lineCount() > 1);
+        QCOMPARE(box.lineCount(), 3);
+        QCOMPARE(box.rowsOfLine(0), 1);
+        QCOMPARE(box.rowsOfLine(1), 1);
+        const int perRow = int(box.wrapWidth() / QFontMetricsF(box.font()).horizontalAdvance(u'y'));
+        QCOMPARE(box.rowsOfLine(2), (3000 + perRow - 1) / perRow);
         QVERIFY(box.horizontalScrollBar()->maximum() > 0);
+        // The end of the long line is reached by scrolling down and sideways.
+        box.setCaret(box.length());
+        QVERIFY(box.verticalScrollBar()->value() > 0 || box.verticalScrollBar()->maximum() == 0);
+        QVERIFY(box.caretRect().right() <= box.viewport()->width());
+        QVERIFY(box.caretRect().left() >= 0);
     }
 
     void usesTheLogFont()
@@ -177,9 +196,118 @@ private slots:
         box.setFocus();
         QTest::keyClicks(&box, QStringLiteral("typed"));
         QTest::keyClick(&box, Qt::Key_Backspace);
-        box.flush();
         QCOMPARE(box.text(), QStringLiteral("kept"));
-        QCOMPARE(box.toPlainText(), QStringLiteral("kept"));
+        QCOMPARE(shownLines(box), QStringLiteral("kept"));
+    }
+
+    void selectsAndCopies()
+    {
+        LogBox box;
+        box.resize(569, 137);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.append(
+            QStringLiteral("[+] /src/apple.jpg => /dst/A/\r\n[+] /src/berry.jpg => /dst/B/"));
+        box.setFocus();
+        // Keyboard: from the start, Shift+Down then Shift+End takes both lines.
+        box.setCaret(0);
+        QTest::keyClick(&box, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&box, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(box.selectedText(),
+                 QStringLiteral("[+] /src/apple.jpg => /dst/A/\n[+] /src/berry.jpg => /dst/B/"));
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), box.selectedText());
+
+        // Mouse: a drag over the first word of the second line, then a double click on a
+        // path.
+        const QRect first = [&] {
+            box.setCaret(31);
+            return box.caretRect();
+        }();
+        const QRect third = [&] {
+            box.setCaret(34);
+            return box.caretRect();
+        }();
+        QTest::mousePress(box.viewport(), Qt::LeftButton, {}, first.center());
+        QMouseEvent move(QEvent::MouseMove, third.center(),
+                         box.viewport()->mapToGlobal(third.center()), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &move);
+        QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(box.selectedText(), QStringLiteral("[+]"));
+        QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, first.center() + QPoint(60, 0));
+        QCOMPARE(box.selectedText(), QStringLiteral("/src/berry.jpg"));
+
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(box.selectionStart(), qsizetype(0));
+        QCOMPARE(box.selectionEnd(), box.length());
+        QCOMPARE(box.text().size(), box.length());
+    }
+
+    void readsOutToAssistiveTechnology()
+    {
+        LogBox box;
+        box.show();
+        const QString text =
+            QStringLiteral("[+] /src/a.txt => /dst/A/\r\n[+] /src/b.txt => /dst/B/");
+        box.append(text);
+        box.setCaret(25);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(accessible);
+        QVERIFY(accessible->state().readOnly);
+        QAccessibleTextInterface *reader = accessible->textInterface();
+        QVERIFY(reader);
+        QCOMPARE(reader->characterCount(), int(text.size()));
+        QCOMPARE(reader->text(0, reader->characterCount()), text);
+        QCOMPARE(reader->cursorPosition(), 25);
+        reader->setSelection(0, 4, 14);
+        QCOMPARE(box.selectedText(), QStringLiteral("/src/a.txt"));
+        int start = 0;
+        int end = 0;
+        reader->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(4, 14));
+    }
+
+    void aSelectionDraggedBelowScrollsOn()
+    {
+        LogBox box;
+        box.resize(569, 137);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (int i = 0; i < 100; ++i)
+            box.append(QStringLiteral("[+] /src/file%1 => /dest/F/\r\n").arg(i));
+        box.setCaret(0);
+        QWidget *view = box.viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 5));
+        const QPoint below(10, view->height() + 20);
+        QMouseEvent move(QEvent::MouseMove, below, view->mapToGlobal(below), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QScrollBar *bar = box.verticalScrollBar();
+        const int reached = bar->value();
+        // Held there, the text keeps scrolling and the selection grows with it.
+        QTRY_VERIFY(bar->value() > reached + 2);
+        QVERIFY(box.selectionEnd() > box.selectionStart());
+        QTest::mouseRelease(view, Qt::LeftButton, {}, below);
+    }
+
+    void showsTheEndAfterARun()
+    {
+        LogBox box;
+        box.resize(569, 137);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (int i = 0; i < 200; ++i)
+            box.append(QStringLiteral("[+] /src/file%1 => /dest/F/\r\n").arg(i));
+        const qsizetype caret = box.length() - 2;
+        box.setCaret(caret);
+        box.append(QStringLiteral("\r\n--[Ordwick Summary]--\r\n\r\n Files moved: 200\r\n"));
+        box.chop(2);
+        box.showEnd();
+        QCOMPARE(box.caret(), caret);
+        QScrollBar *bar = box.verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(box.caretRect().top() >= 0);
     }
 
     void holdsAHundredThousandLines()
@@ -198,9 +326,8 @@ private slots:
         box.chop(2);
         expected.chop(2);
         QCOMPARE(box.text(), expected);
-        box.flush();
-        QCOMPARE(box.document()->blockCount(), 100000);
-        QCOMPARE(box.document()->lastBlock().text(), QStringLiteral("[+] /src/f99999 => /dest/F/"));
+        QCOMPARE(box.lineCount(), 100000);
+        QCOMPARE(box.lineText(99999), QStringLiteral("[+] /src/f99999 => /dest/F/"));
     }
 };
 

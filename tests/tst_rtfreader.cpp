@@ -1,6 +1,8 @@
 #include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfTable.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTest>
@@ -8,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include <memory>
 #include <optional>
@@ -53,6 +56,46 @@ std::optional<QTextBlock> blockOf(const QTextDocument &document, const QString &
             return block;
     }
     return std::nullopt;
+}
+
+QList<QTextTable *> tablesOf(const QTextDocument &document)
+{
+    QList<QTextTable *> found;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            found.append(table);
+    }
+    return found;
+}
+
+QString cellText(const QTextTableCell &cell)
+{
+    QStringList paragraphs;
+    for (auto it = cell.begin(); !it.atEnd(); ++it)
+        paragraphs.append(it.currentBlock().text());
+    return paragraphs.join(u'~');
+}
+
+// The document's non-empty paragraphs, one a line, and each table as [a|b/c|d]: rows
+// split by "/", cells by "|", paragraphs in a cell by "~".
+QString structure(const QTextDocument &document)
+{
+    QStringList lines;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            QStringList rows;
+            for (int row = 0; row < table->rows(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < table->columns(); ++column)
+                    cells.append(cellText(table->cellAt(row, column)));
+                rows.append(cells.join(u'|'));
+            }
+            lines.append(u'[' + rows.join(u'/') + u']');
+        } else if (!it.currentBlock().text().isEmpty()) {
+            lines.append(it.currentBlock().text());
+        }
+    }
+    return lines.join(u'\n');
 }
 
 QList<QTextImageFormat> images(const QTextDocument &document)
@@ -199,8 +242,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("1252 by default")
             << QByteArray("{\\rtf1 caf\\'e9 \\'80 \\'93q\\'94 \\'9f}") << u"café € “q” Ÿ"_qs;
-        QTest::newRow("1252 byte left undefined")
-            << QByteArray("{\\rtf1\\ansi \\'81}") << u"\uFFFD"_qs;
+        QTest::newRow("1252 byte left undefined reads as its C1 control")
+            << QByteArray("{\\rtf1\\ansi \\'81}") << u"\u0081"_qs;
         QTest::newRow("raw 8-bit bytes") << QByteArray("{\\rtf1 caf\xe9}") << u"café"_qs;
         QTest::newRow("ansicpg1251")
             << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}") << u"При"_qs;
@@ -226,6 +269,30 @@ private slots:
         QTest::newRow("symbol font bullet")
             << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}{\\f3\\'b7}}")
             << u"\u2022"_qs;
+        // Double-byte code pages: 日本語, 中文, 한국어, 中文 in Big5.
+        QTest::newRow("ansicpg932")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b\\'8c\\'ea}")
+            << u"日本語"_qs;
+        QTest::newRow("fcharset128 with a raw second byte")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset128 MS Mincho;}}\\f1 \\'83A\\'83C}")
+            << u"アイ"_qs;
+        QTest::newRow("ansicpg936")
+            << QByteArray("{\\rtf1\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}") << u"中文"_qs;
+        QTest::newRow("ansicpg949")
+            << QByteArray("{\\rtf1\\ansicpg949 \\'c7\\'d1\\'b1\\'b9\\'be\\'ee}") << u"한국어"_qs;
+        QTest::newRow("ansicpg950")
+            << QByteArray("{\\rtf1\\ansicpg950 \\'a4\\'a4\\'a4\\'e5}") << u"中文"_qs;
+        QTest::newRow("ansicpg65001 is UTF-8")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg65001 caf\\'c3\\'a9 \xe2\x82\xac}")
+            << u"café €"_qs;
+        QTest::newRow("a first byte cut short by a control word")
+            << QByteArray("{\\rtf1\\ansicpg932 \\'93\\b x}") << u"\uFFFDx"_qs;
+        QTest::newRow("a first byte at a group's end")
+            << QByteArray("{\\rtf1\\ansicpg932 {\\'93}\\'93\\'fa}") << u"\uFFFD日"_qs;
+        QTest::newRow("double-byte font name")
+            << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72;}}"
+                          "\\f0 ok}")
+            << u"ok"_qs;
         QTest::newRow("\\u with one fallback character")
             << QByteArray("{\\rtf1 a\\u8364?b}") << u"a€b"_qs;
         QTest::newRow("\\u takes its delimiter space")
@@ -324,14 +391,67 @@ private slots:
         const auto green = formatOf(*doc, "green arial");
         QVERIFY(green);
         QCOMPARE(green->fontFamilies().toStringList(), QStringList{"Arial"});
-        QCOMPARE(green->fontStyleHint(), QFont::SansSerif);
         QCOMPARE(green->foreground().color(), QColor(0, 128, 0));
         const auto courier = formatOf(*doc, "courier");
         QVERIFY(courier);
         QCOMPARE(courier->fontFamilies().toStringList(), QStringList{"Courier New"});
-        QCOMPARE(courier->fontStyleHint(), QFont::TypeWriter);
         QCOMPARE(formatOf(*doc, "red")->foreground().color(), QColor(255, 0, 0));
         QVERIFY(!formatOf(*doc, "none")->hasProperty(QTextFormat::ForegroundBrush));
+    }
+
+    void formatsThatWritersUse()
+    {
+        const auto doc = readRtf(document(
+            "{\\pard\\brdrb\\brdrs\\brdrw10 ruled\\par}{\\pard\\brdrb\\brdrnone plain\\par}"
+            "{\\pard\\cbpat1 shaded\\par}\\pard{\\uldb double} x{\\up6 up}{\\dn4 down}{\\up0 "
+            "level}"));
+        QVERIFY(blockOf(*doc, "ruled")
+                    ->blockFormat()
+                    .hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
+        QVERIFY(!blockOf(*doc, "plain")
+                     ->blockFormat()
+                     .hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
+        QCOMPARE(blockOf(*doc, "shaded")->blockFormat().background().color(), QColor(255, 0, 0));
+        QVERIFY(formatOf(*doc, "double")->fontUnderline());
+        QCOMPARE(formatOf(*doc, "up")->verticalAlignment(), QTextCharFormat::AlignSuperScript);
+        QCOMPARE(formatOf(*doc, "down")->verticalAlignment(), QTextCharFormat::AlignSubScript);
+        QCOMPARE(formatOf(*doc, "level")->verticalAlignment(), QTextCharFormat::AlignNormal);
+    }
+
+    void tabLeadersLineTheTabsSpace()
+    {
+        const auto doc =
+            readRtf(document("\\pard\\tx1000\\tqr\\tldot\\tx7000 a\\tab b\\tab c\\par"
+                             "\\pard\\tlhyph\\tx3000 d\\tab e\\par\\pard\\tx3000 f\\tab g"));
+        QList<int> styles; // the underline of every tab, in order
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                for (QChar c : it.fragment().text()) {
+                    if (c == u'\t')
+                        styles.append(it.fragment().charFormat().underlineStyle());
+                }
+            }
+        }
+        QCOMPARE(styles,
+                 (QList<int>{QTextCharFormat::NoUnderline, QTextCharFormat::DotLine,
+                             QTextCharFormat::DashUnderline, QTextCharFormat::NoUnderline}));
+        QVERIFY(!formatOf(*doc, "c")->fontUnderline());
+    }
+
+    void fontClassOnlyWhereTheSystemHasNoMatch()
+    {
+        const auto doc = readRtf("{\\rtf1{\\fonttbl{\\f0\\froman Ordwick Missing Font;}"
+                                 "{\\f1\\froman Consolas;}}{\\f0 missing}{\\f1 code}}");
+        QCOMPARE(formatOf(*doc, "missing")->fontStyleHint(), QFont::Serif);
+        // Where the system has its own match for the name, the document's class does not
+        // override it: a monospaced stand-in for Consolas stays monospaced.
+        if (!QFontInfo(QFont("Consolas")).fixedPitch())
+            QSKIP("the system has no monospaced match for Consolas");
+        QVERIFY(QFontInfo(formatOf(*doc, "code")->font()).fixedPitch());
+        // Also where the view's own font has a class of its own.
+        QFont viewFont(QStringLiteral("Verdana"));
+        viewFont.setStyleHint(QFont::SansSerif);
+        QVERIFY(QFontInfo(formatOf(*doc, "code")->font().resolve(viewFont)).fixedPitch());
     }
 
     void laterTablesApplyToLaterText()
@@ -810,41 +930,99 @@ private slots:
     void tables_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
         QTest::newRow("one row")
             << QByteArray("\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row")
-            << "a\tb\n";
+            << "[a|b]";
         QTest::newRow("two rows")
             << QByteArray("\\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row"
                           "\\trowd\\cellx2000\\cellx4000\\intbl c\\cell d\\cell\\row\\pard after")
-            << "a\tb\nc\td\nafter";
+            << "[a|b/c|d]\nafter";
         QTest::newRow("empty cells keep their place")
             << QByteArray("\\trowd\\cellx1\\cellx2\\cellx3\\intbl a\\cell\\cell c\\cell\\row")
-            << "a\t\tc\n";
+            << "[a||c]";
         QTest::newRow("cell properties after the cells, as Word writes them")
             << QByteArray("\\pard\\intbl{x\\cell}{y\\cell}{\\trowd\\trgaph108\\cellx1000\\cellx2000"
                           "\\row}")
-            << "x\ty\n";
-        QTest::newRow("nested cells") << QByteArray("\\intbl a\\nestcell b\\nestcell{\\*"
-                                                    "\\nesttableprops\\trowd\\nestrow}\\nestrow")
-                                      << "a\tb\n";
+            << "[x|y]";
+        QTest::newRow("a paragraph in every cell, as pandoc writes them")
+            << QByteArray("\\trowd\\cellx2000\\cellx4000{\\pard\\intbl\\qr 1\\par}\\cell"
+                          "{\\pard\\intbl two\\par}\\cell\\row\\pard after\\par")
+            << "[1|two]\nafter";
+        QTest::newRow("paragraphs inside a cell")
+            << QByteArray("\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\par b\\cell c\\cell\\row")
+            << "[a~b|c]";
+        QTest::newRow("text before and after")
+            << QByteArray("before\\par\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard after")
+            << "before\n[a]\nafter";
+        QTest::newRow("a row with more cells adds columns")
+            << QByteArray("\\trowd\\cellx2000\\pard\\intbl a\\cell\\row"
+                          "\\trowd\\cellx2000\\cellx4000\\pard\\intbl b\\cell c\\cell\\row")
+            << "[a|/b|c]";
+        QTest::newRow("nested cells read as cells of their own")
+            << QByteArray("\\intbl a\\nestcell b\\nestcell{\\*"
+                          "\\nesttableprops\\trowd\\nestrow}\\nestrow")
+            << "[a|b]";
     }
     void tables()
     {
         QFETCH(QByteArray, body);
-        QFETCH(QString, text);
-        QCOMPARE(plainText(document(body)), text);
+        QFETCH(QString, shown);
+        QCOMPARE(structure(*readRtf(document(body))), shown);
     }
 
-    void tableCellsLineUp()
+    void tableCellsFollowTheRowDefinition()
+    {
+        const auto doc = readRtf(document(
+            "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw30\\clbrdrb\\brdrdb\\clcbpat1"
+            "\\cellx1932\\clbrdrl\\brdrs\\brdrcf2\\cellx3972\\pard\\intbl\\qr a\\cell "
+            "b\\cell\\row"));
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 1);
+        const QTextTable *table = found.first();
+        const QList<QTextLength> widths = table->format().columnWidthConstraints();
+        QCOMPARE(widths.size(), 2);
+        // Shares of the width between the page's margins: 12240 - 2 x 1800 twips.
+        QCOMPARE(widths[0], QTextLength(QTextLength::PercentageLength, (1932 + 108) / 86.4));
+        QCOMPARE(widths[1], QTextLength(QTextLength::PercentageLength, (3972 - 1932) / 86.4));
+
+        const QTextTableCellFormat first = table->cellAt(0, 0).format().toTableCellFormat();
+        QCOMPARE(first.topBorder(), 2.0);
+        QCOMPARE(first.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+        QCOMPARE(first.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+        QCOMPARE(first.leftBorder(), 0.0);
+        QCOMPARE(first.background().color(), QColor(255, 0, 0));
+        QCOMPARE(first.leftPadding(), 108 / 15.0);
+        const QTextTableCellFormat second = table->cellAt(0, 1).format().toTableCellFormat();
+        QCOMPARE(second.leftBorder(), 1.0);
+        QCOMPARE(second.leftBorderBrush().color(), QColor(0, 128, 0));
+        QCOMPARE(second.background().style(), Qt::NoBrush);
+        // A right-aligned cell keeps its text in its cell, at the cell's right.
+        QCOMPARE(table->cellAt(0, 0).firstCursorPosition().blockFormat().alignment(),
+                 Qt::AlignRight);
+    }
+
+    void aTableWiderThanThePageFitsTheView()
     {
         const auto doc =
-            readRtf(document("\\trowd\\trleft-108\\cellx1932\\cellx3972\\cellx6012\\pard\\intbl "
-                             "a\\cell b\\cell c\\cell\\row"));
-        const QList<QTextOption::Tab> tabs = doc->begin().blockFormat().tabPositions();
-        QCOMPARE(tabs.size(), 2);
-        QCOMPARE(tabs[0].position, 136.0); // (1932 + 108) / 15
-        QCOMPARE(tabs[1].position, 272.0);
+            readRtf(document("\\paperw11906\\margl1000\\margr906"
+                             "\\trowd\\cellx3000\\cellx15000\\pard\\intbl a\\cell b\\cell\\row"));
+        const QList<QTextLength> widths = tablesOf(*doc).first()->format().columnWidthConstraints();
+        QCOMPARE(widths[0].rawValue() + widths[1].rawValue(), 100.0);
+        QCOMPARE(widths[0].rawValue(), 20.0);
+    }
+
+    void longTablesGoOnInANewTable()
+    {
+        QByteArray body;
+        for (int i = 0; i < RtfTable::kMaxRows + 10; ++i)
+            body += "\\trowd\\cellx2000\\pard\\intbl r" + QByteArray::number(i) + "\\cell\\row";
+        const auto doc = readRtf(document(body));
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found[0]->rows() + found[1]->rows(), RtfTable::kMaxRows + 10);
+        QCOMPARE(found[1]->cellAt(found[1]->rows() - 1, 0).firstCursorPosition().block().text(),
+                 "r" + QString::number(RtfTable::kMaxRows + 9));
     }
 
     // Malformed and hostile input: no crash, no hang, the readable part is read.
@@ -920,8 +1098,12 @@ private slots:
             rtf += "\\cellx" + QByteArray::number(i * 10 + 10) + "\\tx" + QByteArray::number(i);
         rtf += "\\intbl a\\cell b\\cell\\row}";
         const auto doc = readRtf(rtf);
-        QCOMPARE(doc->toPlainText(), "a\tb\n");
-        QVERIFY(doc->begin().blockFormat().tabPositions().size() <= 64);
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found[0]->columns() <= RtfTable::kMaxCells);
+        QCOMPARE(found[0]->cellAt(0, 1).firstCursorPosition().block().text(), "b");
+        const QTextBlock inCell = found[0]->cellAt(0, 0).firstCursorPosition().block();
+        QVERIFY(inCell.blockFormat().tabPositions().size() <= 64);
     }
 
     void inputPastTheLimitIsNotRead()
@@ -932,46 +1114,102 @@ private slots:
         const QString text = plainText(rtf);
         QVERIFY(text.startsWith("start"));
         QVERIFY(!text.contains("end"));
+        QVERIFY(text.endsWith(RtfReader::cutNotice()));
     }
 
-    void documentPastTheInsertionLimitIsNotRead_data()
+    void documentPastALimitEndsWithANotice_data()
     {
         QTest::addColumn<QByteArray>("unit");
-        QTest::newRow("paragraphs") << QByteArray("\\par ");
-        QTest::newRow("runs of text") << QByteArray("{\\b a}{\\i b}");
+        QTest::addColumn<int>("count");
+        QTest::newRow("paragraphs") << QByteArray("\\par ") << RtfReader::kMaxParagraphs;
+        QTest::newRow("runs of text") << QByteArray("{\\b a}{\\i b}") << RtfReader::kMaxInsertions;
+        QTest::newRow("table cells")
+            << QByteArray("\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard ")
+            << RtfReader::kMaxTableCells;
     }
-    void documentPastTheInsertionLimitIsNotRead()
+    void documentPastALimitEndsWithANotice()
     {
         QFETCH(QByteArray, unit);
-        QByteArray rtf = "{\\rtf1 start";
-        for (int i = 0; i < RtfReader::kMaxInsertions; ++i)
+        QFETCH(int, count);
+        QByteArray rtf = "{\\rtf1 start\\par ";
+        for (int i = 0; i < count; ++i)
             rtf += unit;
-        rtf += "end}";
-        const auto doc = readRtf(rtf);
-        QVERIFY(doc->toPlainText().startsWith("start"));
-        QVERIFY(!doc->toPlainText().contains("end"));
-        QVERIFY(doc->blockCount() <= RtfReader::kMaxInsertions + 1);
-    }
-
-    void textPastTheCharacterLimitIsNotRead_data()
-    {
-        QTest::addColumn<QByteArray>("unit");
-        QTest::newRow("plain letters") << QByteArray("word ");
-        QTest::newRow("escaped characters") << QByteArray("\\'e9\\u8364?");
-    }
-    void textPastTheCharacterLimitIsNotRead()
-    {
-        QFETCH(QByteArray, unit);
-        QByteArray rtf = "{\\rtf1 start ";
-        for (qsizetype i = 0; i < RtfReader::kMaxCharacters; ++i)
-            rtf += unit; // two characters or more each
         rtf += "end}";
         const auto doc = readRtf(rtf);
         const QString text = doc->toPlainText();
         QVERIFY(text.startsWith("start"));
-        QVERIFY(!text.endsWith("end"));
-        QVERIFY(text.size() <= RtfReader::kMaxCharacters);
-        QVERIFY(text.size() >= RtfReader::kMaxCharacters - 1);
+        QVERIFY(!text.contains("end"));
+        QVERIFY(text.endsWith(RtfReader::cutNotice()));
+        QVERIFY(doc->blockCount() <= RtfReader::kMaxParagraphs + 2);
+    }
+
+    void documentEndingAtALimitHasNoNotice()
+    {
+        QByteArray rtf = "{\\rtf1 start";
+        for (int i = 0; i < RtfReader::kMaxParagraphs; ++i)
+            rtf += "\\par ";
+        rtf += "}";
+        QVERIFY(!plainText(rtf).contains(RtfReader::cutNotice()));
+    }
+
+    void longTextIsReadWhole()
+    {
+        // Over 3 million characters in ordinary paragraphs: all of it is shown.
+        const QByteArray line = "A line of help text that goes on for a while, as they do.";
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        const int lines = 3 * 1024 * 1024 / int(line.size()) + 1;
+        for (int i = 0; i < lines; ++i)
+            rtf += line + "\\par\n";
+        rtf += "last}";
+        const auto doc = readRtf(rtf);
+        QCOMPARE(doc->blockCount(), lines + 1);
+        QCOMPARE(doc->lastBlock().text(), "last");
+        QVERIFY(!doc->toPlainText().contains(RtfReader::cutNotice()));
+    }
+
+    void longUnbrokenRunGetsPlacesToBreak()
+    {
+        const QByteArray word(3 * RtfReader::kMaxUnbrokenRun + 5, 'x');
+        const QString text = plainText("{\\rtf1 " + word + " short words}");
+        const QStringList pieces = text.split(u'\u200B');
+        QCOMPARE(pieces.size(), 4);
+        for (const QString &piece : pieces)
+            QVERIFY(piece.size() <= RtfReader::kMaxUnbrokenRun + 12);
+        QCOMPARE(QString(text).remove(u'\u200B'), QString::fromLatin1(word + " short words"));
+    }
+
+    void longParagraphGoesOnInANewParagraph_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<QString>("joint"); // what stands between two pieces
+        QTest::newRow("words") << QByteArray("word ") << " ";
+        QTest::newRow("one unbroken word") << QByteArray("abcd") << "";
+        QTest::newRow("escaped characters") << QByteArray("\\'e9\\u8364?") << "";
+    }
+    void longParagraphGoesOnInANewParagraph()
+    {
+        QFETCH(QByteArray, unit);
+        QFETCH(QString, joint);
+        const qsizetype units = 3 * RtfReader::kMaxParagraphLength / 2;
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        for (qsizetype i = 0; i < units; ++i)
+            rtf += unit;
+        rtf += "end}";
+        const auto doc = readRtf(rtf);
+        QVERIFY(doc->blockCount() > 1);
+        QString joined;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            QVERIFY(block.length() <=
+                    RtfReader::kMaxParagraphLength + RtfReader::kParagraphBreakSlack + 1);
+            if (!joined.isEmpty() && !joined.endsWith(u' '))
+                joined += joint;
+            joined += block.text();
+        }
+        QVERIFY(joined.endsWith("end"));
+        // Nothing is lost but the space the break replaced; long runs gain places to break.
+        joined.remove(u'\u200B');
+        const QString whole = plainText("{\\rtf1\\ansi " + unit + "}");
+        QCOMPARE(joined.size(), whole.size() * units + 3);
     }
 
     void randomBytes_data()

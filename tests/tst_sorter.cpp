@@ -8,14 +8,18 @@
 #include "platform/controls/FolderList.h"
 #include "platform/controls/LogBox.h"
 #include "platform/fs/FileListing.h"
+#include "sift/SiftWorker.h"
 #include "ui/main/Sorter.h"
 #include "ui/main/SorterLayout.h"
+
+#include "HungFuseMount.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
@@ -23,13 +27,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -69,6 +78,23 @@ void makeSampleTree(const QString &root)
     placeFile(root + "/dst/C/cherry.txt", "old cherry");
 }
 
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter() = default;
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestSorter : public QObject
@@ -92,6 +118,30 @@ class TestSorter : public QObject
     LogBox *text2() { return control<LogBox>("Text2"); }
     QAction *action(const char *name) { return control<QAction>(name); }
 
+    // Sifts through the menu; the run waits before the file at index while whileHeld runs
+    // on the window's thread.
+    void siftHeldAt(qsizetype index, const std::function<void()> &whileHeld)
+    {
+        QSemaphore resume;
+        bool held = false;
+        SiftWorker::setFileHook([&](qsizetype at) {
+            if (at != index)
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    const auto goOn = qScopeGuard([&] { resume.release(); });
+                    held = true;
+                    whileHeld();
+                },
+                Qt::QueuedConnection);
+            resume.acquire();
+        });
+        action("mnuSiftSift")->trigger();
+        SiftWorker::setFileHook({});
+        QVERIFY(held);
+    }
+
     // Opens source in Dir1 and destination in Dir2, as a user would.
     void openFolders(const QString &source, const QString &destination)
     {
@@ -105,6 +155,8 @@ private slots:
     {
         // The tests close windows; the test program itself goes on.
         QApplication::setQuitOnLastWindowClosed(false);
+        // Before any window asks its volumes on threads: only one thread may leave.
+        keepMountsPrivate();
     }
 
     void init()
@@ -145,6 +197,20 @@ private slots:
         QCOMPARE(file1()->pattern(), QStringLiteral("*.*"));
         QCOMPARE(file1()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
         QVERIFY(m_messages.isEmpty());
+    }
+
+    void startedInTheRootListsItsFiles()
+    {
+        // Nothing changes at start-up then: the lists must still read "/".
+        delete m_sorter;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral("/")));
+        m_sorter = new Sorter;
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(dir(1)->path(), QByteArrayLiteral("/"));
+        QVERIFY(dir(1)->count() > 1);
+        QCOMPARE(file1()->folder(), QByteArrayLiteral("/"));
+        QCOMPARE(file1()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
     }
 
     void opensCentredWithItsIcon()
@@ -365,13 +431,13 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
-    void aDriveThatCannotBeOpenedKeepsTheFolder_data()
+    void aDriveThatCannotBeOpenedIsRefused_data()
     {
         QTest::addColumn<int>("group");
         QTest::newRow("source") << 1;
         QTest::newRow("destination") << 2;
     }
-    void aDriveThatCannotBeOpenedKeepsTheFolder()
+    void aDriveThatCannotBeOpenedIsRefused()
     {
         QFETCH(int, group);
         QTemporaryDir tmp;
@@ -381,13 +447,18 @@ private slots:
         drive(group)->setVolumes({{"/", QString()}, {gone, "GONE"}});
         drive(group)->setCurrentIndex(1);
 
-        QCOMPARE(drive(group)->drive(), gone);
+        // The user hears why, and every list stays as it was, the drive list included.
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(QString::fromUtf8(gone)));
+        QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(drive(group)->currentIndex(), 0);
         QCOMPARE(dir(group)->path(), bytes(tmp.filePath("src")));
         if (group == 1) {
             QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
             QCOMPARE(file1()->names(), QList<QByteArray>({"kept.txt"}));
         }
-        QVERIFY(m_messages.isEmpty());
     }
 
     void aFolderOffEveryDriveIsReported_data()
@@ -403,8 +474,9 @@ private slots:
         QDir(tmp.path()).mkpath("volume");
         placeFile(tmp.filePath("elsewhere/found.txt"));
         const QByteArray volume = bytes(tmp.filePath("volume"));
-        // Only a volume that does not hold the folder opened next.
+        // Only a volume that does not hold the folder opened next, picked by the user.
         drive(group)->setVolumes({{volume, "V"}});
+        drive(group)->setCurrentIndex(0);
         QCOMPARE(dir(group)->path(), volume);
         m_messages.clear();
 
@@ -474,6 +546,188 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
+    void aPathTypedKeyByKeyListsWhatItNames_data()
+    {
+        QTest::addColumn<QString>("typed"); // "@" is the temporary folder
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("sifted"); // where each listed file lands
+        // On the way, "@/src/su" lists the file "su" of src; the folder sub is what stands.
+        QTest::newRow("a folder") << "@/src/sub"
+                                  << "@/src/sub"
+                                  << "*.*" << false << QStringList({"S/s.jpg", "T/t.txt"});
+        QTest::newRow("a folder and a pattern") << "@/src/sub/*.jpg"
+                                                << "@/src/sub"
+                                                << "*.jpg" << false << QStringList({"S/s.jpg"});
+        // On the way, "@/src/sub/s.jpg" lists that one file; then the closing "/" makes it a
+        // folder that is not there: refused, the list is what it was before the typing.
+        QTest::newRow("a file as a folder") << "@/src/sub/s.jpg/"
+                                            << "@/dir1"
+                                            << "*.*" << true << QStringList({"O/one.txt"});
+    }
+    void aPathTypedKeyByKeyListsWhatItNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        QFETCH(QString, pattern);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, sifted);
+        QTemporaryDir tmp;
+        placeFile(tmp.filePath("dir1/one.txt"));
+        placeFile(tmp.filePath("src/su"));
+        placeFile(tmp.filePath("src/sub/s.jpg"));
+        placeFile(tmp.filePath("src/sub/t.txt"));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("dir1"), tmp.filePath("dst"));
+        const QColor normalText = text1()->palette().color(QPalette::Text);
+        QApplication::setActiveWindow(m_sorter);
+        QVERIFY(QTest::qWaitForWindowActive(m_sorter));
+        text1()->setFocus();
+        text1()->selectAll();
+
+        QTest::keyClicks(text1(), typed.replace(QLatin1Char('@'), tmp.path()));
+
+        QCOMPARE(file1()->folder(), bytes(folder.replace(QLatin1Char('@'), tmp.path())));
+        QCOMPARE(file1()->pattern(), pattern);
+        QCOMPARE(file1()->names(),
+                 listFolderFiles(file1()->folder(), FilePattern(file1()->pattern())));
+        QCOMPARE(text1()->palette().color(QPalette::Text) != normalText, refused);
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("dir1")));
+
+        action("mnuSiftSift")->trigger();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QStringList landed = treeOf(tmp.filePath("dst"));
+        for (QString &entry : landed)
+            entry = entry.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(landed, sifted);
+        // Nothing the typing passed on the way was touched.
+        QVERIFY(QFile::exists(tmp.filePath("src/su")));
+        QCOMPARE(QFile::exists(tmp.filePath("dir1/one.txt")), !refused);
+
+        // Typed back to a plain pattern, the list is the source folder's again.
+        text1()->selectAll();
+        QTest::keyClicks(text1(), QStringLiteral("*.*"));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("dir1")));
+        QCOMPARE(text1()->palette().color(QPalette::Text), normalText);
+    }
+
+    void aFolderThatCannotBeOpenedIsReported()
+    {
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath("src/gone");
+        QDir(tmp.path()).mkpath("src/kept");
+        placeFile(tmp.filePath("src/a.txt"));
+        dir(1)->setPath(bytes(tmp.filePath("src")));
+        QVERIFY(QDir(tmp.filePath("src")).rmdir("gone"));
+        const QByteArray goneEntry = bytes(tmp.filePath("src/gone"));
+        for (int row = 0; row < dir(1)->count(); ++row) {
+            if (dir(1)->item(row)->data(FolderList::PathRole).toByteArray() == goneEntry)
+                dir(1)->setCurrentRow(row);
+        }
+        QCOMPARE(dir(1)->currentItem()->data(FolderList::PathRole).toByteArray(), goneEntry);
+
+        QTest::keyClick(dir(1), Qt::Key_Return);
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '76':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(tmp.filePath("src/gone")));
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
+        // The selection is back on the open folder, and the list read again.
+        QCOMPARE(dir(1)->currentItem()->data(FolderList::PathRole).toByteArray(),
+                 bytes(tmp.filePath("src")));
+        QVERIFY(dir(1)->findItems(QStringLiteral("gone"), Qt::MatchExactly).isEmpty());
+        QVERIFY(!dir(1)->findItems(QStringLiteral("kept"), Qt::MatchExactly).isEmpty());
+        QCOMPARE(file1()->names(), QList<QByteArray>({"a.txt"}));
+    }
+
+    void aVolumeThatDoesNotAnswerHoldsUpNothing()
+    {
+        HungFuseMount hung("/mnt/ordwick-hung-" +
+                           QByteArray::number(QCoreApplication::applicationPid()));
+        if (!hung.isMounted())
+            QSKIP("cannot mount a FUSE file system in a mount namespace of our own");
+        QTemporaryDir tmp;
+        placeFile(tmp.filePath("src/apple.txt"), "apple");
+        QDir(tmp.path()).mkpath("dst");
+
+        // A window started now comes up and shows the volume as not ready.
+        delete m_sorter;
+        m_sorter = new Sorter;
+        m_sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sorter));
+        const int index = int(volumeIndexForPath(drive(1)->volumes(), hung.path()));
+        QVERIFY(index > 0);
+        QCOMPARE(drive(1)->volumes()[index].mountPoint, hung.path());
+        QTRY_COMPARE(drive(1)->readiness(hung.path()), DriveList::Readiness::NotReady);
+        QCOMPARE(drive(1)->itemText(index), QString::fromUtf8(hung.path()) + " (not ready)");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+        const QList<QByteArray> listed = file1()->names();
+
+        // Picked, it is refused with 68 and nothing changes.
+        drive(1)->setCurrentIndex(index);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(QString::fromUtf8(hung.path())));
+        QCOMPARE(drive(1)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(drive(1)->currentIndex(), 0);
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->names(), listed);
+
+        // Opened from its parent folder, it is refused within about a second; the list
+        // stays on that folder.
+        m_messages.clear();
+        dir(2)->setPath("/mnt");
+        for (int row = 0; row < dir(2)->count(); ++row) {
+            if (dir(2)->item(row)->data(FolderList::PathRole).toByteArray() == hung.path())
+                dir(2)->setCurrentRow(row);
+        }
+        QCOMPARE(dir(2)->currentItem()->data(FolderList::PathRole).toByteArray(), hung.path());
+        // Meanwhile the window paints: asked to repaint halfway through the wait, it does.
+        PaintCounter paints;
+        m_sorter->installEventFilter(&paints);
+        QTimer::singleShot(300, m_sorter, [this] { m_sorter->update(); });
+        QElapsedTimer refusal;
+        refusal.start();
+        QTest::keyClick(dir(2), Qt::Key_Return);
+        qInfo("opening the volume was refused after %lld ms", refusal.elapsed());
+        m_sorter->removeEventFilter(&paints);
+        QVERIFY(paints.count > 0);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QCOMPARE(dir(2)->path(), QByteArrayLiteral("/mnt"));
+        QCOMPARE(drive(2)->drive(), QByteArrayLiteral("/"));
+
+        // A mask naming a folder on it is refused, and the list stays.
+        m_messages.clear();
+        text1()->setText(QString::fromUtf8(hung.path()) + QStringLiteral("/*.jpg"));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->names(), listed);
+        QVERIFY(m_messages.isEmpty());
+        text1()->setText(QStringLiteral("*.*"));
+
+        // The other volumes work on: a run in the temporary folders.
+        dir(2)->setPath(bytes(tmp.filePath("dst")));
+        action("mnuSiftSift")->trigger();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QCOMPARE(readFile(tmp.filePath("dst/A/apple.txt")), QByteArrayLiteral("apple"));
+        QVERIFY(m_sorter->isVisible());
+
+        // The calls still waiting answer once the mount ends; their late answers change
+        // nothing.
+        hung.end();
+        QTest::qWait(300);
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(dir(2)->path(), bytes(tmp.filePath("dst")));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(drive(1)->drive(), QByteArrayLiteral("/"));
+        QVERIFY(m_messages.isEmpty());
+    }
+
     void siftsTheFolderTheListShows()
     {
         QTemporaryDir tmp;
@@ -532,10 +786,11 @@ private slots:
         // The lists show what the run left behind.
         QCOMPARE(file1()->names(), QList<QByteArray>({"banana.jpg"}));
         QVERIFY(!dir(2)->findItems(QStringLiteral("A"), Qt::MatchEndsWith).isEmpty());
+        // The bar reached its end.
         auto *bar = control<QProgressBar>("ProgressBar1");
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->maximum(), 3);
-        QCOMPARE(bar->value(), 2);
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
 
         // A second run in Copy mode with overwrite on, after one empty line.
         control<QRadioButton>("Option2")->setChecked(true);
@@ -548,6 +803,26 @@ private slots:
                      " Files overwritten: 1");
         QCOMPARE(readFile(dst + "/B/banana.jpg"), QByteArrayLiteral("new banana"));
         QCOMPARE(readFile(src + "/banana.jpg"), QByteArrayLiteral("new banana"));
+    }
+
+    void theSummaryComesIntoViewAfterARun()
+    {
+        QTemporaryDir tmp;
+        for (int i = 0; i < 40; ++i)
+            placeFile(tmp.filePath(QStringLiteral("src/f%1.txt").arg(i, 2, 10, QChar(u'0'))));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+
+        action("mnuSiftSift")->trigger();
+
+        LogBox *log = text2();
+        const QString text = log->text();
+        // The caret stays at the end of the last entry; below it the summary shows.
+        QCOMPARE(log->caret(), text.indexOf(QStringLiteral("\r\n\r\n--[Ordwick Summary]--")));
+        QScrollBar *bar = log->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(log->caretRect().top() >= 0);
     }
 
     void sortsAsTheDriverDoes_data()
@@ -639,6 +914,9 @@ private slots:
         QVERIFY(!text2()->text().contains(QStringLiteral("Summary")));
         QVERIFY(text2()->text().endsWith(QStringLiteral("\r\n")));
         QVERIFY(!m_sorter->isRunning());
+        // The bar stays where the run stopped: at the second of three files.
+        auto *bar = control<QProgressBar>("ProgressBar1");
+        QCOMPARE(bar->value(), bar->maximum() / 3);
     }
 
     void accessKeysReachSift()
@@ -711,20 +989,13 @@ private slots:
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
 
         bool closed = true;
-        int checked = 0;
-        connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
-                [&](int value) {
-                    if (value != 10)
-                        return;
-                    QVERIFY(m_sorter->isRunning());
-                    closed = m_sorter->close();
-                    // A second Sift while one runs starts nothing.
-                    action("mnuSiftSift")->trigger();
-                    ++checked;
-                });
-        action("mnuSiftSift")->trigger();
+        siftHeldAt(10, [&] {
+            QVERIFY(m_sorter->isRunning());
+            closed = m_sorter->close();
+            // A second Sift while one runs starts nothing.
+            action("mnuSiftSift")->trigger();
+        });
 
-        QCOMPARE(checked, 1);
         QVERIFY(!closed);
         QVERIFY(m_sorter->isVisible());
         QVERIFY(!m_sorter->isRunning());
@@ -742,28 +1013,88 @@ private slots:
         QApplication::setActiveWindow(m_sorter);
         text1()->setFocus();
 
-        bool typed = false;
+        PaintCounter paints(text2()->viewport());
         QString shownMidway;
-        connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
-                [&](int value) {
-                    if (value == 5) {
-                        QCoreApplication::postEvent(
-                            text1(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
-                                                   QStringLiteral("x")));
-                        // Long enough for the run to let the window paint.
-                        QTest::qSleep(60);
-                        typed = true;
-                    } else if (value == 10) {
-                        shownMidway = text2()->toPlainText();
-                    }
-                });
-        action("mnuSiftSift")->trigger();
-        QVERIFY(typed);
-        QCoreApplication::processEvents();
+        int barMidway = -1;
+        siftHeldAt(5, [&] {
+            // The run waits before its sixth file; the window meanwhile gets a key, a click
+            // and a wheel turn, all dropped, and goes on painting.
+            QTest::keyClick(text1(), Qt::Key_X);
+            QTest::mouseClick(control<QRadioButton>("Option2"), Qt::LeftButton);
+            QWheelEvent wheel(QPointF(5, 5), text2()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(text2()->viewport(), &wheel);
+            const int before = paints.count;
+            text2()->viewport()->update();
+            QTRY_VERIFY(paints.count > before);
+            QTRY_VERIFY(text2()->text().contains(tmp.filePath("src/f04.txt")));
+            shownMidway = text2()->text();
+            auto *bar = control<QProgressBar>("ProgressBar1");
+            QTRY_COMPARE(bar->value(), bar->maximum() / 4);
+            barMidway = bar->value();
+        });
         QCOMPARE(text1()->text(), QStringLiteral("*.*"));
-        // The log box showed the entries of the first files while the run went on.
-        QVERIFY2(shownMidway.contains(tmp.filePath("src/f04.txt")), qPrintable(shownMidway));
+        QVERIFY(control<QRadioButton>("Option1")->isChecked());
+        // The log box showed the entries of the first files while the run went on, and the
+        // bar a quarter of the way.
+        QVERIFY(!shownMidway.contains(tmp.filePath("src/f05.txt")));
         QVERIFY(!shownMidway.contains(QStringLiteral("Summary")));
+        auto *bar = control<QProgressBar>("ProgressBar1");
+        QCOMPARE(barMidway, bar->maximum() / 4);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void aMessageBoxTakesItsOkDuringARun()
+    {
+        // The real box this time: the run waits for it, and its OK button takes a click
+        // while everything else is refused.
+        MessageBox::setAnswer({});
+        QTemporaryDir tmp;
+        placeFile(tmp.filePath("src/apple.txt"));
+        placeFile(tmp.filePath("src/berry.txt"));
+        placeFile(tmp.filePath("dst/B"));
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+
+        QString shown;
+        bool runningMeanwhile = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            shown = box->text();
+            runningMeanwhile = m_sorter->isRunning();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        answer.start(20);
+        action("mnuSiftSift")->trigger();
+
+        QVERIFY2(shown.startsWith(QStringLiteral("Error ")), qPrintable(shown));
+        QVERIFY(runningMeanwhile);
+        QVERIFY(!m_sorter->isRunning());
+        QVERIFY(QFile::exists(tmp.filePath("dst/A/apple.txt")));
+        QVERIFY(text2()->text().endsWith(QStringLiteral("\r\n")));
+    }
+
+    void optionsTakeAClickAnywhereOnThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Copy files") << QStringLiteral("Option2");
+        QTest::newRow("Overwrite existing files") << QStringLiteral("Check1");
+    }
+    void optionsTakeAClickAnywhereOnThem()
+    {
+        QFETCH(QString, name);
+        auto *button = control<QAbstractButton>(qPrintable(name));
+        QVERIFY(!button->isChecked());
+        // Far right of the control, past its text.
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          QPoint(button->width() - 2, button->height() - 2));
+        QVERIFY(button->isChecked());
+        if (name == QLatin1String("Option2"))
+            QVERIFY(!control<QRadioButton>("Option1")->isChecked());
     }
 };
 

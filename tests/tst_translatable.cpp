@@ -1,9 +1,13 @@
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
+#include "platform/controls/DriveList.h"
 #include "platform/controls/FolderList.h"
 #include "platform/fs/FileContent.h"
+#include "platform/fs/FileListing.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/PosixFileSystem.h"
+#include "platform/fs/Volume.h"
+#include "platform/fs/VolumeCall.h"
 #include "sift/SiftObserver.h"
 #include "sift/SiftRun.h"
 #include "sift/StringLog.h"
@@ -25,7 +29,9 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -82,6 +88,17 @@ QStringList unmarked(const QStringList &texts)
             result << text;
     }
     return result;
+}
+
+// The reason step fails with.
+QString reasonOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const FsError &error) {
+        return error.reason();
+    }
+    return QStringLiteral("<no failure>");
 }
 
 class MessageKeeper : public SiftObserver
@@ -219,20 +236,53 @@ private slots:
     {
         QTemporaryDir scratch;
         const QByteArray missing = QFile::encodeName(scratch.filePath(QStringLiteral("missing")));
-        const auto reasonOf = [](const std::function<void()> &step) {
-            try {
-                step();
-            } catch (const FsError &error) {
-                return error.reason();
-            }
-            return QStringLiteral("<no failure>");
-        };
         const QString unread = reasonOf([&] { readRegularFile(missing); });
         QVERIFY2(unread.startsWith(QStringLiteral("[cannot read file]: ")), qPrintable(unread));
         const QString uncreated =
             reasonOf([&] { PosixFileSystem().createFolder(missing + "/below"); });
         QVERIFY2(uncreated.startsWith(QStringLiteral("[cannot create folder]: ")),
                  qPrintable(uncreated));
+    }
+
+    // What the drive lists show of a volume, and why one cannot be opened or listed.
+    void driveTextsAndVolumeReasonsGoThroughTranslation()
+    {
+        QTemporaryDir scratch;
+        const QByteArray stick = QFile::encodeName(scratch.filePath(QStringLiteral("stick")));
+        QVERIFY(QDir().mkpath(QString::fromUtf8(stick)));
+        DriveList drives;
+        drives.setVolumes({{"/", {}}, {"/nonexistent/card", {}}, {stick, {}}});
+        QTRY_COMPARE(drives.itemText(1), QStringLiteral("[/nonexistent/card (not ready)]"));
+        drives.setDrive(stick);
+        drives.setVolumes({{"/", {}}});
+        QCOMPARE(drives.currentText(), QStringLiteral("[%1 (gone)]").arg(QString::fromUtf8(stick)));
+        drives.setVolumes({{stick, {}}});
+        QCOMPARE(reasonOf([&] { drives.setDrive("/elsewhere"); }),
+                 QStringLiteral("[Device unavailable: no such drive]"));
+
+        const QByteArray missing = QFile::encodeName(scratch.filePath(QStringLiteral("missing")));
+        const QString unreadable = reasonOf([&] { requireReadableFolder(missing); });
+        QVERIFY2(unreadable.startsWith(QStringLiteral("[Device unavailable: ")) &&
+                     unreadable.endsWith(QLatin1Char(']')) && !unreadable.contains(u'%'),
+                 qPrintable(unreadable));
+        QFile file(scratch.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(reasonOf([&] { requireReadableFolder(QFile::encodeName(file.fileName())); }),
+                 QStringLiteral("[Device unavailable: not a folder]"));
+
+        QCOMPARE(reasonOf([&] { readFolderFiles(stick + QByteArray("/a\0b", 4)); }),
+                 QStringLiteral("[Bad file name]"));
+
+        // A volume that stays silent past its patience; the late answer is dropped.
+        QCOMPARE(reasonOf([&] {
+                     callVolume<bool>(stick, [](Heartbeat &) {
+                         std::this_thread::sleep_for(
+                             std::chrono::milliseconds(volumePatienceMs + 500));
+                         return true;
+                     });
+                 }),
+                 QStringLiteral("[Device unavailable: the volume does not answer]"));
     }
 
     // Without a translation the messages read as written, whatever the mask holds.

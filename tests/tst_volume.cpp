@@ -53,6 +53,10 @@ private slots:
         QTest::newRow("media folders are whole components")
             << line("/mntx", "tmpfs", "tmpfs") + line("/mediaa", "tmpfs", "tmpfs")
             << QList<QByteArray>{"/"};
+        QTest::newRow("files a container mounts dropped")
+            << line("/etc/hosts", "ext4", "/dev/vda") +
+                   line("/etc/resolv.conf", "ext4", "/dev/vda") + line("/home", "ext4", "/dev/vda")
+            << QList<QByteArray>{"/", "/home"};
         QTest::newRow("package images dropped")
             << line("/snap/core/1", "squashfs", "/dev/loop0") << QList<QByteArray>{"/"};
         QTest::newRow("each mount point once")

@@ -1,25 +1,38 @@
 #include "platform/controls/FileList.h"
 
 #include "platform/controls/FileListModel.h"
-#include "platform/fs/FileListing.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/PosixFileSystem.h"
+#include "platform/fs/VolumeCall.h"
+
+namespace {
+
+bool isFolder(const QByteArray &path)
+{
+    return callVolume<bool>(path, [path](Heartbeat &) { return PosixFileSystem().isFolder(path); });
+}
+
+FolderFiles readFiles(const QByteArray &folder)
+{
+    return callVolume<FolderFiles>(
+        folder, [folder](Heartbeat &heartbeat) { return readFolderFiles(folder, &heartbeat); });
+}
+
+} // namespace
 
 FileList::FileList(QWidget *parent)
     : QListView(parent), m_model(new FileListModel(this)), m_folder(currentFolder())
 {
     setModel(m_model);
-    // Equal rows let the view lay out 100,000 names without measuring each.
+    // Equal rows let the view lay out a million names without measuring each; laid out
+    // in batches, the first rows show at once and the rest follow between keystrokes.
     setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(4096);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    try {
-        m_model->setNames(listFolderFiles(m_folder, m_pattern));
-    } catch (const FsError &) {
-        // A current folder we may not read lists nothing until the list is moved.
-    }
 }
 
 QByteArray FileList::folder() const
@@ -42,27 +55,27 @@ QByteArray FileList::fileName() const
 
 void FileList::setFileName(const QByteArray &text)
 {
-    PosixFileSystem fileSystem;
-    const FileNameText read(text, m_folder,
-                            [&](const QByteArray &path) { return fileSystem.isFolder(path); });
-    const QByteArray folder = read.folder();
-    const FilePattern pattern = read.pattern() ? FilePattern(*read.pattern()) : m_pattern;
+    setFileName(text, m_folder, m_pattern);
+}
 
-    // Listing first: a folder that cannot be read rejects the whole text.
-    const QList<QByteArray> names = listFolderFiles(folder, pattern);
-    m_folder = folder;
-    m_pattern = pattern;
-    m_model->setNames(names);
+void FileList::setFileName(const QByteArray &text, const QByteArray &baseFolder,
+                           const FilePattern &basePattern)
+{
+    const FileNameText read(text, baseFolder, isFolder);
+    const QByteArray folder = read.folder();
+    const FilePattern pattern = read.pattern() ? FilePattern(*read.pattern()) : basePattern;
+    // Reading first: a folder that cannot be read rejects the whole text.
+    show(folder, pattern, filesOf(folder));
 }
 
 qsizetype FileList::listCount() const
 {
-    return m_model->names().size();
+    return m_model->count();
 }
 
 QByteArray FileList::list(qsizetype index) const
 {
-    return m_model->names().value(index);
+    return m_model->name(index);
 }
 
 QList<QByteArray> FileList::names() const
@@ -72,5 +85,31 @@ QList<QByteArray> FileList::names() const
 
 void FileList::refresh()
 {
-    m_model->setNames(listFolderFiles(m_folder, m_pattern));
+    show(m_folder, m_pattern, readFiles(m_folder));
+}
+
+FolderFiles FileList::filesOf(const QByteArray &folder) const
+{
+    if (m_read && folder == m_folder) {
+        const FolderStamp now =
+            callVolume<FolderStamp>(folder, [folder](Heartbeat &) { return folderStamp(folder); });
+        if (m_files.stamp.isUnchangedAt(now))
+            return m_files;
+    }
+    return readFiles(folder);
+}
+
+void FileList::show(const QByteArray &folder, const FilePattern &pattern, const FolderFiles &files)
+{
+    std::vector<quint32> rows;
+    rows.reserve(size_t(files.names.size()));
+    for (qsizetype i = 0; i < files.names.size(); ++i) {
+        if (pattern.matches(files.names[i]))
+            rows.push_back(quint32(i));
+    }
+    m_folder = folder;
+    m_pattern = pattern;
+    m_files = files;
+    m_read = true;
+    m_model->show(files.names, std::move(rows));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
 
 #include <QByteArray>
@@ -7,11 +8,15 @@
 
 class FileListModel;
 
-// The file list: the files of one folder that match a pattern.
+// The file list: the files of one folder that match a pattern. The folder's names are
+// kept, so that a new pattern filters them again without reading the folder, which is
+// read again only when it has changed. Every read is made off this thread (callVolume).
 class FileList : public QListView
 {
     Q_OBJECT
 public:
+    // Starts on the current folder without reading it: it may lie on a volume that
+    // does not answer.
     explicit FileList(QWidget *parent = nullptr);
 
     QByteArray folder() const;
@@ -23,14 +28,26 @@ public:
     // "folder/pattern" does both. All or nothing: throws FsError and changes nothing
     // when the text is rejected.
     void setFileName(const QByteArray &text);
+    // The same, with relative folders taken from baseFolder and basePattern kept where
+    // the text names no pattern, instead of the list's own.
+    void setFileName(const QByteArray &text, const QByteArray &baseFolder,
+                     const FilePattern &basePattern);
 
     qsizetype listCount() const;
     QByteArray list(qsizetype index) const;
     QList<QByteArray> names() const;
+    // Reads the folder again, changed or not.
     void refresh();
 
 private:
+    // The files of folder: those kept while it is unchanged, else read afresh.
+    FolderFiles filesOf(const QByteArray &folder) const;
+    void show(const QByteArray &folder, const FilePattern &pattern, const FolderFiles &files);
+
     FileListModel *m_model;
     QByteArray m_folder;
     FilePattern m_pattern;
+    // m_folder's files as last read; valid when m_read.
+    FolderFiles m_files;
+    bool m_read = false;
 };

@@ -4,19 +4,33 @@
 #include <QByteArray>
 #include <QList>
 
-// The names a file list shows, kept as bytes and decoded only when drawn.
+#include <vector>
+
+// The names a file list shows: some of one folder's file names, in their order, kept
+// as bytes and decoded only when drawn. The folder's names are shared, not copied, so
+// that a new pattern costs one pass over them.
 class FileListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setNames(const QList<QByteArray> &names);
-    const QList<QByteArray> &names() const { return m_names; }
+    // Shows the entries of names at rows, indexes into names in ascending order.
+    void show(const QList<QByteArray> &names, std::vector<quint32> rows);
+    void clear();
 
+    qsizetype count() const { return qsizetype(m_rows.size()); }
+    QByteArray name(qsizetype row) const;
+    QList<QByteArray> names() const;
+
+    // The view asks for every row's index as it lays out a million rows: answered
+    // without the general checks' virtual calls.
+    QModelIndex index(int row, int column,
+                      const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
     QList<QByteArray> m_names;
+    std::vector<quint32> m_rows;
 };

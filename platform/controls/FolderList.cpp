@@ -5,11 +5,21 @@
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/VisibleName.h"
+#include "platform/fs/VolumeCall.h"
 
-#include <QApplication>
 #include <QStyle>
 
 #include <cctype>
+
+namespace {
+
+QList<QByteArray> readSubfolders(const QByteArray &folder)
+{
+    return callVolume<QList<QByteArray>>(
+        folder, [folder](Heartbeat &heartbeat) { return listSubfolders(folder, &heartbeat); });
+}
+
+} // namespace
 
 FolderList::FolderList(QWidget *parent) : QListWidget(parent)
 {
@@ -20,13 +30,7 @@ FolderList::FolderList(QWidget *parent) : QListWidget(parent)
     connect(this, &QListWidget::itemActivated, this, &FolderList::openItem);
 
     m_path = currentFolder();
-    QList<QByteArray> subfolders;
-    try {
-        subfolders = listSubfolders(m_path);
-    } catch (const FsError &) {
-        // A current folder we may not read still shows its ancestors to climb to.
-    }
-    showFolder(m_path, subfolders);
+    showFolder(m_path, {});
 }
 
 QByteArray FolderList::path() const
@@ -37,14 +41,18 @@ QByteArray FolderList::path() const
 void FolderList::setPath(const QByteArray &path)
 {
     const QByteArray target = resolve(path);
-    if (target == m_path)
+    if (target == m_path) {
+        if (!m_read)
+            refresh();
         return;
-    openFolder(target, listSubfolders(target));
+    }
+    openFolder(target, readSubfolders(target));
 }
 
 void FolderList::refresh()
 {
-    showFolder(m_path, listSubfolders(m_path));
+    showFolder(m_path, readSubfolders(m_path));
+    m_read = true;
 }
 
 QByteArray FolderList::resolve(const QByteArray &path) const
@@ -65,19 +73,37 @@ void FolderList::openItem(QListWidgetItem *item)
         return;
     QList<QByteArray> subfolders;
     try {
-        subfolders = listSubfolders(target);
-    } catch (const FsError &) {
-        // The folder went away or may not be read: the list stays where it is.
-        QApplication::beep();
+        subfolders = readSubfolders(target);
+    } catch (const FsError &error) {
+        // The folder went away, may not be read or does not answer: the list goes back
+        // to the open folder, read again so that a vanished entry leaves it.
+        try {
+            refresh();
+        } catch (const FsError &) {
+            // The open folder cannot be read either: it keeps what it showed, the
+            // selection back on it.
+            setCurrentRow(openRow());
+        }
+        emit openRefused(error);
         return;
     }
     openFolder(target, subfolders);
+}
+
+int FolderList::openRow() const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->data(PathRole).toByteArray() == m_path)
+            return row;
+    }
+    return -1;
 }
 
 void FolderList::openFolder(const QByteArray &path, const QList<QByteArray> &subfolders)
 {
     showFolder(path, subfolders);
     m_path = path;
+    m_read = true;
     emit pathChanged();
 }
 
@@ -118,5 +144,8 @@ void FolderList::showFolder(const QByteArray &path, const QList<QByteArray> &sub
         addEntry(visibleName(name), prefix + name, level + 1, closedIcon)
             ->setData(Qt::AccessibleDescriptionRole, subfolderText);
     }
+    // A new folder starts a new search: letters typed before it opened find nothing in
+    // it. (An empty search also moves the cursor, so it goes first.)
+    keyboardSearch(QString());
     setCurrentItem(open);
 }

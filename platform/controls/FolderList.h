@@ -2,7 +2,11 @@
 
 #include <QListWidget>
 
+class FsError;
+
 // The folder list: the open folder's ancestors from "/" down, then its subfolders.
+// Folders are read off this thread (callVolume), so that a volume that does not answer
+// holds up the window for about a second at most.
 class FolderList : public QListWidget
 {
     Q_OBJECT
@@ -11,6 +15,8 @@ public:
     static constexpr int PathRole = Qt::UserRole;
     static constexpr int LevelRole = Qt::UserRole + 1;
 
+    // Starts on the current folder, showing its ancestors without reading it: it may
+    // lie on a volume that does not answer.
     explicit FolderList(QWidget *parent = nullptr);
 
     QByteArray path() const;
@@ -23,12 +29,19 @@ public:
 signals:
     // Emitted synchronously, before setPath returns, whenever the path changes.
     void pathChanged();
+    // The user asked to open a folder that cannot be opened; the list is back on the
+    // open folder, read again.
+    void openRefused(const FsError &error);
 
 private:
     QByteArray resolve(const QByteArray &path) const;
     void openItem(QListWidgetItem *item);
+    // The row of the open folder's entry.
+    int openRow() const;
     void showFolder(const QByteArray &path, const QList<QByteArray> &subfolders);
     void openFolder(const QByteArray &path, const QList<QByteArray> &subfolders);
 
     QByteArray m_path;
+    // Whether m_path's subfolders have been read.
+    bool m_read = false;
 };

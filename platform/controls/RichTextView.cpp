@@ -4,7 +4,9 @@
 #include "platform/rtf/RtfReader.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTextDocument>
 
 RichTextView::RichTextView(QWidget *parent) : QTextEdit(parent)
 {
@@ -18,7 +20,26 @@ RichTextView::RichTextView(QWidget *parent) : QTextEdit(parent)
 void RichTextView::loadFile(const QString &path)
 {
     const QByteArray content = readRegularFile(QFile::encodeName(path));
-    RtfReader::read(content, document());
+    // Read into a document no view lays out yet: a shown one would be laid out whole
+    // at the end of the reading, before the event loop runs again.
+    auto *next = new QTextDocument(this);
+    next->setDefaultFont(font());
+    RtfReader::read(content, next);
+    // The view's first document goes with the view; the ones read here are ours.
+    const QPointer<QTextDocument> previous = document();
+    setDocument(next);
+    if (previous && previous->parent() == this)
+        delete previous;
+    // A document that colours its own text is shown on a light page whatever the
+    // palette, as its writer saw it; one that does not follows the palette.
+    if (RtfReader::colorsText(next)) {
+        QPalette page = palette();
+        page.setColor(QPalette::Base, Qt::white);
+        page.setColor(QPalette::Text, Qt::black);
+        setPalette(page);
+    } else {
+        setPalette(QPalette());
+    }
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
 }

@@ -3,6 +3,8 @@
 #include "platform/fs/CaseFold.h"
 #include "platform/fs/ErrnoTable.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -125,13 +128,48 @@ bool isOfType(DIR *dir, const dirent *entry, mode_t wanted)
     return (status.st_mode & S_IFMT) == wanted;
 }
 
-template <typename Accept> QList<QByteArray> readFolder(const QByteArray &folder, Accept accept)
+qint64 nanoseconds(const timespec &time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+FolderStamp stampOf(const struct stat &status)
+{
+    FolderStamp stamp;
+    stamp.device = status.st_dev;
+    stamp.inode = status.st_ino;
+    stamp.modifiedNs = nanoseconds(status.st_mtim);
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    constexpr qint64 coarsestStepNs = 2000000000;
+    stamp.settled = nanoseconds(now) - stamp.modifiedNs > coarsestStepNs;
+    return stamp;
+}
+
+void requireFileName(const QByteArray &folder)
 {
     if (folder.contains('\0'))
-        throw FsError(ErrPathFileAccess, folder, QStringLiteral("Bad file name"));
+        throw FsError(ErrPathFileAccess, folder,
+                      QCoreApplication::translate("FileListing", "Bad file name"));
+}
+
+template <typename Accept>
+QList<QByteArray> readFolder(const QByteArray &folder, Heartbeat *heartbeat, Accept accept,
+                             FolderStamp *stamp = nullptr)
+{
+    requireFileName(folder);
     DIR *dir = opendir(folder.constData());
     if (!dir)
         throw errnoError(errno, folder, PathKind::Folder);
+    if (stamp) {
+        struct stat status;
+        if (fstat(dirfd(dir), &status) != 0) {
+            const int statError = errno;
+            closedir(dir);
+            throw errnoError(statError, folder, PathKind::Folder);
+        }
+        *stamp = stampOf(status);
+    }
 
     NameCollector names;
     for (;;) {
@@ -139,6 +177,8 @@ template <typename Accept> QList<QByteArray> readFolder(const QByteArray &folder
         const dirent *entry = readdir(dir);
         if (!entry)
             break;
+        if (heartbeat)
+            heartbeat->beat();
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
@@ -157,15 +197,36 @@ template <typename Accept> QList<QByteArray> readFolder(const QByteArray &folder
 
 QList<QByteArray> listFolderFiles(const QByteArray &folder, const FilePattern &pattern)
 {
-    return readFolder(folder, [&pattern](DIR *dir, const dirent *entry, size_t length) {
+    return readFolder(folder, nullptr, [&pattern](DIR *dir, const dirent *entry, size_t length) {
         return pattern.matches(QByteArray::fromRawData(entry->d_name, qsizetype(length))) &&
                isOfType(dir, entry, S_IFREG);
     });
 }
 
-QList<QByteArray> listSubfolders(const QByteArray &folder)
+FolderFiles readFolderFiles(const QByteArray &folder, Heartbeat *heartbeat)
 {
-    return readFolder(folder, [](DIR *dir, const dirent *entry, size_t) {
+    FolderFiles files;
+    files.names = readFolder(
+        folder, heartbeat,
+        [](DIR *dir, const dirent *entry, size_t) { return isOfType(dir, entry, S_IFREG); },
+        &files.stamp);
+    return files;
+}
+
+FolderStamp folderStamp(const QByteArray &folder)
+{
+    requireFileName(folder);
+    struct stat status;
+    if (stat(folder.constData(), &status) != 0)
+        throw errnoError(errno, folder, PathKind::Folder);
+    if (!S_ISDIR(status.st_mode))
+        throw errnoError(ENOTDIR, folder, PathKind::Folder);
+    return stampOf(status);
+}
+
+QList<QByteArray> listSubfolders(const QByteArray &folder, Heartbeat *heartbeat)
+{
+    return readFolder(folder, heartbeat, [](DIR *dir, const dirent *entry, size_t) {
         return entry->d_name[0] != '.' && isOfType(dir, entry, S_IFDIR);
     });
 }

@@ -5,6 +5,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -52,6 +54,16 @@ char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
+// Whether a test of a name's end against text on bytes answers as the test on folded
+// code points does: bytes beyond ASCII never equal a byte of text, and what they decode
+// to folds to a letter of it only for the letters named ("K" as the Kelvin sign).
+bool servesAnyName(const QByteArray &text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return std::strchr(FilePattern::foldTargetsBeyondAscii, c) != nullptr;
+    });
+}
+
 // Whether name ends with tail, tail being lower-case ASCII.
 bool endsWithIgnoringCase(const QByteArray &name, const QByteArray &tail)
 {
@@ -80,16 +92,21 @@ FilePattern::FilePattern(const QString &text) : m_text(text)
     if (m_matchesAll)
         return;
 
-    QStringList alternatives;
+    // Each alternative, and whether it stands for names without a dot only.
+    QList<std::pair<QString, bool>> alternatives;
     for (const QString &part : std::as_const(m_parts)) {
-        alternatives.append(part);
+        alternatives.append({part, false});
         // A trailing ".*" also matches names without a dot: "photo*.*" lists "photo2"
         // as "*.*" lists every name.
         if (part.endsWith(QLatin1String(".*")))
-            alternatives.append(part.chopped(2));
+            alternatives.append({part.chopped(2), false});
+        // A closing dot stands for an empty extension: "*." lists "README", not "a.txt".
+        else if (part.endsWith(QLatin1Char('.')))
+            alternatives.append({part.chopped(1), true});
     }
-    for (const QString &alternative : std::as_const(alternatives)) {
+    for (const auto &[alternative, wantsNoDot] : std::as_const(alternatives)) {
         Part compiled;
+        compiled.wantsNoDot = wantsNoDot;
         for (char32_t c : alternative.toUcs4())
             compiled.codePoints.push_back(foldCase(c));
         compiled.isAscii = std::all_of(compiled.codePoints.begin(), compiled.codePoints.end(),
@@ -100,7 +117,15 @@ FilePattern::FilePattern(const QString &text) : m_text(text)
             compiled.asciiTail = compiled.asciiLower.mid(1);
             compiled.isStarThenText = compiled.asciiLower.startsWith('*') &&
                                       !hasWildcards(QString::fromLatin1(compiled.asciiTail));
+            compiled.tailServesAnyName =
+                compiled.isStarThenText && servesAnyName(compiled.asciiTail);
+            const qsizetype lastWildcard = std::max(compiled.asciiLower.lastIndexOf('*'),
+                                                    compiled.asciiLower.lastIndexOf('?'));
+            const QByteArray end = compiled.asciiLower.mid(lastWildcard + 1);
+            if (servesAnyName(end))
+                compiled.asciiEnd = end;
         }
+        m_anyWantsNoDot = m_anyWantsNoDot || wantsNoDot;
         m_compiled.append(compiled);
     }
 }
@@ -109,25 +134,34 @@ bool FilePattern::matches(const QByteArray &name) const
 {
     if (m_matchesAll)
         return true;
-    if (m_compiled.isEmpty())
-        return false;
 
-    if (isAscii(name)) {
-        bool allAscii = true;
-        for (const Part &part : m_compiled) {
-            if (!part.isAscii) {
-                allAscii = false;
-                continue;
-            }
-            if (part.isStarThenText
-                    ? endsWithIgnoringCase(name, part.asciiTail)
-                    : wildcardMatch(part.asciiLower.constData(), part.asciiLower.size(),
-                                    name.constData(), name.size(), asciiLower))
+    const bool hasDot = m_anyWantsNoDot && name.contains('.');
+    // Tried on bytes first; a part that needs the name decoded waits for that.
+    std::optional<bool> nameIsAscii;
+    bool needsDecoding = false;
+    for (const Part &part : m_compiled) {
+        if (part.wantsNoDot && hasDot)
+            continue;
+        if (part.tailServesAnyName) {
+            if (endsWithIgnoringCase(name, part.asciiTail))
                 return true;
+            continue;
         }
-        if (allAscii)
-            return false;
+        if (!part.asciiEnd.isEmpty() && !endsWithIgnoringCase(name, part.asciiEnd))
+            continue;
+        if (!nameIsAscii)
+            nameIsAscii = isAscii(name);
+        if (!*nameIsAscii || !part.isAscii) {
+            needsDecoding = true;
+            continue;
+        }
+        if (part.isStarThenText ? endsWithIgnoringCase(name, part.asciiTail)
+                                : wildcardMatch(part.asciiLower.constData(), part.asciiLower.size(),
+                                                name.constData(), name.size(), asciiLower))
+            return true;
     }
+    if (!needsDecoding)
+        return false;
 
     // Letters beyond ASCII fold by Unicode's rules, and '?' stands for one code point.
     QVarLengthArray<char32_t, 256> folded;
@@ -136,6 +170,10 @@ bool FilePattern::matches(const QByteArray &name) const
     while (p < end)
         folded.append(foldCase(decodeUtf8(p, end)));
     for (const Part &part : m_compiled) {
+        if ((part.wantsNoDot && hasDot) || part.tailServesAnyName ||
+            (*nameIsAscii && part.isAscii) ||
+            (!part.asciiEnd.isEmpty() && !endsWithIgnoringCase(name, part.asciiEnd)))
+            continue;
         if (wildcardMatch(part.codePoints.data(), qsizetype(part.codePoints.size()),
                           folded.constData(), folded.size(), [](char32_t c) { return c; }))
             return true;

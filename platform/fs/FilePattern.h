@@ -8,7 +8,8 @@
 #include <string>
 
 // A file mask such as "*.jpg;*.png": letter case ignored, '*' any run, '?' one
-// character, "*.*" every name.
+// character, "*.*" every name, a closing '.' a name without an extension ("*." the
+// names that hold no dot).
 class FilePattern
 {
 public:
@@ -17,6 +18,8 @@ public:
     QString text() const { return m_text; }
     bool matches(const QByteArray &name) const;
     static bool hasWildcards(const QString &text);
+    // The ASCII letters that some letter beyond ASCII folds to.
+    static constexpr const char *foldTargetsBeyondAscii = "ks";
 
 private:
     // One alternative of the mask, case-folded, as code points; ASCII masks also
@@ -29,10 +32,19 @@ private:
         // "*.jpg": testing the name's end will do; asciiTail holds ".jpg".
         bool isStarThenText = false;
         QByteArray asciiTail;
+        // No letter beyond ASCII folds to a letter of the tail, so the end test on bytes
+        // serves names beyond ASCII too.
+        bool tailServesAnyName = false;
+        // The text after the last wildcard, which every matching name ends with: tested
+        // on bytes first, it turns most names away cheaply. Empty when it cannot serve.
+        QByteArray asciiEnd;
+        // "*.": the part without its closing dot, for names that hold no dot.
+        bool wantsNoDot = false;
     };
 
     QString m_text;
     QStringList m_parts;
     QList<Part> m_compiled;
     bool m_matchesAll = false;
+    bool m_anyWantsNoDot = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/fs/FilePlacement.h"
 
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -56,7 +58,20 @@ int renameOverPlaceholder(int fromFolder, const char *from, int toFolder, const 
     return 0;
 }
 
-int readWriteCopy(int in, int out, qint64 left)
+// Bytes copied of the file, for whoever hears the copy's progress.
+struct CopiedBytes
+{
+    qint64 copied = 0;
+    qint64 total = 0;
+
+    void add(qint64 bytes)
+    {
+        copied += bytes;
+        CopyProgress::report(copied, qMax(copied, total));
+    }
+};
+
+int readWriteCopy(int in, int out, qint64 left, CopiedBytes &bytes)
 {
     char buffer[128 * 1024];
     while (left != 0) {
@@ -73,10 +88,26 @@ int readWriteCopy(int in, int out, qint64 left)
                 return errno;
             done += put;
         }
+        bytes.add(got);
         if (left > 0)
             left -= got;
     }
     return 0;
+}
+
+// The next step's size: a step well under the aim doubles it, one over halves it. A
+// slow device so still reports every few tens of milliseconds, a fast one pays few
+// calls (and a file system that shares extents gets them in large pieces).
+size_t nextChunk(size_t chunk, std::chrono::steady_clock::duration took)
+{
+    constexpr size_t smallest = 64u << 10;
+    constexpr size_t largest = 1u << 30;
+    constexpr auto aim = std::chrono::milliseconds(20);
+    if (took < aim / 2 && chunk < largest)
+        return chunk * 2;
+    if (took > aim && chunk > smallest)
+        return chunk / 2;
+    return chunk;
 }
 
 } // namespace
@@ -117,19 +148,28 @@ int copyBytes(int in, int out, CopyStep first)
 
 int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step)
 {
-    constexpr qint64 chunk = 1 << 30;
+    CopiedBytes bytes;
+    struct stat status;
+    if (size >= 0)
+        bytes.total = size;
+    else if (CopyProgress::isHeard() && ::fstat(in, &status) == 0)
+        bytes.total = status.st_size;
+    size_t chunk = 1u << 20;
     for (qint64 left = size; left != 0;) {
-        const size_t wanted = size_t(left > 0 ? qMin(left, chunk) : chunk);
+        const size_t wanted = left > 0 ? size_t(qMin<qint64>(left, qint64(chunk))) : chunk;
         ssize_t copied = 0;
+        const auto started = std::chrono::steady_clock::now();
         if (step == CopyStep::CopyFileRange)
             copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
         else if (step == CopyStep::SendFile)
             copied = ::sendfile(out, in, nullptr, wanted);
         else
-            return readWriteCopy(in, out, left);
+            return readWriteCopy(in, out, left, bytes);
         if (copied > 0) {
+            bytes.add(copied);
             if (left > 0)
                 left -= copied;
+            chunk = nextChunk(chunk, std::chrono::steady_clock::now() - started);
             continue;
         }
         if (copied == 0)

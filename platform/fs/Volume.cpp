@@ -1,13 +1,16 @@
 #include "platform/fs/Volume.h"
 
+#include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/VisibleName.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -68,10 +71,23 @@ bool isPseudoFileSystem(const QByteArray &type)
     return pseudo.contains(type);
 }
 
+// Containers mount single files (/etc/hosts...) and the system's own trees from block
+// devices; none of them is a drive.
+bool isSystemPlace(const QByteArray &mountPoint)
+{
+    for (const char *folder : {"/etc", "/proc", "/sys", "/dev"}) {
+        if (isAtOrUnder(mountPoint, folder))
+            return true;
+    }
+    return false;
+}
+
 // Whether a person would pick this mount as a drive: a file system on a block
 // device, or whatever real medium is mounted in the folders for removable media.
 bool isPickable(const QByteArray &mountPoint, const QByteArray &type, const QByteArray &source)
 {
+    if (isSystemPlace(mountPoint))
+        return false;
     if (isMediaFolder(mountPoint))
         return !isPseudoFileSystem(type);
     // Read-only images (snap packages and the like) are not drives.
@@ -192,17 +208,34 @@ QList<Volume> mountedVolumes()
     const QHash<QByteArray, QString> labels = labelsByDevice();
     QList<Volume> volumes;
     for (const Mount &mount : pickableMounts(readWholeFile("/proc/self/mountinfo"))) {
-        // Containers mount single files (/etc/hosts...) from block devices.
-        struct stat status;
-        if (mount.mountPoint != "/" && ::stat(mount.mountPoint.constData(), &status) == 0 &&
-            !S_ISDIR(status.st_mode))
-            continue;
+        // The device links live in /dev, never on the mounted volume.
         QString label;
         if (mount.source.startsWith("/dev/"))
             label = labels.value(realPath(mount.source));
         volumes.append(Volume{mount.mountPoint, label});
     }
     return volumes;
+}
+
+void requireReadableFolder(const QByteArray &mountPoint)
+{
+    struct stat status;
+    if (::stat(mountPoint.constData(), &status) != 0) {
+        // Taken before the translation, which may touch errno.
+        const int error = errno;
+        throw FsError(ErrDeviceUnavailable, mountPoint,
+                      QCoreApplication::translate("Volume", "Device unavailable: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    if (!S_ISDIR(status.st_mode))
+        throw FsError(ErrDeviceUnavailable, mountPoint,
+                      QCoreApplication::translate("Volume", "Device unavailable: not a folder"));
+    if (::access(mountPoint.constData(), R_OK | X_OK) != 0) {
+        const int error = errno;
+        throw FsError(ErrDeviceUnavailable, mountPoint,
+                      QCoreApplication::translate("Volume", "Device unavailable: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
 }
 
 qsizetype volumeIndexForPath(const QList<Volume> &volumes, const QByteArray &path)

@@ -1,7 +1,14 @@
 #pragma once
 
-// Single-byte code pages of RTF documents: the byte of a \'hh escape or of raw
-// 8-bit text becomes a UTF-16 unit. Unknown code pages read as Latin-1, so
+#include <QString>
+
+#include <memory>
+
+struct UConverter;
+
+// The code page of an RTF document or font: the bytes of \'hh escapes and raw
+// 8-bit text become characters, two bytes making one in double-byte code pages.
+// ICU does the decoding; a code page it does not know reads as Latin-1, so
 // decoding never fails.
 class RtfCodePage
 {
@@ -9,7 +16,25 @@ public:
     static constexpr int kWindowsLatin1 = 1252;
     static constexpr int kSymbol = 42; // bytes name glyphs of a symbol font
 
+    explicit RtfCodePage(int codePage);
+
+    int codePage() const { return m_codePage; }
+    // Appends the characters the byte completes: none after the first byte of a
+    // double-byte character.
+    void decode(unsigned char byte, QString &out);
+    // Ends an unfinished character as U+FFFD and starts afresh.
+    void finish(QString &out);
+
     // The code page of a font's \fcharset; 0 for "the document's code page".
     static int fromCharset(int charset);
-    static char16_t toUnicode(int codePage, unsigned char byte);
+
+private:
+    struct CloseConverter
+    {
+        void operator()(UConverter *converter) const;
+    };
+    void convert(const char *bytes, int size, bool flush, QString &out);
+
+    int m_codePage;
+    std::unique_ptr<UConverter, CloseConverter> m_converter; // none for the symbol page
 };

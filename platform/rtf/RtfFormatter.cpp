@@ -3,7 +3,17 @@
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfUnits.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+
 #include <algorithm>
+
+namespace {
+constexpr int kUtf8 = 65001;
+constexpr qsizetype kMaxFontLookups = 64;
+} // namespace
 
 void RtfFormatter::setDefaultFont(int font)
 {
@@ -29,16 +39,27 @@ void RtfFormatter::addColor(const QColor &color)
     m_cachedValid = false;
 }
 
-void RtfFormatter::startRow()
+bool RtfFormatter::systemMatches(const QString &family)
 {
-    m_cellBoundaries.clear();
-    m_rowLeft = 0;
+    const auto known = m_systemMatches.constFind(family);
+    if (known != m_systemMatches.constEnd())
+        return *known;
+    bool matches = false;
+    // Fonts can only be asked about in a GUI application; each answer costs a font
+    // lookup, so a document naming hundreds of fonts gets its classes past the first.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+        m_systemMatches.size() < kMaxFontLookups) {
+        static const QString fallback =
+            QFontInfo(QFont(QStringLiteral("ordwick-no-such-font"))).family();
+        matches = QFontDatabase::hasFamily(family) || QFontInfo(QFont(family)).family() != fallback;
+    }
+    m_systemMatches.insert(family, matches);
+    return matches;
 }
 
-void RtfFormatter::addCellBoundary(int twips)
+QColor RtfFormatter::color(int index) const
 {
-    if (m_cellBoundaries.size() < kMaxCells)
-        m_cellBoundaries.append(twips);
+    return index > 0 && index < m_colors.size() ? m_colors[index] : QColor();
 }
 
 const RtfFont *RtfFormatter::font(int index) const
@@ -50,7 +71,13 @@ const RtfFont *RtfFormatter::font(int index) const
 int RtfFormatter::codePage(int index) const
 {
     const RtfFont *font = this->font(index);
-    return font && font->effectiveCodePage() > 0 ? font->effectiveCodePage() : m_ansiCodePage;
+    if (!font || font->effectiveCodePage() <= 0)
+        return m_ansiCodePage;
+    // A UTF-8 document's "ANSI" fonts are written in UTF-8 too.
+    if (m_ansiCodePage == kUtf8 && font->codePage <= 0 &&
+        font->charsetCodePage == RtfCodePage::kWindowsLatin1)
+        return kUtf8;
+    return font->effectiveCodePage();
 }
 
 QTextCharFormat RtfFormatter::charFormat(const RtfCharacterFormat &c)
@@ -101,12 +128,18 @@ QTextCharFormat RtfFormatter::charFormat(const RtfCharacterFormat &c)
     const RtfFont *font = this->font(c.font);
     if (font && !font->name.isEmpty() && font->effectiveCodePage() != RtfCodePage::kSymbol) {
         f.setFontFamilies({font->name});
-        f.setFontStyleHint(font->styleHint);
+        // The family class (\froman, \fmodern) is only a writer's guess: the system's
+        // own match for the name, where it has one, knows the font better. Set either
+        // way, so that the view's own font's class is not taken instead.
+        f.setFontStyleHint(systemMatches(font->name) ? QFont::AnyStyle : font->styleHint);
     }
-    if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid())
+    if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid()) {
         f.setForeground(m_colors[c.foreground]);
-    else if (c.link)
+        m_colorsText = true;
+    } else if (c.link) {
         f.setForeground(QColor(0, 0, 255));
+        m_colorsText = true;
+    }
     if (c.background > 0 && c.background < m_colors.size() && m_colors[c.background].isValid())
         f.setBackground(m_colors[c.background]);
 
@@ -149,6 +182,12 @@ QTextBlockFormat RtfFormatter::blockFormat(const RtfParagraphFormat &p) const
     }
     if (p.rightToLeft)
         f.setLayoutDirection(Qt::RightToLeft);
+    if (const QColor shading = color(p.shading); p.shading > 0 && shading.isValid())
+        f.setBackground(shading);
+    // The only paragraph border the document's blocks can draw: a rule below.
+    if (p.bottomBorder)
+        f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                      QTextLength(QTextLength::PercentageLength, 100));
 
     // RTF measures tab stops from the left edge of the text, the document from
     // where the paragraph's first line starts.
@@ -166,11 +205,6 @@ QTextBlockFormat RtfFormatter::blockFormat(const RtfParagraphFormat &p) const
     }
     for (const QTextOption::Tab &tab : p.tabStops)
         add(static_cast<int>(tab.position), tab);
-    if (p.tabStops.isEmpty() && p.inTable) {
-        // Each cell starts where the one before it ends.
-        for (qsizetype i = 0; i + 1 < m_cellBoundaries.size(); ++i)
-            add(m_cellBoundaries[i] - m_rowLeft, QTextOption::Tab(0, QTextOption::LeftTab));
-    }
     const auto before = [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
         return a.position < b.position;
     };

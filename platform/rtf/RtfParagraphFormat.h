@@ -27,6 +27,11 @@ struct RtfParagraphFormat
     bool lineSpacingMultiple = false;
     bool rightToLeft = false;
     bool inTable = false;
+    bool bottomBorder = false;        // shown as a rule under the paragraph
+    int shading = 0;                  // colour table index of the background, 0: none
     QList<QTextOption::Tab> tabStops; // positions in twips
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    // What fills the space before each tab stop: a line style, NoUnderline for none.
+    QList<int> tabLeaders; // QTextCharFormat::UnderlineStyle, one per tab stop
+    int nextTabLeader = 0;
 };

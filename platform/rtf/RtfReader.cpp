@@ -5,6 +5,7 @@
 #include "platform/rtf/RtfLexer.h"
 #include "platform/rtf/RtfUnits.h"
 
+#include <QCoreApplication>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -19,8 +20,8 @@ using Destination = RtfState::Destination;
 constexpr int kMaxDistance = kRtfMaxDistance;
 constexpr int kMaxFontSize = 3276; // half-points
 constexpr int kMaxUnicodeSkip = 255;
-constexpr int kMaxCells = RtfFormatter::kMaxCells;
 constexpr qsizetype kMaxFontNameLength = 256;
+constexpr std::size_t kMaxDecoders = 32; // code pages in use at a time
 constexpr qsizetype kMaxFieldInstructionLength = 1024;
 constexpr char16_t kReplacement = u'\uFFFD';
 
@@ -48,9 +49,19 @@ void RtfReader::read(const QByteArray &rtf, QTextDocument *document)
         QByteArrayView input(rtf);
         if (input.startsWith("\xEF\xBB\xBF"))
             input = input.sliced(3);
+        reader.m_cut = input.size() > kMaxInputBytes;
         reader.run(input.first(std::min(input.size(), kMaxInputBytes)));
     }
     document->setUndoRedoEnabled(undo);
+}
+
+namespace {
+constexpr char kColorsTextProperty[] = "ordwickRtfColorsText";
+}
+
+bool RtfReader::colorsText(const QTextDocument *document)
+{
+    return document && document->property(kColorsTextProperty).toBool();
 }
 
 RtfReader::RtfReader(QTextDocument *document) : m_document(document), m_cursor(document)
@@ -71,9 +82,30 @@ void RtfReader::run(QByteArrayView input)
             break;
         handle(token);
     }
+    if (m_limitReached) {
+        // Only closing braces after the limit: the document was read to its end.
+        for (RtfToken token = lexer.next(); token.type != RtfToken::Type::End;
+             token = lexer.next()) {
+            if (token.type != RtfToken::Type::GroupClose) {
+                m_cut = true;
+                break;
+            }
+        }
+    }
     if (!m_lastParagraphDone)
         applyParagraphFormat(state());
+    if (m_cut) {
+        // Said in the document's own last paragraph, so it is seen where the text stops.
+        m_cursor.movePosition(QTextCursor::End);
+        QTextBlockFormat block;
+        block.setTopMargin(rtfPixels(240));
+        QTextCharFormat notice;
+        notice.setFontItalic(true);
+        m_cursor.insertBlock(block, notice);
+        m_cursor.insertText(cutNotice(), notice);
+    }
     m_cursor.endEditBlock();
+    m_document->setProperty(kColorsTextProperty, m_formatter.colorsText());
     QTextOption option = m_document->defaultTextOption();
     option.setTabStopDistance(rtfPixels(m_defaultTab));
     m_document->setDefaultTextOption(option);
@@ -82,6 +114,8 @@ void RtfReader::run(QByteArrayView input)
 void RtfReader::handle(const RtfToken &token)
 {
     using Type = RtfToken::Type;
+    if (token.type != Type::Text && token.type != Type::HexByte)
+        finishCharacter();
     if (token.type == Type::GroupOpen) {
         m_fallbackToSkip = 0;
         openGroup();
@@ -405,6 +439,10 @@ bool RtfReader::characterWord(RtfKeyword keyword, bool hasParameter, int paramet
     case RtfKeyword::Underline:
         c.underline = on ? Format::Underline::Single : Format::Underline::None;
         return true;
+    case RtfKeyword::UnderlineDouble:
+        // The document's underlines have no double line: a single one marks the text.
+        c.underline = on ? Format::Underline::Single : Format::Underline::None;
+        return true;
     case RtfKeyword::UnderlineDotted:
         c.underline = on ? Format::Underline::Dotted : Format::Underline::None;
         return true;
@@ -449,6 +487,15 @@ bool RtfReader::characterWord(RtfKeyword keyword, bool hasParameter, int paramet
     case RtfKeyword::Subscript:
         c.position = on ? Format::Position::Subscript : Format::Position::Normal;
         return true;
+    case RtfKeyword::Up:
+        // Raised or lowered text, as LibreOffice writes superscripts and subscripts.
+        c.position = hasParameter && parameter == 0 ? Format::Position::Normal
+                                                    : Format::Position::Superscript;
+        return true;
+    case RtfKeyword::Down:
+        c.position =
+            hasParameter && parameter == 0 ? Format::Position::Normal : Format::Position::Subscript;
+        return true;
     case RtfKeyword::NoSuperSub:
         c.position = Format::Position::Normal;
         return true;
@@ -480,7 +527,7 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
         appendCharacter(QChar::LineSeparator);
         return true;
     case RtfKeyword::Tab:
-        appendCharacter(u'\t');
+        appendTab();
         return true;
     case RtfKeyword::AlignLeft:
         p.alignment = Format::Alignment::Left;
@@ -524,14 +571,27 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::TabDecimal:
         p.nextTabType = QTextOption::DelimiterTab;
         return true;
+    case RtfKeyword::TabLeaderDots:
+        p.nextTabLeader = QTextCharFormat::DotLine;
+        return true;
+    case RtfKeyword::TabLeaderHyphens:
+        p.nextTabLeader = QTextCharFormat::DashUnderline;
+        return true;
+    case RtfKeyword::TabLeaderUnderline:
+    case RtfKeyword::TabLeaderThick:
+    case RtfKeyword::TabLeaderEquals:
+        p.nextTabLeader = QTextCharFormat::SingleUnderline;
+        return true;
     case RtfKeyword::TabStop:
         if (p.tabStops.size() < Format::kMaxTabStops) {
             QTextOption::Tab tab(std::clamp(parameter, 0, kMaxDistance), p.nextTabType);
             if (p.nextTabType == QTextOption::DelimiterTab)
                 tab.delimiter = QLatin1Char('.');
             p.tabStops.append(tab);
+            p.tabLeaders.append(p.nextTabLeader);
         }
         p.nextTabType = QTextOption::LeftTab;
+        p.nextTabLeader = QTextCharFormat::NoUnderline;
         return true;
     case RtfKeyword::RightToLeftParagraph:
         p.rightToLeft = true;
@@ -542,6 +602,19 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::InTable:
         p.inTable = true;
         return true;
+    case RtfKeyword::ParagraphShading:
+        p.shading = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::ParagraphBorderBottom:
+        p.bottomBorder = true;
+        m_borderTarget = BorderTarget::Paragraph;
+        return true;
+    case RtfKeyword::ParagraphBorderTop:
+    case RtfKeyword::ParagraphBorderLeft:
+    case RtfKeyword::ParagraphBorderRight:
+    case RtfKeyword::ParagraphBox:
+        m_borderTarget = BorderTarget::Paragraph;
+        return true;
     default:
         return false;
     }
@@ -551,21 +624,89 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
 {
     switch (keyword) {
     case RtfKeyword::RowDefaults:
-        m_formatter.startRow();
+        m_table.startRow();
+        m_borderTarget = BorderTarget::None;
         return true;
     case RtfKeyword::RowLeft:
-        m_formatter.setRowLeft(rtfDistance(parameter));
+        m_table.setRowLeft(rtfDistance(parameter));
+        return true;
+    case RtfKeyword::PaperWidth:
+        if (parameter > 0)
+            m_table.setPageWidth(rtfDistance(parameter));
+        return true;
+    case RtfKeyword::MarginLeft:
+        m_table.setLeftMargin(std::clamp(parameter, 0, kMaxDistance));
+        return true;
+    case RtfKeyword::MarginRight:
+        m_table.setRightMargin(std::clamp(parameter, 0, kMaxDistance));
+        return true;
+    case RtfKeyword::RowGap:
+        m_table.setRowGap(rtfDistance(parameter));
         return true;
     case RtfKeyword::CellBoundary:
-        m_formatter.addCellBoundary(rtfDistance(parameter));
+        m_table.addCellBoundary(rtfDistance(parameter));
+        m_borderTarget = BorderTarget::None;
+        return true;
+    case RtfKeyword::CellShading:
+        m_table.setCellShading(parameter);
+        return true;
+    case RtfKeyword::CellBorderTop:
+    case RtfKeyword::CellBorderLeft:
+    case RtfKeyword::CellBorderBottom:
+    case RtfKeyword::CellBorderRight:
+        m_table.selectCellBorder(keyword == RtfKeyword::CellBorderTop      ? RtfTableCell::Top
+                                 : keyword == RtfKeyword::CellBorderLeft   ? RtfTableCell::Left
+                                 : keyword == RtfKeyword::CellBorderBottom ? RtfTableCell::Bottom
+                                                                           : RtfTableCell::Right);
+        m_borderTarget = BorderTarget::Cell;
+        return true;
+    case RtfKeyword::BorderSingle:
+    case RtfKeyword::BorderDouble:
+    case RtfKeyword::BorderNone:
+        if (m_borderTarget == BorderTarget::Cell)
+            m_table.setBorderStyle(keyword != RtfKeyword::BorderNone,
+                                   keyword == RtfKeyword::BorderDouble);
+        else if (m_borderTarget == BorderTarget::Paragraph && keyword == RtfKeyword::BorderNone)
+            state().paragraph.bottomBorder = false;
+        return true;
+    case RtfKeyword::BorderWidth:
+        if (m_borderTarget == BorderTarget::Cell)
+            m_table.setBorderWidth(parameter);
+        return true;
+    case RtfKeyword::BorderColor:
+        if (m_borderTarget == BorderTarget::Cell)
+            m_table.setBorderColor(parameter);
         return true;
     case RtfKeyword::Cell:
-        // Shown as a tab before the next cell's content, so a row reads as one line.
-        m_pendingCells = std::min(m_pendingCells + 1, kMaxCells);
-        return true;
+        if (!state().paragraph.inTable && !m_table.active()) {
+            appendCharacter(u'\t'); // a cell outside any table reads as a tab
+            return true;
+        }
+        {
+            // A paragraph ended just before keeps the format it ended with: its group
+            // may be closed by now.
+            const bool ended = m_paragraphPending && m_run.isEmpty() && !m_highSurrogate;
+            if (ended)
+                m_paragraphPending = false;
+            m_cellEnding = true; // the cell's text may close its own group before \cell
+            flushRun();
+            placeContent();
+            m_cellEnding = false;
+            if (!ended)
+                applyParagraphFormat(state());
+            m_table.endCell();
+            if (++m_tableCells >= kMaxTableCells)
+                stop();
+            return true;
+        }
     case RtfKeyword::Row:
-        m_pendingCells = 0;
-        endParagraph();
+        if (!m_table.active()) {
+            endParagraph();
+            return true;
+        }
+        flushRun();
+        m_paragraphPending = false;
+        m_table.endRow();
         return true;
     default:
         return false;
@@ -632,7 +773,7 @@ void RtfReader::controlSymbol(char symbol)
         appendCharacter(u'\u2011');
         break;
     case '\t':
-        appendCharacter(u'\t');
+        appendTab();
         break;
     case '\n':
     case '\r':
@@ -668,18 +809,22 @@ void RtfReader::byte(unsigned char value)
     RtfState &s = state();
     switch (s.destination) {
     case Destination::Body:
-        if (value == '\t')
-            appendCharacter(u'\t');
-        else if (value >= 0x20)
-            appendCharacter(RtfCodePage::toUnicode(m_formatter.codePage(s.character.font), value));
+        if (value == '\t') {
+            finishCharacter();
+            appendTab();
+        } else if (value >= 0x20) {
+            for (QChar c : decode(m_formatter.codePage(s.character.font), value))
+                appendCharacter(c.unicode());
+        }
         return;
     case Destination::FontTable:
         if (value == ';') {
+            finishCharacter();
             commitFont();
         } else if (value >= 0x20 && m_font.name.size() < kMaxFontNameLength) {
             const int page = m_font.effectiveCodePage() > 0 ? m_font.effectiveCodePage()
                                                             : m_formatter.ansiCodePage();
-            m_font.name.append(QChar(RtfCodePage::toUnicode(page, value)));
+            m_font.name.append(decode(page, value));
         }
         return;
     case Destination::ColorTable:
@@ -692,6 +837,44 @@ void RtfReader::byte(unsigned char value)
         return;
     default:
         return;
+    }
+}
+
+const QString &RtfReader::decode(int codePage, unsigned char value)
+{
+    m_decoded.clear();
+    if (m_decoder && m_decoder->codePage() != codePage) {
+        m_decoder->finish(m_decoded);
+        m_decoder = nullptr;
+    }
+    if (!m_decoder) {
+        if (m_decoders.size() >= kMaxDecoders && !m_decoders.contains(codePage))
+            m_decoders.clear();
+        auto &slot = m_decoders[codePage];
+        if (!slot)
+            slot = std::make_unique<RtfCodePage>(codePage);
+        m_decoder = slot.get();
+    }
+    m_decoder->decode(value, m_decoded);
+    return m_decoded;
+}
+
+// A double-byte character cut short by anything but its second byte.
+void RtfReader::finishCharacter()
+{
+    if (!m_decoder)
+        return;
+    m_decoded.clear();
+    m_decoder->finish(m_decoded);
+    m_decoder = nullptr;
+    if (m_decoded.isEmpty())
+        return;
+    const RtfState &s = state();
+    if (s.destination == Destination::Body) {
+        for (QChar c : m_decoded)
+            appendCharacter(c.unicode());
+    } else if (s.destination == Destination::FontTable && m_font.name.size() < kMaxFontNameLength) {
+        m_font.name.append(m_decoded);
     }
 }
 
@@ -718,6 +901,44 @@ void RtfReader::unicode(int value)
     m_fallbackToSkip = s.unicodeSkip;
 }
 
+// A tab that goes to a stop with a leader draws the leader as a line under the
+// tab's space. The paragraph's tabs are taken to go to its stops in order.
+void RtfReader::appendTab()
+{
+    const RtfParagraphFormat &p = state().paragraph;
+    const int index = m_tabsInParagraph++;
+    int leader = QTextCharFormat::NoUnderline;
+    if (std::any_of(p.tabLeaders.begin(), p.tabLeaders.end(), [](int l) { return l != 0; })) {
+        const int lineStart = p.leftIndent + p.firstLineIndent;
+        std::vector<std::pair<int, int>> stops; // position, leader
+        for (qsizetype i = 0; i < p.tabStops.size() && i < p.tabLeaders.size(); ++i) {
+            if (p.tabStops[i].position > lineStart)
+                stops.emplace_back(int(p.tabStops[i].position), p.tabLeaders[i]);
+        }
+        if (p.firstLineIndent < 0)
+            stops.emplace_back(p.leftIndent, QTextCharFormat::NoUnderline);
+        std::stable_sort(stops.begin(), stops.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        stops.erase(std::unique(stops.begin(), stops.end(),
+                                [](const auto &a, const auto &b) { return a.first == b.first; }),
+                    stops.end());
+        if (index < int(stops.size()))
+            leader = stops[index].second;
+    }
+    if (leader == QTextCharFormat::NoUnderline) {
+        appendCharacter(u'\t');
+        return;
+    }
+    using Underline = RtfCharacterFormat::Underline;
+    Underline &underline = state().character.underline;
+    const Underline own = underline;
+    underline = leader == QTextCharFormat::DotLine         ? Underline::Dotted
+                : leader == QTextCharFormat::DashUnderline ? Underline::Dashed
+                                                           : Underline::Single;
+    appendCharacter(u'\t');
+    state().character.underline = own;
+}
+
 // Pairs surrogates; a lone half becomes U+FFFD, so the document holds valid text.
 void RtfReader::appendCharacter(char16_t c)
 {
@@ -740,20 +961,37 @@ void RtfReader::appendCharacter(char16_t c)
     appendUnit(isLowSurrogate(c) ? kReplacement : c);
 }
 
+QString RtfReader::cutNotice()
+{
+    return QCoreApplication::translate("RtfReader",
+                                       "[This document is longer than the help view shows: "
+                                       "the rest of it is not shown.]");
+}
+
 void RtfReader::appendUnit(char16_t c)
 {
-    if (m_characters >= kMaxCharacters) {
-        m_finished = true;
+    if (m_finished)
         return;
+    if (m_paragraphLength >= kMaxParagraphLength &&
+        (c == u' ' || m_paragraphLength >= kMaxParagraphLength + kParagraphBreakSlack)) {
+        endParagraph();
+        if (m_finished || c == u' ')
+            return;
     }
-    ++m_characters;
+    ++m_paragraphLength;
+    if (c == u' ' || c == u'\t' || c == u'-' || c == u'\u200B' || c == QChar::LineSeparator) {
+        m_unbrokenRun = 0;
+    } else if (++m_unbrokenRun > kMaxUnbrokenRun) {
+        appendUnit(u'\u200B');
+        m_unbrokenRun = 1;
+        if (m_finished)
+            return;
+    }
     const RtfCharacterFormat &format = state().character;
     if (!m_run.isEmpty() && !(m_runFormat == format))
         flushRun();
     if (m_run.isEmpty())
         m_runFormat = format;
-    for (; m_pendingCells > 0; --m_pendingCells)
-        m_run.append(u'\t');
     m_run.append(QChar(c));
 }
 
@@ -761,6 +999,7 @@ void RtfReader::flushRun()
 {
     if (m_run.isEmpty())
         return;
+    placeContent();
     m_cursor.insertText(m_run, m_formatter.charFormat(m_runFormat));
     m_run.clear();
     countInsertion();
@@ -773,13 +1012,26 @@ void RtfReader::endParagraph()
         appendUnit(kReplacement);
     }
     flushRun();
-    m_pendingCells = 0;
+    placeContent();
     applyParagraphFormat(state());
+    if (m_table.active() && state().paragraph.inTable) {
+        // The cell's last paragraph is ended by \cell, not by a new empty one.
+        m_paragraphPending = true;
+        m_paragraphHasBullet = false;
+        m_paragraphLength = 0;
+        m_unbrokenRun = 0;
+        m_tabsInParagraph = 0;
+        countParagraph();
+        return;
+    }
     // The new block starts with the formats of this one: most paragraphs then
     // need no format change of their own.
     m_cursor.insertBlock(m_blockFormat, m_blockCharFormat);
     m_paragraphHasBullet = false;
-    countInsertion();
+    m_paragraphLength = 0;
+    m_unbrokenRun = 0;
+    m_tabsInParagraph = 0;
+    countParagraph();
 }
 
 void RtfReader::applyParagraphFormat(const RtfState &s)
@@ -812,16 +1064,13 @@ void RtfReader::insertPicture()
         return;
     const QSizeF size = picture.displaySize(image.size());
     m_pixelBudget -= qint64(image.width()) * image.height();
-    // Pending cell tabs and the text before it come first.
-    if (m_pendingCells > 0 || m_highSurrogate) {
-        const bool hadHigh = m_highSurrogate != 0;
+    // The text before it comes first.
+    if (m_highSurrogate) {
         m_highSurrogate = 0;
-        if (hadHigh)
-            appendUnit(kReplacement);
-        for (; m_pendingCells > 0; --m_pendingCells)
-            appendUnit(u'\t');
+        appendUnit(kReplacement);
     }
     flushRun();
+    placeContent();
     const QString name = QStringLiteral("rtfimage:%1").arg(++m_imageCount);
     m_document->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
     QTextImageFormat format;
@@ -832,10 +1081,39 @@ void RtfReader::insertPicture()
     countInsertion();
 }
 
+// Content is about to go into the document: into its table cell, after a table it
+// follows, or into a new paragraph where a cell's paragraph ended.
+void RtfReader::placeContent()
+{
+    const bool inTable = state().paragraph.inTable || m_cellEnding;
+    const bool moved = inTable ? m_table.enter() : m_table.leave();
+    if (moved) {
+        m_blockFormat = m_cursor.blockFormat();
+        m_blockCharFormat = m_cursor.blockCharFormat();
+        m_paragraphPending = false;
+    }
+    if (m_paragraphPending) {
+        m_paragraphPending = false;
+        m_cursor.insertBlock(m_blockFormat, m_blockCharFormat);
+    }
+}
+
 void RtfReader::countInsertion()
 {
     if (++m_insertions >= kMaxInsertions)
-        m_finished = true;
+        stop();
+}
+
+void RtfReader::countParagraph()
+{
+    if (++m_paragraphs >= kMaxParagraphs)
+        stop();
+}
+
+void RtfReader::stop()
+{
+    m_finished = true;
+    m_limitReached = true;
 }
 
 void RtfReader::commitFont()

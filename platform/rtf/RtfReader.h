@@ -1,15 +1,19 @@
 #pragma once
 
+#include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfFont.h"
 #include "platform/rtf/RtfFormatter.h"
 #include "platform/rtf/RtfPicture.h"
 #include "platform/rtf/RtfState.h"
+#include "platform/rtf/RtfTable.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -25,15 +29,34 @@ public:
     static constexpr qsizetype kMaxInputBytes = 32 * 1024 * 1024; // the rest is not read
     static constexpr int kMaxGroupDepth = 1000;                   // deeper groups are skipped
     static constexpr qint64 kMaxPicturePixels = 64 * 1024 * 1024; // for all pictures together
-    // Paragraphs, runs of text and pictures; each costs the document far more than
-    // the few bytes that make it, so past this the rest is not read.
+    // A view lays out a document a step of characters at a time between events, but
+    // each paragraph whole and every step over all paragraphs of that step: past
+    // about 450,000 paragraphs Qt's layout never ends. Past this the rest is not read.
+    static constexpr int kMaxParagraphs = 200000;
+    // Table cells: laying one out costs what many paragraphs do, and a layout step takes
+    // all the cells its characters reach (50,000 rows of two cells took 1.2 s). Past
+    // this the rest is not read.
+    static constexpr int kMaxTableCells = 10000;
+    // Runs of text and pictures; each costs the document far more memory than the few
+    // bytes that make it. Past this the rest is not read.
     static constexpr int kMaxInsertions = 500000;
-    // Characters of text: a view lays out a long paragraph again at every width, which
-    // took minutes for a paragraph of 32 MiB; past this the rest is not read.
-    static constexpr qsizetype kMaxCharacters = 1024 * 1024;
+    // A paragraph is laid out in one piece, so a longer one goes on in a new paragraph
+    // (at a space where there is one soon after): a view answers within 0.1 s at this.
+    static constexpr qsizetype kMaxParagraphLength = 100000;
+    static constexpr qsizetype kParagraphBreakSlack = 1000;
+    // A line that must break inside a word is found by looking to the word's end, for
+    // every line: an unbroken word of 200,000 letters took 4 s to lay out. Longer runs
+    // without a place to break get an invisible one (U+200B) after this many.
+    static constexpr int kMaxUnbrokenRun = 200;
+
+    // The last paragraph of a document cut at one of the limits above.
+    static QString cutNotice();
 
     // Replaces the document's content. A document not yet shown in a view reads fastest.
     static void read(const QByteArray &rtf, QTextDocument *document);
+    // Whether the document read gives text colours of its own, which are chosen for a
+    // light page and may be hard to read on a dark one.
+    static bool colorsText(const QTextDocument *document);
 
 private:
     explicit RtfReader(QTextDocument *document);
@@ -54,14 +77,20 @@ private:
     void text(QByteArrayView data);
     void byte(unsigned char value);
     void unicode(int value);
+    const QString &decode(int codePage, unsigned char value);
+    void finishCharacter();
 
+    void appendTab();
     void appendCharacter(char16_t c);
     void appendUnit(char16_t c);
     void flushRun();
     void endParagraph();
     void applyParagraphFormat(const RtfState &state);
     void insertPicture();
+    void placeContent();
     void countInsertion();
+    void countParagraph();
+    void stop();
 
     void commitFont();
     void commitColor();
@@ -75,15 +104,35 @@ private:
     std::vector<RtfState> m_stack;
     int m_overflowDepth = 0; // open groups past kMaxGroupDepth
     bool m_finished = false;
+    bool m_limitReached = false;
+    bool m_cut = false; // a limit stopped the reading before the document's end
     int m_insertions = 0;
-    qsizetype m_characters = 0;
+    int m_paragraphs = 0;
+    int m_tableCells = 0;
+    qsizetype m_paragraphLength = 0;
+    int m_unbrokenRun = 0;
+    int m_tabsInParagraph = 0;
 
     RtfFormatter m_formatter;
+    RtfTable m_table{m_cursor, m_formatter};
+    bool m_cellEnding = false;
+    bool m_paragraphPending = false; // a cell's paragraph ended: the next one starts on content
+    enum class BorderTarget
+    {
+        None,
+        Cell,
+        Paragraph
+    } m_borderTarget = BorderTarget::None;
     int m_defaultTab = 720; // twips between the default tab stops
     int m_fontEntry = -1;
     RtfFont m_font;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;
+
+    // One decoder per code page met; the one of the character being read.
+    std::unordered_map<int, std::unique_ptr<RtfCodePage>> m_decoders;
+    RtfCodePage *m_decoder = nullptr;
+    QString m_decoded;
 
     int m_fallbackToSkip = 0;  // characters still to skip after \u
     bool m_skipBinary = false; // the \bin being skipped owns the next data
@@ -96,7 +145,6 @@ private:
     QTextCharFormat m_blockCharFormat;
     bool m_paragraphHasBullet = false;
     bool m_lastParagraphDone = false;
-    int m_pendingCells = 0;
 
     QByteArray m_fieldInstruction;
     int m_fieldInstructionDepth = -1;

@@ -2,8 +2,9 @@
 """walk.py WINDOW: starts WINDOW (tests/atspi/atspi_window) on a virtual display with
 its folder lists in a temporary tree, reads its whole accessibility tree over AT-SPI as
 a screen reader does, prints it, and fails on a focusable control without a name, on a
-control without the name it is to be spoken by, and on a folder entry that does not say
-where it stands. Runs inside a session bus of its own (dbus-run-session)."""
+control without the name it is to be spoken by, on a drive box labelled other than by its
+name or whose drive is not the one selected entry of its list, and on a folder entry that
+does not say where it stands. Runs inside a session bus of its own (dbus-run-session)."""
 
 import os
 import shutil
@@ -17,10 +18,12 @@ import pyatspi
 # The controls whose names a screen reader cannot take from anywhere else.
 NAMED_CONTROLS = [
     (pyatspi.ROLE_LIST, "Source folder"),
+    (pyatspi.ROLE_COMBO_BOX, "Source drive"),
     (pyatspi.ROLE_LIST, "Source drives"),
     (pyatspi.ROLE_LIST, "Source files"),
     (pyatspi.ROLE_TEXT, "Mask"),
     (pyatspi.ROLE_LIST, "Destination folder"),
+    (pyatspi.ROLE_COMBO_BOX, "Destination drive"),
     (pyatspi.ROLE_LIST, "Destination drives"),
     (pyatspi.ROLE_TEXT, "Run log"),
     (pyatspi.ROLE_PROGRESS_BAR, "Run progress"),
@@ -62,12 +65,26 @@ def children(node):
     return [child for child in node if child is not None]
 
 
+def labels(node):
+    """The names of what node is labelled by, which a screen reader may speak for it."""
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
 def describe(node):
     text = "%s %r" % (node.getRoleName(), node.name)
     if node.description:
         text += " (%s)" % node.description
-    if node.getState().contains(pyatspi.STATE_FOCUSABLE):
+    if labels(node):
+        text += " labelled by %r" % labels(node)
+    state = node.getState()
+    if state.contains(pyatspi.STATE_FOCUSABLE):
         text += " [focusable]"
+    if state.contains(pyatspi.STATE_SELECTED):
+        text += " [selected]"
     return text
 
 
@@ -82,6 +99,22 @@ def find(root, role, name):
     walk(root, 0, lambda node, depth: found.append(node)
          if node.getRole() == role and node.name == name else None)
     return found
+
+
+def check_drive_box(window, name, problems):
+    """The drive box named name is spoken by that name alone, and its drive can be read
+    apart from it: the one selected entry of the list it opens."""
+    boxes = find(window, pyatspi.ROLE_COMBO_BOX, name)
+    if len(boxes) != 1:
+        return  # reported with the names
+    box = boxes[0]
+    if any(label != name for label in labels(box)):
+        problems.append("drive box %r is labelled %r" % (name, labels(box)))
+    lists = [child for child in children(box) if child.getRole() == pyatspi.ROLE_LIST]
+    selected = [item.name for item in (children(lists[0]) if len(lists) == 1 else [])
+                if item.getState().contains(pyatspi.STATE_SELECTED)]
+    if len(selected) != 1 or not selected[0].startswith("/"):
+        problems.append("drive box %r: selected drives %r, expected one" % (name, selected))
 
 
 def check_folder_entries(window, list_name, folder, subfolders, problems):
@@ -152,6 +185,8 @@ def main():
                 if count != 1:
                     problems.append("%d controls (%s) named %r, expected one"
                                     % (count, pyatspi.Atspi.role_get_name(role), name))
+            check_drive_box(main_window, "Source drive", problems)
+            check_drive_box(main_window, "Destination drive", problems)
             check_folder_entries(main_window, "Source folder", source, ["alpha", "Beta"],
                                  problems)
             check_folder_entries(main_window, "Destination folder", destination, [],

@@ -110,6 +110,11 @@ bool referenceMatches(const QString &mask, const QByteArray &nameBytes)
             pattern.resize(pattern.size() - 2);
             if (globMatches(pattern, name))
                 return true;
+        } else if (part.endsWith(QLatin1Char('.')) && !nameBytes.contains('.')) {
+            // "*." matches what "*" matches among the names without a dot.
+            pattern.resize(pattern.size() - 1);
+            if (globMatches(pattern, name))
+                return true;
         }
     }
     return false;

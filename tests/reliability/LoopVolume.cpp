@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -32,13 +34,13 @@ Recipe recipeFor(LoopVolume::Kind kind)
 {
     switch (kind) {
     case LoopVolume::Kind::Exfat:
-        return {"exFAT", 64, {"mkfs.exfat"}, "mount.exfat-fuse", {}, nullptr};
+        return {"exFAT", 32, {"mkfs.exfat"}, "mount.exfat-fuse", {}, nullptr};
     case LoopVolume::Kind::Fat32:
         return {"FAT32", 64, {"mkfs.vfat", "-F", "32"}, "fusefat", {"-o", "rw+"}, nullptr};
     case LoopVolume::Kind::Ntfs:
-        return {"NTFS", 64, {"mkfs.ntfs", "-F", "-Q"}, "ntfs-3g", {}, nullptr};
+        return {"NTFS", 32, {"mkfs.ntfs", "-F", "-Q"}, "ntfs-3g", {}, nullptr};
     case LoopVolume::Kind::NtfsIgnoreCase:
-        return {"NTFS ignoring case",  64,     {"mkfs.ntfs", "-F", "-Q"}, "lowntfs-3g",
+        return {"NTFS ignoring case",  32,     {"mkfs.ntfs", "-F", "-Q"}, "lowntfs-3g",
                 {"-o", "ignore_case"}, nullptr};
     case LoopVolume::Kind::Xfs:
         return {"XFS", 320, {"mkfs.xfs", "-q"}, QString(), {}, "xfs"};
@@ -103,6 +105,41 @@ QList<LoopVolume::Kind> LoopVolume::allKinds()
 const char *LoopVolume::name(Kind kind)
 {
     return recipeFor(kind).name;
+}
+
+bool LoopVolume::holdsLinks(Kind kind)
+{
+    return kind != Kind::Exfat && kind != Kind::Fat32;
+}
+
+namespace {
+
+std::map<LoopVolume::Kind, std::unique_ptr<LoopVolume>> &sharedVolumes()
+{
+    static std::map<LoopVolume::Kind, std::unique_ptr<LoopVolume>> volumes;
+    return volumes;
+}
+
+} // namespace
+
+LoopVolume &LoopVolume::shared(Kind kind)
+{
+    auto &slot = sharedVolumes()[kind];
+    if (kind == Kind::Fat32)
+        slot.reset();
+    if (!slot)
+        slot = std::make_unique<LoopVolume>(kind);
+    return *slot;
+}
+
+void LoopVolume::releaseShared()
+{
+    sharedVolumes().clear();
+}
+
+QString LoopVolume::caseTemplate() const
+{
+    return QFile::decodeName(m_mountPoint) + QStringLiteral("/case-XXXXXX");
 }
 
 LoopVolume::LoopVolume(Kind kind) : m_kind(kind)
@@ -178,4 +215,12 @@ LoopVolume::~LoopVolume()
         QThread::msleep(100);
     }
     ::umount2(m_mountPoint.constData(), MNT_DETACH);
+}
+
+QList<VolumePlace> volumePlaces(const QList<LoopVolume::Kind> &kinds, const char *preposition)
+{
+    QList<VolumePlace> places{{QByteArray(), false, LoopVolume::Kind::Xfs}};
+    for (const LoopVolume::Kind kind : kinds)
+        places.append({", " + QByteArray(preposition) + ' ' + LoopVolume::name(kind), true, kind});
+    return places;
 }

@@ -23,6 +23,15 @@ public:
     };
     static QList<Kind> allKinds();
     static const char *name(Kind kind);
+    // Whether the kind holds symbolic and hard links (FAT and exFAT hold neither).
+    static bool holdsLinks(Kind kind);
+
+    // One volume of the kind for the whole test program: making one costs more than
+    // many runs. The cases each work in a folder of their own on it (caseTemplate());
+    // the volumes go at releaseShared() or when the program ends. FAT32 through fusefat
+    // serves one run only (its daemon spins after it): each call makes that one anew.
+    static LoopVolume &shared(Kind kind);
+    static void releaseShared();
 
     explicit LoopVolume(Kind kind);
     ~LoopVolume();
@@ -34,6 +43,8 @@ public:
     QString skipReason() const { return m_skipReason; }
     // The mount point.
     const QByteArray &path() const { return m_mountPoint; }
+    // A template for a case's own temporary folder on the volume (ByteNamedTempDir).
+    QString caseTemplate() const;
 
 private:
     bool mount();
@@ -45,3 +56,14 @@ private:
     bool m_mounted = false;
     QString m_skipReason;
 };
+
+// Where a table's case runs: on the disk (kind unused), then on each volume given. The
+// row name's part is empty for the disk, else ", on exFAT" (with the preposition given).
+struct VolumePlace
+{
+    QByteArray rowName;
+    bool onVolume;
+    LoopVolume::Kind kind;
+};
+QList<VolumePlace> volumePlaces(const QList<LoopVolume::Kind> &kinds,
+                                const char *preposition = "on");

@@ -5,6 +5,7 @@
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/PosixFileSystem.h"
 #include "sift/SiftObserver.h"
 #include "sift/StringLog.h"
 
@@ -37,6 +38,22 @@ SiftRequest listedRequest(const QByteArray &source, const QByteArray &destinatio
                           bool overwrite)
 {
     return requestFor(listFolderFiles(source, FilePattern()), source, destination, move, overwrite);
+}
+
+CheckedRun siftAndCheck(const QByteArray &source, const QByteArray &destination, bool move,
+                        bool overwrite, const QList<QByteArray> &extraRoots)
+{
+    return siftAndCheck(listedRequest(source, destination, move, overwrite), extraRoots);
+}
+
+CheckedRun siftAndCheck(const SiftRequest &request, const QList<QByteArray> &extraRoots)
+{
+    const SiftInvariant invariant(request, extraRoots);
+    PosixFileSystem fileSystem;
+    CheckedRun run;
+    run.record = runSift(fileSystem, request);
+    run.problems = invariant.afterRun(run.record);
+    return run;
 }
 
 void addSiftModeColumns(bool withRows)

@@ -10,6 +10,19 @@ RunRecord runSift(FileSystem &fileSystem, const SiftRequest &request);
 // A request for every file the list shows in source ("*.*"), as the window makes it.
 SiftRequest listedRequest(const QByteArray &source, const QByteArray &destination, bool move,
                           bool overwrite);
+// A run through the real service and what the shared check found wrong with it
+// (empty when the promise was kept).
+struct CheckedRun
+{
+    RunRecord record;
+    QString problems;
+};
+// Sifts every file the list shows in source into destination and checks the result
+// against the disk as it stood before (and the extra roots given).
+CheckedRun siftAndCheck(const QByteArray &source, const QByteArray &destination, bool move,
+                        bool overwrite, const QList<QByteArray> &extraRoots = {});
+// The same for a request made beforehand.
+CheckedRun siftAndCheck(const SiftRequest &request, const QList<QByteArray> &extraRoots = {});
 // The four ways a run goes: move or copy, overwrite off or on.
 struct SiftMode
 {

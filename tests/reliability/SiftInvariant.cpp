@@ -125,8 +125,10 @@ void SiftInvariant::appeared(const QByteArray &path)
     // The folder resolved, never the entry itself: it may be a link.
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray at = joined(path.left(slash), path.mid(slash + 1));
+    // Keyed as the walk keys it: case-folded where the folder ignores case.
+    const QByteArray key = treeKey(at);
     for (auto &[appearedPath, entry] : snapshotTree({at}))
-        m_before[appearedPath] = entry;
+        m_before[key + appearedPath.mid(at.size())] = entry;
 }
 
 bool SiftInvariant::isTemporaryName(const QByteArray &path)

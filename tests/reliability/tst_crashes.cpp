@@ -5,7 +5,6 @@
 #include "ReliabilityRun.h"
 #include "TmpfsMount.h"
 
-#include "platform/fs/PosixFileSystem.h"
 #include "sift/SiftPaths.h"
 
 #include <QDir>
@@ -885,11 +884,9 @@ void TestCrashes::countsPastSixteenBits()
     }
     const SiftRequest request = listedRequest(source, destination, move, overwrite);
     QCOMPARE(request.names.size(), qsizetype(fileCount));
-    SiftInvariant invariant(request);
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
-    QCOMPARE(record.outcome, SiftOutcome::Completed);
-    VERIFY_KEPT(invariant.afterRun(record));
+    const CheckedRun run = siftAndCheck(request);
+    QCOMPARE(run.record.outcome, SiftOutcome::Completed);
+    VERIFY_KEPT(run.problems);
 }
 
 int main(int argc, char *argv[])

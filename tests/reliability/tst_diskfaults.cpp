@@ -2,15 +2,17 @@
 // and moves from one device to another.
 #include "BindMount.h"
 #include "ByteNamedTempDir.h"
+#include "DestinationFolder.h"
+#include "LoopVolume.h"
 #include "ReliabilityRun.h"
 #include "TmpfsMount.h"
-
-#include "platform/fs/PosixFileSystem.h"
 
 #include <QProcess>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <optional>
@@ -19,6 +21,7 @@ class TestDiskFaults : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { LoopVolume::releaseShared(); }
     void diskFullMidCopy_data();
     void diskFullMidCopy();
     void diskFullAtAnyPoint_data();
@@ -47,16 +50,78 @@ QString messageOf(const RunRecord &record)
     return record.messages.value(0);
 }
 
+// Takes the room of a volume with one file at path until about leave bytes are free,
+// and gives it back when it goes. Where the volume cannot reserve room at once (FUSE
+// volumes), it is written.
+class Filler
+{
+public:
+    Filler(const QByteArray &path, qint64 leave) : m_path(path)
+    {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        const QByteArray chunk(1 << 20, '\0');
+        qint64 offset = 0;
+        for (qint64 room = freeRoom(); room > leave; room = freeRoom()) {
+            const qint64 length = qMin<qint64>(room - leave, 256 << 20);
+            if (::fallocate(fd, 0, offset, length) == 0) {
+                offset += length;
+                continue;
+            }
+            const ssize_t written =
+                ::write(fd, chunk.constData(), qMin<qint64>(length, chunk.size()));
+            if (written <= 0)
+                break;
+            offset += written;
+        }
+        ::fsync(fd);
+        ::close(fd);
+        m_filled = freeRoom() <= leave;
+    }
+    ~Filler() { ::unlink(m_path.constData()); }
+    Filler(const Filler &) = delete;
+    Filler &operator=(const Filler &) = delete;
+
+    bool filled() const { return m_filled; }
+
+private:
+    qint64 freeRoom() const
+    {
+        struct statvfs volume;
+        if (::statvfs(m_path.constData(), &volume) != 0)
+            return 0;
+        return qint64(volume.f_bavail) * qint64(volume.f_frsize);
+    }
+
+    QByteArray m_path;
+    bool m_filled = false;
+};
+
 } // namespace
 
 void TestDiskFaults::diskFullMidCopy_data()
 {
     QTest::addColumn<QByteArray>("limit");
+    QTest::addColumn<bool>("onVolume"); // the destination on it, filled up; else a tmpfs
+    QTest::addColumn<LoopVolume::Kind>("kind");
     addSiftModeColumns(false);
     for (const char *limit : {"size=1m", "nr_inodes=6"}) {
         for (const SiftMode &mode : siftModes)
             QTest::addRow("%s, %s", limit, mode.name)
-                << QByteArray(limit) << mode.move << mode.overwrite;
+                << QByteArray(limit) << false << LoopVolume::Kind::Xfs << mode.move
+                << mode.overwrite;
+    }
+    using Kind = LoopVolume::Kind;
+    // Filling a FUSE volume means writing it whole: there only the modes where an old
+    // file is at stake.
+    for (const Kind kind : {Kind::Exfat, Kind::Ntfs, Kind::Xfs, Kind::Btrfs}) {
+        const bool written = kind == Kind::Exfat || kind == Kind::Ntfs;
+        for (const SiftMode &mode : siftModes) {
+            if (!written || mode.overwrite)
+                QTest::addRow("%s filled up to 1 MiB, %s", LoopVolume::name(kind), mode.name)
+                    << QByteArray("1 MiB left") << true << kind << mode.move << mode.overwrite;
+        }
     }
 }
 
@@ -65,14 +130,20 @@ void TestDiskFaults::diskFullMidCopy_data()
 void TestDiskFaults::diskFullMidCopy()
 {
     QFETCH(QByteArray, limit);
+    QFETCH(bool, onVolume);
+    QFETCH(LoopVolume::Kind, kind);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
     const QByteArray source = dir.filePath("src");
     makeFolder(source);
-    TmpfsMount full(dir.filePath("full"), limit.constData());
-    REQUIRE_MOUNTED(full);
-    const QByteArray destination = full.path();
+    std::optional<DestinationFolder> full;
+    if (onVolume)
+        full.emplace(kind);
+    else
+        full.emplace(dir.filePath("full"), true, limit.constData());
+    REQUIRE_VOLUME(*full);
+    const QByteArray &destination = full->path();
     makeFolder(destination + "/B");
     writeFile(destination + "/B/big.bin", "the old big.bin, which must survive");
     writeFile(source + "/apple.txt", "apple");
@@ -81,13 +152,18 @@ void TestDiskFaults::diskFullMidCopy()
     writeFile(source + "/cherry.txt", "cherry");
     writeFile(source + "/date.txt", "date");
     writeFile(source + "/elder.txt", "elder");
+    std::optional<Filler> filler;
+    if (onVolume) {
+        filler.emplace(full->volumeFolder()->filePath("filler"), 1 << 20);
+        QVERIFY(filler->filled());
+    }
 
-    const SiftRequest request = listedRequest(source, destination, move, overwrite);
-    SiftInvariant invariant(request);
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
-    VERIFY_KEPT(invariant.afterRun(record));
-    if (limit.startsWith("size") && overwrite) {
+    const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
+    VERIFY_KEPT(run.problems);
+    const RunRecord &record = run.record;
+    // btrfs tells its free room only roughly: a 3 MiB file may still find room there.
+    const bool roomKnown = !onVolume || kind != LoopVolume::Kind::Btrfs;
+    if (!limit.startsWith("nr_inodes") && overwrite && roomKnown) {
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 61.")),
                  qPrintable(messageOf(record)));
@@ -132,11 +208,9 @@ void TestDiskFaults::diskFullAtAnyPoint()
     makeFolder(full.path() + "/C");
     writeFile(full.path() + "/C/c2.bin", patterned(30'000, 'o'));
 
-    const SiftRequest request = listedRequest(source, full.path(), move, overwrite);
-    SiftInvariant invariant(request);
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
-    VERIFY_KEPT(invariant.afterRun(record));
+    const CheckedRun run = siftAndCheck(source, full.path(), move, overwrite);
+    VERIFY_KEPT(run.problems);
+    const RunRecord &record = run.record;
     if (record.outcome == SiftOutcome::Failed)
         QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 61.")),
                  qPrintable(messageOf(record)));
@@ -164,11 +238,9 @@ void TestDiskFaults::readOnlyDestination()
     writeFile(source + "/banana.txt", "banana");
     QVERIFY(readOnly.remountReadOnly());
 
-    const SiftRequest request = listedRequest(source, readOnly.path(), move, overwrite);
-    SiftInvariant invariant(request);
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
-    VERIFY_KEPT(invariant.afterRun(record));
+    const CheckedRun run = siftAndCheck(source, readOnly.path(), move, overwrite);
+    VERIFY_KEPT(run.problems);
+    const RunRecord &record = run.record;
     QCOMPARE(record.outcome, SiftOutcome::Failed);
     QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 70.")),
              qPrintable(messageOf(record)));
@@ -199,22 +271,15 @@ void TestDiskFaults::readOnlySource()
     writeFile(files + "/banana.txt", "banana", 0640);
     BindMount source(files, dir.filePath("ro-view"), true);
     REQUIRE_MOUNTED(source);
-    std::optional<TmpfsMount> other;
-    QByteArray destination = dir.filePath("dest");
-    if (otherDevice) {
-        other.emplace(destination);
-        REQUIRE_MOUNTED(*other);
-    } else {
-        makeFolder(destination);
-    }
+    const DestinationFolder folder(dir.filePath("dest"), otherDevice);
+    REQUIRE_MOUNTED(folder);
+    const QByteArray &destination = folder.path();
     makeFolder(destination + "/A");
     writeFile(destination + "/A/apple.txt", "old apple");
 
-    const SiftRequest request = listedRequest(source.path(), destination, move, overwrite);
-    SiftInvariant invariant(request, {files});
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
-    VERIFY_KEPT(invariant.afterRun(record));
+    const CheckedRun run = siftAndCheck(source.path(), destination, move, overwrite, {files});
+    VERIFY_KEPT(run.problems);
+    const RunRecord &record = run.record;
     if (move) {
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 70.")),
@@ -230,15 +295,36 @@ void TestDiskFaults::readOnlySource()
 void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
 {
     QTest::addColumn<QByteArray>("files");
+    QTest::addColumn<bool>("onVolume"); // the destination on it, else another tmpfs
+    QTest::addColumn<LoopVolume::Kind>("kind");
+    QTest::addColumn<bool>("back"); // the source on the volume, the destination a tmpfs
     addSiftModeColumns(false);
+    using Kind = LoopVolume::Kind;
     // Another user's files, as root sees them in a shared folder: a copy belongs to
     // the runner and so loses the set-id bits; a move keeps owner, group, extended
     // attributes and ACL, so the owner can still read a private file.
-    for (const char *files : {"the runner's own files", "another user's set-id programs",
-                              "another user's private file with attributes and an ACL"}) {
-        for (const SiftMode &mode : siftModes)
-            QTest::addRow("%s, %s", files, mode.name)
-                << QByteArray(files) << mode.move << mode.overwrite;
+    const struct
+    {
+        const char *files;
+        QList<Kind> volumes;
+    } cases[] = {
+        {"the runner's own files",
+         {Kind::Exfat, Kind::Ntfs, Kind::NtfsIgnoreCase, Kind::Xfs, Kind::Btrfs}},
+        // Only these volumes keep owners, modes and attributes at all.
+        {"another user's set-id programs", {Kind::Xfs, Kind::Btrfs}},
+        {"another user's private file with attributes and an ACL", {Kind::Xfs, Kind::Btrfs}},
+    };
+    for (const auto &files : cases) {
+        for (const bool back : {false, true}) {
+            for (const VolumePlace &place : volumePlaces(files.volumes, back ? "from" : "onto")) {
+                if (back && !place.onVolume)
+                    continue;
+                for (const SiftMode &mode : siftModes)
+                    QTest::addRow("%s%s, %s", files.files, place.rowName.constData(), mode.name)
+                        << QByteArray(files.files) << place.onVolume << place.kind << back
+                        << mode.move << mode.overwrite;
+            }
+        }
     }
 }
 
@@ -255,21 +341,42 @@ bool runTool(const QString &program, const QStringList &arguments)
 
 } // namespace
 
-// Between two tmpfs mounts every move is a copy: bytes, mode bits (set-id and sticky
-// too), times to the nanosecond and links as links must arrive as they left.
+// From a tmpfs to another device every move is a copy: bytes, mode bits (set-id and
+// sticky too), times to the nanosecond and links as links must arrive as they left, as
+// far as the volume holds them.
 void TestDiskFaults::crossDeviceKeepsModeAndTime()
 {
     QFETCH(QByteArray, files);
+    QFETCH(bool, onVolume);
+    QFETCH(LoopVolume::Kind, kind);
+    QFETCH(bool, back);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
-    TmpfsMount from(dir.filePath("from"));
-    TmpfsMount to(dir.filePath("to"));
-    REQUIRE_MOUNTED(from);
-    REQUIRE_MOUNTED(to);
-    const QByteArray source = from.path();
-    makeFolder(to.path() + "/A");
-    writeFile(to.path() + "/A/apple.txt", "an older apple", 0600);
+    std::optional<TmpfsMount> from;
+    std::optional<VolumeFolder> fromVolume;
+    QByteArray source;
+    if (back) {
+        fromVolume.emplace(kind);
+        REQUIRE_VOLUME(*fromVolume);
+        source = fromVolume->filePath("src");
+        makeFolder(source);
+    } else {
+        from.emplace(dir.filePath("from"));
+        REQUIRE_MOUNTED(*from);
+        source = from->path();
+    }
+    std::optional<DestinationFolder> to;
+    if (onVolume && !back)
+        to.emplace(kind);
+    else
+        to.emplace(dir.filePath("to"), true);
+    REQUIRE_VOLUME(*to);
+    const QByteArray &destination = to->path();
+    // FAT and exFAT count time from 1980 on and hold no links.
+    const bool fatVolume = onVolume && !LoopVolume::holdsLinks(kind);
+    makeFolder(destination + "/A");
+    writeFile(destination + "/A/apple.txt", "an older apple", 0600);
     if (files == "another user's set-id programs") {
         writeFile(source + "/apple.bin", patterned(70'000, 'a'), 06755);
         writeFile(source + "/setgid.bin", patterned(70'000, 's'), 02755);
@@ -297,27 +404,37 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
             time_t modified;
             long nanoseconds;
         } own[] = {
-            {"apple.txt", 0644, 1'000'000'000, 0},          {"binary.sh", 0755, 1, 0},
-            {"cert.pem", 0600, 4'102'444'800, 999'999'999}, // 2100
-            {"docs.txt", 0444, 1'234'567'890, 123'456'789}, {"exec.bin", 04755, 1'500'000'000, 1},
+            {"apple.txt", 0644, 1'000'000'000, 0},
+            {"binary.sh", 0755, fatVolume ? 315'619'200 : 1, 0}, // 1980-01-02
+            {"cert.pem", 0600, 4'102'444'800, 999'999'999},      // 2100
+            {"docs.txt", 0444, 1'234'567'890, 123'456'789},
+            {"exec.bin", 04755, 1'500'000'000, 1},
             {"fixed.txt", 01640, 1'600'000'000, 500},
         };
         for (const auto &file : own) {
             const QByteArray path = source + '/' + file.name;
-            writeFile(path, patterned(70'000, file.name[0]), file.mode);
+            // exFAT refuses the set-id and sticky bits it cannot hold.
+            writeFile(path, patterned(70'000, file.name[0]),
+                      back && fatVolume ? file.mode & 0777 : file.mode);
             const timespec times[2] = {{file.modified, file.nanoseconds},
                                        {file.modified, file.nanoseconds}};
             QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
         }
-        QCOMPARE(::symlink("apple.txt", (source + "/link-to-apple").constData()), 0);
+        if (!(back && fatVolume))
+            QCOMPARE(::symlink("apple.txt", (source + "/link-to-apple").constData()), 0);
     }
 
-    const SiftRequest request = listedRequest(source, to.path(), move, overwrite);
-    SiftInvariant invariant(request);
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
-    VERIFY_KEPT(invariant.afterRun(record));
-    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
+    VERIFY_KEPT(run.problems);
+    if (move && files == "the runner's own files" && fatVolume && !back) {
+        // The link cannot stand there as a link: the move stops at it, the files before it
+        // moved (a copy places what it leads to).
+        QCOMPARE(run.record.outcome, SiftOutcome::Failed);
+        QVERIFY2(run.record.messages.value(0).startsWith(QStringLiteral("Error ")),
+                 qPrintable(run.record.messages.value(0)));
+    } else {
+        QCOMPARE(run.record.outcome, SiftOutcome::Completed);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDiskFaults)

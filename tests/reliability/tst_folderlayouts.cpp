@@ -20,6 +20,7 @@ class TestFolderLayouts : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { LoopVolume::releaseShared(); }
     void sourceIsItsOwnDestination_data();
     void sourceIsItsOwnDestination();
     void nestedFolders_data();
@@ -84,14 +85,36 @@ private:
 void TestFolderLayouts::sourceIsItsOwnDestination_data()
 {
     QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<bool>("onVolume"); // else on the build disk
+    QTest::addColumn<LoopVolume::Kind>("kind");
     addSiftModeColumns(false);
-    for (const char *layout :
-         {"letter folder", "hard links", "bind mount", "letter folder in the other case, exFAT",
-          "letter folder in the other case, FAT32",
-          "letter folder in the other case, NTFS ignoring case"}) {
+    using Kind = LoopVolume::Kind;
+    const struct
+    {
+        const char *layout;
+        QList<Kind> volumes;
+    } layouts[] = {
+        {"letter folder", {Kind::Exfat, Kind::Ntfs, Kind::NtfsIgnoreCase, Kind::Xfs, Kind::Btrfs}},
+        {"hard links", {Kind::Ntfs, Kind::Xfs, Kind::Btrfs}},
+        {"bind mount", {Kind::Xfs, Kind::Btrfs}},
+    };
+    for (const auto &layout : layouts) {
         for (const SiftMode &mode : siftModes)
-            QTest::addRow("%s, %s", layout, mode.name)
-                << QByteArray(layout) << mode.move << mode.overwrite;
+            QTest::addRow("%s, %s", layout.layout, mode.name)
+                << QByteArray(layout.layout) << false << Kind::Xfs << mode.move << mode.overwrite;
+        for (const Kind kind : layout.volumes) {
+            for (const SiftMode &mode : siftModes)
+                QTest::addRow("%s, on %s, %s", layout.layout, LoopVolume::name(kind), mode.name)
+                    << QByteArray(layout.layout) << true << kind << mode.move << mode.overwrite;
+        }
+    }
+    // Only on a volume that ignores case is "a" the letter folder "A".
+    for (const Kind kind : {Kind::Exfat, Kind::Fat32, Kind::NtfsIgnoreCase}) {
+        for (const SiftMode &mode : siftModes)
+            QTest::addRow("letter folder in the other case, %s, %s", LoopVolume::name(kind),
+                          mode.name)
+                << QByteArray("letter folder in the other case") << true << kind << mode.move
+                << mode.overwrite;
     }
 }
 
@@ -100,21 +123,17 @@ void TestFolderLayouts::sourceIsItsOwnDestination_data()
 void TestFolderLayouts::sourceIsItsOwnDestination()
 {
     QFETCH(QByteArray, layout);
+    QFETCH(bool, onVolume);
+    QFETCH(LoopVolume::Kind, kind);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
-    // On a volume that ignores case, "a" is "A", and each spelling of a file there has
-    // an inode number of its own.
-    std::optional<LoopVolume> volume;
-    if (layout.endsWith("exFAT"))
-        volume.emplace(LoopVolume::Kind::Exfat);
-    else if (layout.endsWith("FAT32"))
-        volume.emplace(LoopVolume::Kind::Fat32);
-    else if (layout.endsWith("NTFS ignoring case"))
-        volume.emplace(LoopVolume::Kind::NtfsIgnoreCase);
+    // On a volume that ignores case each spelling of a file there has an inode number of
+    // its own.
+    LoopVolume *volume = onVolume ? &LoopVolume::shared(kind) : nullptr;
     if (volume && !volume->isMounted())
         QSKIP(qPrintable(volume->skipReason()));
-    ByteNamedTempDir dir(volume ? QFile::decodeName(volume->path()) + QStringLiteral("/case-XXXXXX")
-                                : QString());
+    ByteNamedTempDir dir(volume ? volume->caseTemplate() : QString());
+    QVERIFY(dir.isValid());
     const QByteArray destination = dir.filePath("dest");
     makeFolder(destination);
     makeFolder(destination + "/A");
@@ -135,17 +154,14 @@ void TestFolderLayouts::sourceIsItsOwnDestination()
         source = dir.filePath("view");
         bind.emplace(destination + "/A", source, false);
         REQUIRE_MOUNTED(*bind);
-    } else if (volume) {
+    } else if (layout == "letter folder in the other case") {
         source = destination + "/a";
     }
 
-    const SiftRequest request = listedRequest(source, destination, move, overwrite);
-    SiftInvariant invariant(request);
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
-    VERIFY_KEPT(invariant.afterRun(record));
-    QCOMPARE(record.outcome, SiftOutcome::Completed);
-    QVERIFY(record.log.contains(QStringLiteral(" Files skipped: 2")));
+    const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
+    VERIFY_KEPT(run.problems);
+    QCOMPARE(run.record.outcome, SiftOutcome::Completed);
+    QVERIFY(run.record.log.contains(QStringLiteral(" Files skipped: 2")));
 }
 
 void TestFolderLayouts::nestedFolders_data()
@@ -193,48 +209,57 @@ void TestFolderLayouts::nestedFolders()
     ::mkdir((destination + "/A").constData(), 0755);
     writeFile(destination + "/A/apple.jpg", "an older apple");
 
-    const SiftRequest request = listedRequest(source, destination, move, overwrite);
-    SiftInvariant invariant(request, {dir.path()});
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
-    VERIFY_KEPT(invariant.afterRun(record));
-    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    const CheckedRun run = siftAndCheck(source, destination, move, overwrite, {dir.path()});
+    VERIFY_KEPT(run.problems);
+    QCOMPARE(run.record.outcome, SiftOutcome::Completed);
 }
 
 void TestFolderLayouts::obstacles_data()
 {
     QTest::addColumn<QByteArray>("obstacle");
     QTest::addColumn<int>("errorNumber"); // 0: the run completes
+    QTest::addColumn<bool>("onVolume");   // source and destination on it, else on the disk
+    QTest::addColumn<LoopVolume::Kind>("kind");
     addSiftModeColumns(false);
+    using Kind = LoopVolume::Kind;
+    const QList<Kind> allVolumes{Kind::Exfat, Kind::Ntfs, Kind::NtfsIgnoreCase, Kind::Xfs,
+                                 Kind::Btrfs};
+    const QList<Kind> linkVolumes{Kind::Ntfs, Kind::Xfs, Kind::Btrfs};
+    const QList<Kind> ownerVolumes{Kind::Xfs, Kind::Btrfs};
     const struct
     {
         const char *name;
         int number;
+        QList<Kind> volumes = {};
     } obstacles[] = {
-        {"a file where the letter folder goes", 58},
-        {"a dangling link where the letter folder goes", 58},
-        {"a link to a file where the letter folder goes", 58},
-        {"a folder where the file goes", 0}, // set below by mode
-        {"a link to a folder as the letter folder", 0},
-        {"a link loop where the letter folder goes", 75},
+        {"a file where the letter folder goes", 58, allVolumes},
+        {"a dangling link where the letter folder goes", 58, linkVolumes},
+        {"a link to a file where the letter folder goes", 58, linkVolumes},
+        {"a folder where the file goes", 58, allVolumes},
+        {"a link to a folder as the letter folder", 0, linkVolumes},
+        {"a link loop where the letter folder goes", 75, linkVolumes},
         // In a shared sticky, world-writable destination (as /tmp) another user's link
         // would send root's files wherever that user likes.
-        {"another user's link to a folder as the letter folder, in a shared folder", 70},
+        {"another user's link to a folder as the letter folder, in a shared folder", 70,
+         ownerVolumes},
         {"root's link to a folder as the letter folder, in a shared folder", 0},
         {"another user's folder as the letter folder, in a shared folder", 0},
         {"another user's folder swapped for their link after the run looked, in a shared folder",
-         70},
+         70, ownerVolumes},
         // The volume's own rule, not a missing file: the same number as a name too long.
         {"a name the volume refuses, exFAT", 75},
         {"a target path near PATH_MAX, across devices", 0},
     };
     for (const auto &obstacle : obstacles) {
-        for (const SiftMode &mode : siftModes) {
-            int number = obstacle.number;
-            if (QByteArray(obstacle.name) == "a folder where the file goes")
-                number = 58;
+        for (const SiftMode &mode : siftModes)
             QTest::addRow("%s, %s", obstacle.name, mode.name)
-                << QByteArray(obstacle.name) << number << mode.move << mode.overwrite;
+                << QByteArray(obstacle.name) << obstacle.number << false << Kind::Xfs << mode.move
+                << mode.overwrite;
+        for (const Kind kind : obstacle.volumes) {
+            for (const SiftMode &mode : siftModes)
+                QTest::addRow("%s, on %s, %s", obstacle.name, LoopVolume::name(kind), mode.name)
+                    << QByteArray(obstacle.name) << obstacle.number << true << kind << mode.move
+                    << mode.overwrite;
         }
     }
 }
@@ -245,21 +270,28 @@ void TestFolderLayouts::obstacles()
 {
     QFETCH(QByteArray, obstacle);
     QFETCH(int, errorNumber);
+    QFETCH(bool, onVolume);
+    QFETCH(LoopVolume::Kind, kind);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
-    ByteNamedTempDir dir;
+    LoopVolume *volume = onVolume ? &LoopVolume::shared(kind) : nullptr;
+    if (obstacle == "a name the volume refuses, exFAT")
+        volume = &LoopVolume::shared(LoopVolume::Kind::Exfat);
+    if (volume && !volume->isMounted())
+        QSKIP(qPrintable(volume->skipReason()));
+    ByteNamedTempDir dir(onVolume ? volume->caseTemplate() : QString());
+    QVERIFY(dir.isValid());
     const QByteArray source = dir.filePath("src");
     QByteArray destination = dir.filePath("dest");
     const QByteArray elsewhere = dir.filePath("elsewhere");
     makeFolder(source);
     makeFolder(elsewhere);
-    std::optional<LoopVolume> volume;
     std::optional<TmpfsMount> otherDevice;
+    std::optional<ByteNamedTempDir> volumeDir;
     if (obstacle == "a name the volume refuses, exFAT") {
-        volume.emplace(LoopVolume::Kind::Exfat);
-        if (!volume->isMounted())
-            QSKIP(qPrintable(volume->skipReason()));
-        destination = volume->path() + "/dest";
+        volumeDir.emplace(volume->caseTemplate());
+        QVERIFY(volumeDir->isValid());
+        destination = volumeDir->filePath("dest");
         writeFile(source + "/a:b.jpg", "a name exFAT cannot hold");
     } else if (obstacle == "a target path near PATH_MAX, across devices") {
         otherDevice.emplace(dir.filePath("other device"));

@@ -395,7 +395,11 @@ private slots:
         // locale "i" still belongs to "I".
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     }
-    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+    void cleanupTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        LoopVolume::releaseShared();
+    }
 
     void siftsHostileName_data()
     {
@@ -429,11 +433,9 @@ private slots:
 
         const SiftRequest request = listedRequest(source, destination, move, overwrite);
         QCOMPARE(request.names, QList<QByteArray>{hostile.name});
-        SiftInvariant invariant(request);
-        PosixFileSystem fileSystem;
-        const RunRecord record = runSift(fileSystem, request);
-        VERIFY_KEPT(invariant.afterRun(record));
-        QCOMPARE(record.outcome, SiftOutcome::Completed);
+        const CheckedRun run = siftAndCheck(request);
+        VERIFY_KEPT(run.problems);
+        QCOMPARE(run.record.outcome, SiftOutcome::Completed);
         VERIFY_KEPT(checkPlacement(source, destination, hostile, move, taken, overwrite));
     }
 
@@ -457,15 +459,14 @@ private slots:
         QFETCH(bool, move);
         QFETCH(bool, overwrite);
         QFETCH(QByteArray, where);
-        std::optional<LoopVolume> volume;
+        LoopVolume *volume = nullptr;
         if (where.endsWith("XFS") || where.endsWith("btrfs")) {
-            volume.emplace(where.endsWith("XFS") ? LoopVolume::Kind::Xfs : LoopVolume::Kind::Btrfs);
+            volume = &LoopVolume::shared(where.endsWith("XFS") ? LoopVolume::Kind::Xfs
+                                                               : LoopVolume::Kind::Btrfs);
             if (!volume->isMounted())
                 QSKIP(qPrintable(volume->skipReason()));
         }
-        const QString onVolume =
-            volume ? QFile::decodeName(volume->path()) + QStringLiteral("/names-XXXXXX")
-                   : QString();
+        const QString onVolume = volume ? volume->caseTemplate() : QString();
         ByteNamedTempDir sourceDir(where.startsWith(", from") ? onVolume : QString());
         ByteNamedTempDir destinationDir(where.startsWith(", onto") ? onVolume : QString());
         std::optional<TmpfsMount> otherDevice;
@@ -479,11 +480,9 @@ private slots:
 
         const SiftRequest request = listedRequest(sourceDir.path(), destination, move, overwrite);
         QCOMPARE(sortedNames(request.names), sortedNames(allNames()));
-        SiftInvariant invariant(request);
-        PosixFileSystem fileSystem;
-        const RunRecord record = runSift(fileSystem, request);
-        VERIFY_KEPT(invariant.afterRun(record));
-        QCOMPARE(record.outcome, SiftOutcome::Completed);
+        const CheckedRun run = siftAndCheck(request);
+        VERIFY_KEPT(run.problems);
+        QCOMPARE(run.record.outcome, SiftOutcome::Completed);
         VERIFY_KEPT(checkAllPlacements(sourceDir.path(), destination, move, overwrite));
     }
 

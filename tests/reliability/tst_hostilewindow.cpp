@@ -13,6 +13,7 @@
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/VisibleName.h"
 #include "platform/fs/Volume.h"
+#include "sift/SiftWorker.h"
 #include "ui/main/Sorter.h"
 
 #include <QAction>
@@ -445,9 +446,9 @@ void TestHostileWindow::hostileMask_data()
     both("a*b.txt", "a*b.txt", src, {"a*b.txt"});
     both("q?.txt", "q?.txt", src, {"q?.txt"});
     both("[x].txt", "[x].txt", src, {"[x].txt"});
-    // The last "/" makes "* ? [ ] { } \\ " a folder part, which names no folder.
-    typed("every special character", "* ? [ ] { } \\ / ; . .. ~ $ % & | < > \" ' `", src, none);
-    pasted("every special character", "* ? [ ] { } \\ / ; . .. ~ $ % & | < > \" ' `", src, {all});
+    // The last "/" makes "* ? [ ] { } \\ " a folder part, which names no folder: the mask
+    // is refused, and the list shows what it showed before.
+    both("every special character", "* ? [ ] { } \\ / ; . .. ~ $ % & | < > \" ' `", src, {all});
     both("leading -", "-rf", src, {"-rf"});
     both("leading --", "--help", src, none);
     both("-*", "-*", src, {"-rf"});
@@ -457,16 +458,14 @@ void TestHostileWindow::hostileMask_data()
          {"\xc3\x9cn\xc3\xaf"
           "code.txt"});
     both("subfolder", "sub/*", src + "/sub", {"inner.txt"});
-    // Typed, "su" was the pattern when "sub" named the folder, and stays.
-    typed("subfolder alone", "sub", src + "/sub", none);
-    pasted("subfolder alone", "sub", src + "/sub", {"inner.txt"});
+    // Typed, "su" is the pattern only while it stands: "sub" names the folder.
+    both("subfolder alone", "sub", src + "/sub", {"inner.txt"});
     both("link to a folder", "link-dir/*.txt", src + "/link-dir", {"inner.txt"});
     both("link to a file", "link-*", src, {"link-file"});
     both("fifo", "fifo", src, none);
     both("dangling link", "dangling", src, none);
     both("../..", "../..", "deep", {"top.txt"});
-    typed("../../dst: the destination itself", "../../dst", "deep/dst", none);
-    pasted("../../dst: the destination itself", "../../dst", "deep/dst", {"readme.txt"});
+    both("../../dst: the destination itself", "../../dst", "deep/dst", {"readme.txt"});
     both("a letter folder of the destination", "../../dst/P/*", "deep/dst/P", {"plain.txt"});
     both("./././*.txt", "./././*.txt", src,
          {"plain.txt", "a*b.txt", "q?.txt", "[x].txt", "{y}.txt", "back\\slash.txt",
@@ -480,16 +479,13 @@ void TestHostileWindow::hostileMask_data()
     both("/ alone", "/", "/", {all});
     both("another folder by its whole path", "%ROOT%/deep/a/other/*.txt", "deep/a/other",
          {"Other.txt"});
-    typed("a folder that is not there, then a pattern", "nosuch/*.txt", src, none);
-    pasted("a folder that is not there, then a pattern", "nosuch/*.txt", src, {all});
-    pasted("a folder that is not there, whole", "nosuch/", src, {all});
-    typed("a folder that is not there, whole", "nosuch/", src, none);
-    pasted("a file as a folder", "plain.txt/*", src, {all});
-    typed("a file as a folder", "plain.txt/*", src, {"plain.txt"});
+    // Refused masks, typed or pasted, leave the list as it was before the edit.
+    both("a folder that is not there, then a pattern", "nosuch/*.txt", src, {all});
+    both("a folder that is not there, whole", "nosuch/", src, {all});
+    both("a file as a folder", "plain.txt/*", src, {all});
     pasted("a fifo as a folder", "fifo/x", src, {all});
     pasted("a dangling link as a folder", "dangling/*", src, {all});
-    pasted("a link to itself as a folder", "loop/*", src, {all});
-    typed("a link to itself as a folder", "loop/*", src, none);
+    both("a link to itself as a folder", "loop/*", src, {all});
     pasted("a folder part too long", QString(300, QLatin1Char('d')) + QStringLiteral("/*"), src,
            {all});
     pasted("a path too long", QStringLiteral("sub/").repeated(1100) + QStringLiteral("*"), src,
@@ -799,26 +795,38 @@ void TestHostileWindow::vanishedFolder()
     if (QTest::currentTestFailed())
         return;
 
-    // A keystroke: the list cannot read its folder, so it keeps what it showed.
+    // A keystroke: the list cannot read its folder, so it keeps what it showed; a mask
+    // naming the folder that went is refused, and the list goes back to the source
+    // folder through the pattern held before the mask was typed.
     const ListState before = listState();
     text1()->setFocus();
     text1()->end(false);
     QTest::keyClick(text1(), Qt::Key_X);
     QTest::keyClick(text1(), Qt::Key_Backspace);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
-    if (what != QLatin1String("destination"))
+    const bool listed = what == QLatin1String("listed");
+    if (listed) {
+        QCOMPARE(file1()->folder(), tree.src);
+        QCOMPARE(file1()->pattern(), QStringLiteral("*.*"));
+    } else if (what != QLatin1String("destination")) {
         QVERIFY(listState() == before);
+    }
 
     // Sift on what the window still shows.
     siftAndCheck({tree.root});
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(m_messages.size(), 1);
-    // A file gone is 53; a folder gone, or a file where it was, is 76.
-    const bool fileGone =
-        what != QLatin1String("destination") && Vanish(how) != Vanish::ReplacedByFile;
-    const QString number = fileGone ? QStringLiteral("Error 53.") : QStringLiteral("Error 76.");
-    QVERIFY2(m_messages[0].startsWith(number), qPrintable(m_messages[0]));
+    if (listed) {
+        // The run took the source folder's files, which are there.
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(m_messages.size(), 1);
+        // A file gone is 53; a folder gone, or a file where it was, is 76.
+        const bool fileGone =
+            what != QLatin1String("destination") && Vanish(how) != Vanish::ReplacedByFile;
+        const QString number = fileGone ? QStringLiteral("Error 53.") : QStringLiteral("Error 76.");
+        QVERIFY2(m_messages[0].startsWith(number), qPrintable(m_messages[0]));
+    }
 
     // A stale entry of the folder list does not open.
     m_messages.clear();
@@ -830,25 +838,20 @@ void TestHostileWindow::vanishedFolder()
         QCOMPARE(dir(group)->path(), shown);
     }
 
-    // A drive that cannot be opened: its folder list stays, and so does the file list,
-    // even though the folder it would be pointed at again has gone.
+    // A drive that cannot be opened is refused with a message; every list stays.
+    m_messages.clear();
     const ListState beforePick = listState();
     drive(group)->setVolumes({{"/", QString()}, {tree.root + "/unplugged", "GONE"}});
     drive(group)->setCurrentIndex(1);
-    QCOMPARE(drive(group)->drive(), tree.root + "/unplugged");
+    QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
     QCOMPARE(dir(group)->path(), shown);
-    if (what == QLatin1String("listed")) {
-        // Pointed at the source folder, which is there, with its pattern.
-        QCOMPARE(file1()->folder(), tree.src);
-        QCOMPARE(file1()->pattern(), beforePick.pattern);
-    } else {
-        QVERIFY(listState() == beforePick);
-    }
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    QVERIFY(listState() == beforePick);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+             qPrintable(m_messages[0]));
+    m_messages.clear();
 
-    // Back on the root drive, which opens at "/", and on to a folder that is there.
-    drive(group)->setCurrentIndex(0);
-    QCOMPARE(dir(group)->path(), QByteArrayLiteral("/"));
+    // On to a folder that is there.
     dir(group)->setPath(tree.root);
     QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
     if (group == 1)
@@ -891,11 +894,11 @@ void TestHostileWindow::vanishedDuringARun()
     const QByteArray gone = what == QLatin1String("source") ? tree.src : tree.dst;
     const QByteArray renamed = gone + "-renamed";
     bool vanished = false;
-    connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
-            [&](int value) {
-                if (value == 1 && !vanished)
-                    vanished = ::rename(gone.constData(), renamed.constData()) == 0;
-            });
+    SiftWorker::setFileHook([&](qsizetype index) {
+        if (index == 1 && !vanished)
+            vanished = ::rename(gone.constData(), renamed.constData()) == 0;
+    });
+    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
 
     SiftInvariant invariant(windowRequest(), {tree.root});
     RunRecord record;
@@ -1014,23 +1017,33 @@ void TestHostileWindow::detachedVolume()
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     } else {
         // The other group's drive list still shows the volume. Picked there, it cannot
-        // be opened: no message, the folder and file lists stay.
+        // be opened: the user hears why, and the drive, folder and file lists stay.
         const int other = 3 - group;
         QCOMPARE(drive(other)->itemText(int(volumeIndex)),
                  drive(group)->itemText(int(volumeIndex)));
+        const QByteArray driveBefore = drive(other)->drive();
         const QByteArray folderBefore = dir(other)->path();
         const ListState listBefore = listState();
         drive(other)->setCurrentIndex(int(volumeIndex));
-        QCOMPARE(drive(other)->drive(), volume);
+        QCOMPARE(drive(other)->drive(), driveBefore);
         QCOMPARE(dir(other)->path(), folderBefore);
         QVERIFY(listState() == listBefore);
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
-        // Opening that list again shows the volumes mounted now, and the root drive.
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        m_messages.clear();
+        // Opening that list again shows the volumes mounted now; nothing else changes.
         drive(other)->showPopup();
         drive(other)->hidePopup();
         QCOMPARE(drive(other)->volumes(), mountedVolumes());
-        QCOMPARE(drive(other)->drive(), QByteArrayLiteral("/"));
-        QCOMPARE(dir(other)->path(), QByteArrayLiteral("/"));
+        QCOMPARE(drive(other)->drive(), driveBefore);
+        QCOMPARE(dir(other)->path(), folderBefore);
+        // The group that was on the volume shows it as gone until the user picks another.
+        drive(group)->showPopup();
+        drive(group)->hidePopup();
+        QCOMPARE(drive(group)->drive(), volume);
+        QVERIFY(drive(group)->currentText().endsWith(QStringLiteral(" (gone)")));
+        QCOMPARE(dir(group)->path(), volume);
         // The group that was on the volume goes back to the root drive.
         drive(group)->setCurrentIndex(0);
         QCOMPARE(dir(group)->path(), QByteArrayLiteral("/"));

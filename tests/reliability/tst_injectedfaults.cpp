@@ -5,7 +5,9 @@
 // and destination are two of its mounts, so every move crosses devices.
 #include "ByteNamedTempDir.h"
 #include "FaultFsMount.h"
+#include "LoopVolume.h"
 #include "ReliabilityRun.h"
+#include "VolumeFolder.h"
 
 #include "platform/fs/PosixFileSystem.h"
 
@@ -20,6 +22,7 @@ class TestInjectedFaults : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { LoopVolume::releaseShared(); }
     void faults_data();
     void faults();
 };
@@ -45,6 +48,8 @@ void TestInjectedFaults::faults_data()
     QTest::addColumn<QByteArrayList>("destinationOptions");
     QTest::addColumn<bool>("oneMount");   // source and destination on one mount, with both options
     QTest::addColumn<int>("errorNumber"); // 0: the run completes
+    QTest::addColumn<bool>("onVolume");   // both mounts show folders of it, else of the disk
+    QTest::addColumn<LoopVolume::Kind>("kind");
     addSiftModeColumns(false);
     const struct
     {
@@ -53,10 +58,16 @@ void TestInjectedFaults::faults_data()
         QByteArrayList destination;
         int errors[4]; // by mode: move, move with overwrite, copy, copy with overwrite
         bool oneMount = false;
+        bool onVolumes = false; // tried over exFAT and XFS too
     } faults[] = {
         // A failed answer is not proof the file is still there: a copy is never removed
         // while the source may be gone.
-        {"an unlink that deletes and answers EIO", {"--fault", "unlink:*:lie"}, {}, {0, 0, 0, 0}},
+        {"an unlink that deletes and answers EIO",
+         {"--fault", "unlink:*:lie"},
+         {},
+         {0, 0, 0, 0},
+         false,
+         true},
         // Without RENAME_NOREPLACE a move on one file system links, then unlinks.
         {"an unlink that deletes and answers EIO, on one file system without rename flags",
          {"--fault", "unlink:*:lie", "--no-rename-flags"},
@@ -72,7 +83,9 @@ void TestInjectedFaults::faults_data()
         {"no hard links at the destination, a source that cannot be deleted",
          {"--fault", "unlink:*:EACCES"},
          {"--no-links"},
-         {70, 70, 0, 0}},
+         {70, 70, 0, 0},
+         false,
+         true},
         // The name no longer holds the file that was copied: both are kept.
         {"the source saved anew while it is moved",
          {"--save-anew", "cherry.txt"},
@@ -82,20 +95,37 @@ void TestInjectedFaults::faults_data()
         {"EIO writing the copy midway",
          {},
          {"--fault", "write:.ordwick-*:EIO:5"},
-         {57, 57, 57, 57}},
+         {57, 57, 57, 57},
+         false,
+         true},
         // A plain copy is not synced; it stands for no deleted source or replaced file.
         {"EIO syncing the copy", {}, {"--fault", "fsync:.ordwick-*:EIO"}, {57, 57, 0, 57}},
         {"EIO renaming the copy into place",
          {},
          {"--fault", "rename:.ordwick-*:EIO"},
-         {57, 57, 57, 57}},
-        {"EIO syncing the letter folder", {}, {"--fault", "fsync:A:EIO"}, {57, 57, 0, 0}},
+         {57, 57, 57, 57},
+         false,
+         true},
+        {"EIO syncing the letter folder",
+         {},
+         {"--fault", "fsync:A:EIO"},
+         {57, 57, 0, 0},
+         false,
+         true},
     };
+    using Kind = LoopVolume::Kind;
     for (const auto &fault : faults) {
         for (int mode = 0; mode < 4; ++mode)
             QTest::addRow("%s, %s", fault.name, siftModes[mode].name)
                 << fault.source << fault.destination << fault.oneMount << fault.errors[mode]
-                << siftModes[mode].move << siftModes[mode].overwrite;
+                << false << Kind::Xfs << siftModes[mode].move << siftModes[mode].overwrite;
+        for (const Kind kind : {Kind::Exfat, Kind::Xfs}) {
+            for (int mode = 0; mode < 4 && fault.onVolumes; ++mode)
+                QTest::addRow("%s, over %s, %s", fault.name, LoopVolume::name(kind),
+                              siftModes[mode].name)
+                    << fault.source << fault.destination << fault.oneMount << fault.errors[mode]
+                    << true << kind << siftModes[mode].move << siftModes[mode].overwrite;
+        }
     }
 }
 
@@ -107,17 +137,28 @@ void TestInjectedFaults::faults()
     QFETCH(QByteArrayList, destinationOptions);
     QFETCH(bool, oneMount);
     QFETCH(int, errorNumber);
+    QFETCH(bool, onVolume);
+    QFETCH(LoopVolume::Kind, kind);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
     const QByteArray armed = dir.filePath("armed");
     const QByteArrayList armedBy{"--armed-by", armed};
-    FaultFsMount source(dir.filePath("source-files"), dir.filePath("src"),
+    // The folders the mounts show, on the disk or on a loop volume.
+    std::optional<VolumeFolder> volumeFolder;
+    if (onVolume) {
+        volumeFolder.emplace(kind);
+        REQUIRE_VOLUME(*volumeFolder);
+    }
+    const auto backing = [&](const QByteArray &name) {
+        return volumeFolder ? volumeFolder->filePath(name) : dir.filePath(name);
+    };
+    FaultFsMount source(backing("source-files"), dir.filePath("src"),
                         sourceOptions + (oneMount ? destinationOptions : QByteArrayList()) +
                             armedBy);
     std::optional<FaultFsMount> destination;
     if (!oneMount) {
-        destination.emplace(dir.filePath("destination-files"), dir.filePath("dest"),
+        destination.emplace(backing("destination-files"), dir.filePath("dest"),
                             destinationOptions + armedBy);
         REQUIRE_FAULTFS(*destination);
     }
@@ -137,7 +178,8 @@ void TestInjectedFaults::faults()
 
     const SiftRequest request = listedRequest(sourceFolder, destinationFolder, move, overwrite);
     SiftInvariant invariant(request);
-    if (destinationOptions.contains("--no-links"))
+    // A volume without hard links gives the file being replaced no second name either.
+    if (destinationOptions.contains("--no-links") || (onVolume && !LoopVolume::holdsLinks(kind)))
         invariant.mayKeepBoth();
     if (sourceOptions.contains("--save-anew"))
         invariant.savedAnew(sourceFolder + "/cherry.txt", savedAnewBytes);

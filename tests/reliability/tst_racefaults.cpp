@@ -2,8 +2,9 @@
 // put something where a file is about to go. The refusals come from the kernel itself:
 // a seccomp filter in a child process answers those calls as such a file system would.
 #include "ByteNamedTempDir.h"
+#include "DestinationFolder.h"
+#include "LoopVolume.h"
 #include "ReliabilityRun.h"
-#include "TmpfsMount.h"
 
 #include "platform/fs/PosixFileSystem.h"
 
@@ -28,6 +29,7 @@ class TestRaceFaults : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { LoopVolume::releaseShared(); }
     void refusalsTakeEffect_data();
     void refusalsTakeEffect();
     void neverClobbers_data();
@@ -254,6 +256,9 @@ void TestRaceFaults::neverClobbers_data()
     QTest::addColumn<int>("refusals");
     QTest::addColumn<bool>("otherDevice");
     QTest::addColumn<QByteArray>("intruder");
+    QTest::addColumn<bool>("onVolume"); // the destination on it, the source there too
+                                        // unless otherDevice; else both on the disk
+    QTest::addColumn<LoopVolume::Kind>("kind");
     addSiftModeColumns(false);
     const struct
     {
@@ -274,7 +279,23 @@ void TestRaceFaults::neverClobbers_data()
                     QTest::addRow("%s, %s, %s intrudes, %s", fileSystem.name,
                                   otherDevice ? "another device" : "same device", intruder,
                                   mode.name)
-                        << fileSystem.refusals << otherDevice << QByteArray(intruder) << mode.move
+                        << fileSystem.refusals << otherDevice << QByteArray(intruder) << false
+                        << LoopVolume::Kind::Xfs << mode.move << mode.overwrite;
+                }
+            }
+        }
+    }
+    // The volumes bring their own refusals: exFAT has no links, hard or symbolic, and no
+    // unnamed files.
+    for (const LoopVolume::Kind kind : {LoopVolume::Kind::Exfat, LoopVolume::Kind::Xfs}) {
+        for (bool otherDevice : {false, true}) {
+            for (const char *intruder : intruders) {
+                if (QByteArray(intruder).contains("link") && !LoopVolume::holdsLinks(kind))
+                    continue;
+                for (const SiftMode &mode : siftModes) {
+                    QTest::addRow("on %s, %s, %s intrudes, %s", LoopVolume::name(kind),
+                                  otherDevice ? "from the disk" : "within", intruder, mode.name)
+                        << 0 << otherDevice << QByteArray(intruder) << true << kind << mode.move
                         << mode.overwrite;
                 }
             }
@@ -290,6 +311,8 @@ void TestRaceFaults::neverClobbers()
     QFETCH(int, refusals);
     QFETCH(bool, otherDevice);
     QFETCH(QByteArray, intruder);
+    QFETCH(bool, onVolume);
+    QFETCH(LoopVolume::Kind, kind);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
     REQUIRE_FILTERS();
@@ -298,21 +321,26 @@ void TestRaceFaults::neverClobbers()
     const QByteArray elsewhere = dir.filePath("elsewhere");
     ::mkdir(source.constData(), 0755);
     ::mkdir(elsewhere.constData(), 0755);
-    std::optional<TmpfsMount> other;
-    QByteArray destination = dir.filePath("dest");
-    if (otherDevice) {
-        other.emplace(destination);
-        REQUIRE_MOUNTED(*other);
-    } else {
-        ::mkdir(destination.constData(), 0755);
-    }
+    // Made here, before the child: the volume must outlive it.
+    std::optional<DestinationFolder> folder;
+    if (onVolume)
+        folder.emplace(kind);
+    else
+        folder.emplace(dir.filePath("dest"), otherDevice);
+    REQUIRE_VOLUME(*folder);
+    const QByteArray &destination = folder->path();
+    const bool sourceOnVolume = onVolume && !otherDevice;
+    const QByteArray sourceFolder =
+        sourceOnVolume ? folder->volumeFolder()->filePath("src") : source;
+    if (sourceOnVolume)
+        makeFolder(sourceFolder);
     ::mkdir((destination + "/B").constData(), 0755);
     writeFile(destination + "/B/banana.txt", "the old banana");
     writeFile(elsewhere + "/victim", "a file elsewhere, never to be written through a link");
     for (const char *name : {"apple.txt", "banana.txt", "blueberry.txt", "cherry.txt"})
-        writeFile(source + '/' + name, QByteArray("new bytes of ") + name);
+        writeFile(sourceFolder + '/' + name, QByteArray("new bytes of ") + name);
 
-    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    const SiftRequest request = listedRequest(sourceFolder, destination, move, overwrite);
     SiftInvariant invariant(request, {elsewhere});
     const QByteArray said = inRefusingChild(refusals, [&] {
         IntrudingFileSystem fileSystem(invariant, "blueberry.txt", intruder, elsewhere + "/victim");

@@ -6,33 +6,17 @@
 #include "LoopVolume.h"
 #include "ReliabilityRun.h"
 
-#include "platform/fs/PosixFileSystem.h"
-
 #include <QTest>
 
 #include <sys/stat.h>
-
-#include <map>
-#include <memory>
 
 class TestRealVolumes : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanupTestCase() { m_volumes.clear(); }
+    void cleanupTestCase() { LoopVolume::releaseShared(); }
     void siftsOnVolume_data();
     void siftsOnVolume();
-
-private:
-    // One volume of each kind for the whole program: making one costs more than a run.
-    LoopVolume &volume(LoopVolume::Kind kind)
-    {
-        auto &slot = m_volumes[kind];
-        if (!slot)
-            slot = std::make_unique<LoopVolume>(kind);
-        return *slot;
-    }
-    std::map<LoopVolume::Kind, std::unique_ptr<LoopVolume>> m_volumes;
 };
 
 namespace {
@@ -73,11 +57,11 @@ void TestRealVolumes::siftsOnVolume()
     // to it (the source as a letter folder in the other case) instead.
     if (kind == LoopVolume::Kind::Fat32)
         QSKIP("fusefat keeps no modification time over a rename and hangs after one run");
-    LoopVolume &onVolume = volume(kind);
+    LoopVolume &onVolume = LoopVolume::shared(kind);
     if (!onVolume.isMounted())
         QSKIP(qPrintable(onVolume.skipReason()));
     ByteNamedTempDir diskDir;
-    ByteNamedTempDir volumeDir(QFile::decodeName(onVolume.path()) + QStringLiteral("/case-XXXXXX"));
+    ByteNamedTempDir volumeDir(onVolume.caseTemplate());
     QVERIFY(diskDir.isValid() && volumeDir.isValid());
     const QByteArray sourceBase = direction == "from the disk" ? diskDir.path() : volumeDir.path();
     const QByteArray destinationBase =
@@ -97,12 +81,9 @@ void TestRealVolumes::siftsOnVolume()
     makeFolderIn(destination, "Z");
     writeFile(destination + "/Z/zebra.jpg", "an older zebra");
 
-    const SiftRequest request = listedRequest(source, destination, move, overwrite);
-    SiftInvariant invariant(request);
-    PosixFileSystem fileSystem;
-    const RunRecord record = runSift(fileSystem, request);
-    VERIFY_KEPT(invariant.afterRun(record));
-    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
+    VERIFY_KEPT(run.problems);
+    QCOMPARE(run.record.outcome, SiftOutcome::Completed);
 }
 
 QTEST_GUILESS_MAIN(TestRealVolumes)

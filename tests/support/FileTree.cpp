@@ -136,7 +136,9 @@ void readAttributes(const QByteArray &path, TreeEntry &entry)
         return;
     entry.attributesKnown = true;
     for (const QByteArray &name : names.left(length).split('\0')) {
-        if (name.isEmpty())
+        // XFS shows its ACLs to root a second time under its own names: not attributes a
+        // program gives a file, and they follow the ACL.
+        if (name.isEmpty() || name.startsWith("trusted.SGI_ACL_"))
             continue;
         QByteArray value(65536, Qt::Uninitialized);
         const ssize_t size =

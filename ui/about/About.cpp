@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "platform/WindowFonts.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -96,4 +97,15 @@ void About::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!handleMouse(this, event))
         QFrame::mouseReleaseEvent(event);
+}
+
+void About::closeEvent(QCloseEvent *event)
+{
+    // Only a click on it closes the window: the window manager's close request
+    // (Alt+F4, a taskbar's Close) is refused.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QFrame::closeEvent(event);
 }

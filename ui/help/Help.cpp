@@ -5,6 +5,7 @@
 #include "platform/controls/RichTextView.h"
 #include "platform/fs/FsError.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -111,4 +112,15 @@ bool Help::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void Help::closeEvent(QCloseEvent *event)
+{
+    // Only its Close button closes the window: the window manager's close request
+    // (Alt+F4, a taskbar's Close) is refused.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QFrame::closeEvent(event);
 }

@@ -25,6 +25,7 @@ public:
     static void setDocumentFolder(const QString &folder);
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

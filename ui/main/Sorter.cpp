@@ -3,15 +3,18 @@
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowDecoration.h"
 #include "platform/WindowFonts.h"
+#include "platform/controls/CheckBox.h"
 #include "platform/controls/DriveList.h"
 #include "platform/controls/FileList.h"
 #include "platform/controls/FolderList.h"
 #include "platform/controls/LogBox.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PosixFileSystem.h"
-#include "sift/SiftRun.h"
+#include "sift/SiftWorker.h"
 #include "ui/SecondaryWindows.h"
 #include "ui/main/SorterLayout.h"
 
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,11 +33,14 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QWindow>
+
+#include <utility>
 
 namespace {
 
-// How long a run may go without letting the window paint.
-constexpr qint64 paintIntervalMs = 30;
+// The bar's range: fine enough for bytes within one file of many.
+constexpr int progressSteps = 10000;
 
 bool isUserInput(QEvent::Type type)
 {
@@ -62,12 +69,23 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+// Whether target belongs to the message box a run is waiting on.
+bool inMessageBox(QObject *target)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    if (target->isWidgetType())
+        return static_cast<QWidget *>(target)->window() == modal;
+    return target->isWindowType() && target == static_cast<QObject *>(modal->windowHandle());
+}
+
 } // namespace
 
-Sorter::Sorter(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+Sorter::Sorter(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Sorter"));
+    keepTitleOnly(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(applicationIcon());
     setFont(windowFont());
@@ -173,14 +191,14 @@ void Sorter::buildControls()
     inFrame(m_destinationFolders, SorterLayout::control("Dir2"), tr("Select a destination folder"));
     m_destinationDrives = new DriveList(m_destinationFrame);
     inFrame(m_destinationDrives, SorterLayout::control("Drive2"), tr("Select destination drive"));
-    m_moveChoice = new QRadioButton(tr("Move files"), m_destinationFrame);
+    m_moveChoice = new OptionButton(tr("Move files"), m_destinationFrame);
     inFrame(m_moveChoice, SorterLayout::control("Option1"),
             tr("Move files from source to destination"));
-    m_copyChoice = new QRadioButton(tr("Copy files"), m_destinationFrame);
+    m_copyChoice = new OptionButton(tr("Copy files"), m_destinationFrame);
     inFrame(m_copyChoice, SorterLayout::control("Option2"),
             tr("Copy files from source to destination"));
     m_moveChoice->setChecked(true);
-    m_overwriteChoice = new QCheckBox(tr("Overwrite existing files"), m_destinationFrame);
+    m_overwriteChoice = new CheckBox(tr("Overwrite existing files"), m_destinationFrame);
     inFrame(m_overwriteChoice, SorterLayout::control("Check1"), tr("Overwrite existing files"));
 
     m_progressFrame = frame(SorterLayout::control("Frame3"), tr("Progress"));
@@ -194,13 +212,16 @@ void Sorter::buildControls()
     m_progress->setTextVisible(false);
     m_progress->setFocusPolicy(Qt::NoFocus);
 
-    // The names a screen reader speaks. Without them the lists go nameless, and the mask,
-    // the log and the bar take their frame's caption.
+    // The names a screen reader speaks. Without them the lists go nameless, the drive
+    // boxes are named after their drive, and the mask, the log and the bar take their
+    // frame's caption.
     m_maskLabel->setBuddy(m_mask);
     m_sourceFolders->setAccessibleName(tr("Source folder"));
+    m_sourceDrives->setAccessibleName(tr("Source drive"));
     m_sourceDrives->view()->setAccessibleName(tr("Source drives"));
     m_sourceFiles->setAccessibleName(tr("Source files"));
     m_destinationFolders->setAccessibleName(tr("Destination folder"));
+    m_destinationDrives->setAccessibleName(tr("Destination drive"));
     m_destinationDrives->view()->setAccessibleName(tr("Destination drives"));
     m_log->setAccessibleName(tr("Run log"));
     m_progress->setAccessibleName(tr("Run progress"));
@@ -224,7 +245,14 @@ void Sorter::connectHandlers()
             &Sorter::onDestinationDriveChanged);
     connect(m_destinationFolders, &FolderList::pathChanged, this,
             &Sorter::onDestinationFolderChanged);
+    // Typing comes first, then the change it makes.
+    connect(m_mask, &QLineEdit::textEdited, this, [this] { m_maskTyped = true; });
     connect(m_mask, &QLineEdit::textChanged, this, &Sorter::onMaskChanged);
+    connect(m_mask, &QLineEdit::editingFinished, this, [this] { m_maskBase.reset(); });
+    for (FolderList *folders : {m_sourceFolders, m_destinationFolders})
+        connect(folders, &FolderList::openRefused, this, &Sorter::reportUntrapped);
+    for (DriveList *drives : {m_sourceDrives, m_destinationDrives})
+        connect(drives, &DriveList::pickRefused, this, &Sorter::reportUntrapped);
     connect(m_siftAction, &QAction::triggered, this, &Sorter::run);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_helpAction, &QAction::triggered, this, &showHelpWindow);
@@ -239,24 +267,33 @@ void Sorter::load()
     m_destinationDrives->setDrive(QByteArrayLiteral("C:"));
     m_sourceFolders->setPath(QByteArrayLiteral("\\"));
     m_destinationFolders->setPath(QByteArrayLiteral("\\"));
+    // The lists read nothing before this point, so started in "/" no change would
+    // point the file list at the folder it stands in.
+    m_sourceFiles->setFileName(folderText(m_sourceFolders->path()));
     m_overwriteChoice->setChecked(false);
 }
 
 void Sorter::onSourceDriveChanged()
 {
-    // A drive that cannot be opened leaves the folder and file lists where they were.
+    // A drive whose folder cannot be opened is refused: the user hears why, and the
+    // drive list goes back to the drive of the folder the lists still show.
     try {
         m_sourceFolders->setPath(m_sourceDrives->drive());
-    } catch (const FsError &) {
+    } catch (const FsError &error) {
+        m_sourceDrives->takeBack();
+        reportUntrapped(error);
+        return;
     }
     try {
         m_sourceFiles->setFileName(folderText(m_sourceFolders->path()));
-    } catch (const FsError &) {
+    } catch (const FsError &error) {
+        reportUntrapped(error);
     }
 }
 
 void Sorter::onSourceFolderChanged()
 {
+    m_maskBase.reset();
     // These fail only when the folder or its volume goes away meanwhile. The user hears
     // of it, and the file list still follows the folder, so that it shows what a run
     // would take.
@@ -276,7 +313,9 @@ void Sorter::onDestinationDriveChanged()
 {
     try {
         m_destinationFolders->setPath(m_destinationDrives->drive());
-    } catch (const FsError &) {
+    } catch (const FsError &error) {
+        m_destinationDrives->takeBack();
+        reportUntrapped(error);
     }
 }
 
@@ -291,12 +330,40 @@ void Sorter::onDestinationFolderChanged()
 
 void Sorter::onMaskChanged()
 {
-    // The file list takes a mask all or nothing, so a rejected one leaves it listing what
-    // it listed; nothing is said, the user is still typing.
+    // The whole text is read at every edit from the state before the edit began, so no
+    // step of the typing leaves its mark: on the way to "src/sub", "src/su" is a
+    // pattern only while it stands. Relative folders are taken from the source folder.
+    // A change the program makes is an edit of its own.
+    const bool typed = std::exchange(m_maskTyped, false);
+    if (!typed || !m_maskBase)
+        m_maskBase = FilePattern(m_sourceFiles->pattern());
+    const FilePattern base = *m_maskBase;
+    if (!typed)
+        m_maskBase.reset();
+    const QByteArray source = m_sourceFolders->path();
     try {
-        m_sourceFiles->setFileName(maskFromSource(nativeName(m_mask->text())));
+        m_sourceFiles->setFileName(nativeName(m_mask->text()), source, base);
+        showMaskRefused(false);
+        return;
     } catch (const FsError &) {
+        // Said by the mask's colour, not by a message: the user is still typing.
+        showMaskRefused(true);
     }
+    // Refused: the list shows what it showed before the edit began, not a state some
+    // prefix of the text left behind.
+    try {
+        m_sourceFiles->setFileName(folderText(source), source, base);
+    } catch (const FsError &) {
+        // The source folder itself cannot be read now: the list keeps what it shows.
+    }
+}
+
+void Sorter::showMaskRefused(bool refused)
+{
+    QPalette shown = m_mask->palette();
+    const QPalette normal = m_sourceFrame->palette();
+    shown.setColor(QPalette::Text, refused ? QColor(Qt::red) : normal.color(QPalette::Text));
+    m_mask->setPalette(shown);
 }
 
 QByteArray Sorter::folderText(const QByteArray &folder)
@@ -304,17 +371,6 @@ QByteArray Sorter::folderText(const QByteArray &folder)
     // Without the closing "/", a folder that has gone would be read as its parent
     // folder and a pattern of its name.
     return folder.endsWith('/') ? folder : folder + '/';
-}
-
-QByteArray Sorter::maskFromSource(const QByteArray &mask) const
-{
-    // A relative folder in the mask is taken from the source folder. Taken from where
-    // the list got to, it would move with every key: typing "../.." would climb one
-    // folder per key, up to "/".
-    if (mask.isEmpty() || mask.startsWith('/'))
-        return mask;
-    const QByteArray fromSource = folderText(m_sourceFolders->path()) + mask;
-    return mask.contains('/') || PosixFileSystem().isFolder(fromSource) ? fromSource : mask;
 }
 
 void Sorter::run()
@@ -332,11 +388,20 @@ void Sorter::run()
     request.move = m_moveChoice->isChecked();
     request.maskText = m_mask->text();
 
+    // The run works on a thread of its own; the window goes on painting and drops every
+    // input meanwhile (a message box the run waits on excepted), so nothing the run reads
+    // can change under it.
     m_running = true;
-    const auto runOver = qScopeGuard([this] { m_running = false; });
-    PosixFileSystem fileSystem;
-    SiftRun sift(fileSystem, *m_log, *this);
-    sift.run(request);
+    qApp->installEventFilter(this);
+    const auto runOver = qScopeGuard([this] {
+        qApp->removeEventFilter(this);
+        m_running = false;
+    });
+    SiftWorker worker(*m_log, *this);
+    QEventLoop untilEnded;
+    connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
+    worker.start(std::move(request), std::make_unique<PosixFileSystem>());
+    untilEnded.exec();
 }
 
 QString Sorter::untrappedText(const FsError &error)
@@ -356,22 +421,38 @@ void Sorter::showMessage(const QString &text)
 
 void Sorter::runStarted(qsizetype fileCount)
 {
-    // The bar stays visible and shows how far the run has come.
-    m_progress->setRange(0, static_cast<int>(qMin<qsizetype>(fileCount, INT_MAX)));
+    // The bar stays visible and shows how far the run has come, by bytes within a file
+    // being copied.
+    m_runFiles = fileCount;
+    m_runIndex = 0;
+    m_progress->setRange(0, progressSteps);
     m_progress->setValue(0);
-    m_sincePaint.start();
-    keepPainting();
 }
 
 void Sorter::fileStarting(qsizetype index)
 {
-    m_progress->setValue(static_cast<int>(qMin<qsizetype>(index, INT_MAX)));
-    if (m_sincePaint.elapsed() >= paintIntervalMs)
-        keepPainting();
+    m_runIndex = index;
+    showProgress(0);
+}
+
+void Sorter::fileProgress(qint64 copied, qint64 total)
+{
+    showProgress(total > 0 ? double(copied) / double(total) : 0);
+}
+
+void Sorter::showProgress(double withinFile)
+{
+    if (m_runFiles <= 0)
+        return;
+    const double done = (double(m_runIndex) + qBound(0.0, withinFile, 1.0)) / double(m_runFiles);
+    m_progress->setValue(qMin(progressSteps, int(done * progressSteps)));
 }
 
 void Sorter::runFinished()
 {
+    m_progress->setValue(progressSteps);
+    // The caret stays at the end of the last entry; the summary below it comes into view.
+    m_log->showEnd();
     // Moved files leave the source list, new letter folders appear in the destination.
     try {
         m_sourceFiles->refresh();
@@ -381,23 +462,9 @@ void Sorter::runFinished()
     }
 }
 
-void Sorter::keepPainting()
-{
-    // Input that arrives meanwhile is dropped, not kept for after the run: the window
-    // takes none while a run lasts.
-    m_dropInput = true;
-    qApp->installEventFilter(this);
-    const auto inputBack = qScopeGuard([this] {
-        qApp->removeEventFilter(this);
-        m_dropInput = false;
-    });
-    QCoreApplication::processEvents();
-    m_sincePaint.start();
-}
-
 bool Sorter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_dropInput && isUserInput(event->type()))
+    if (m_running && isUserInput(event->type()) && !inMessageBox(watched))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

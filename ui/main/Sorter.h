@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/fs/FilePattern.h"
 #include "sift/SiftObserver.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
+
+#include <optional>
 
 class DriveList;
 class FileList;
@@ -55,9 +57,8 @@ private:
 
     // A folder path as the file list is to take it: naming that folder and nothing else.
     static QByteArray folderText(const QByteArray &folder);
-    // The mask as the file list is to take it: a relative folder part made absolute
-    // from the source folder.
-    QByteArray maskFromSource(const QByteArray &mask) const;
+    // Shows whether the file list refused the mask as it stands.
+    void showMaskRefused(bool refused);
 
     // Sifts the listed source files into the destination with the chosen options.
     void run();
@@ -69,9 +70,10 @@ private:
     void showMessage(const QString &text) override;
     void runStarted(qsizetype fileCount) override;
     void fileStarting(qsizetype index) override;
+    void fileProgress(qint64 copied, qint64 total) override;
     void runFinished() override;
-    // Lets the window paint during a run while user input is dropped.
-    void keepPainting();
+    // Shows the run at the current file, withinFile (0 to 1) of it done.
+    void showProgress(double withinFile);
 
     QWidget *m_client = nullptr;
     QGroupBox *m_sourceFrame = nullptr;
@@ -99,7 +101,13 @@ private:
     QAction *m_helpSeparator = nullptr;
     QAction *m_aboutAction = nullptr;
 
+    // The file list's pattern before the mask's edit began: the mask is read from it
+    // at each keystroke. Empty between edits.
+    std::optional<FilePattern> m_maskBase;
+    // The change of the mask under way is the user's typing.
+    bool m_maskTyped = false;
+
     bool m_running = false;
-    bool m_dropInput = false;
-    QElapsedTimer m_sincePaint;
+    qsizetype m_runFiles = 0;
+    qsizetype m_runIndex = 0;
 };

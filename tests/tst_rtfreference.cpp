@@ -1,0 +1,171 @@
+// The reader held to LibreOffice's reading of documents that pandoc and LibreOffice
+// wrote (tests/reference/make-fixtures makes them): the same text in the same
+// paragraphs and table cells, with the same main formats.
+
+#include "platform/rtf/RtfReader.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextTable>
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(ORDWICK_REFERENCE_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+// Text as a reader sees it: runs of white space as one space, invisible break
+// places and soft hyphens gone.
+QString normalized(QString text)
+{
+    text.remove(u'\u200B');
+    text.remove(QChar::SoftHyphen);
+    text.replace(QChar::Nbsp, u' ');
+    text.replace(QChar::LineSeparator, u' ');
+    return text.simplified();
+}
+
+QString alignment(const QTextBlock &block)
+{
+    const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignRight)
+        return QStringLiteral("[right] ");
+    if (align & Qt::AlignHCenter)
+        return QStringLiteral("[centre] ");
+    return QString();
+}
+
+QString cellText(const QTextTableCell &cell)
+{
+    QStringList paragraphs;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        const QString text = normalized(it.currentBlock().text());
+        if (!text.isEmpty())
+            paragraphs.append(alignment(it.currentBlock()) + text);
+    }
+    return paragraphs.join(QStringLiteral(" / "));
+}
+
+// One line per paragraph that holds text, and per table row with its cells.
+QStringList outline(const QTextDocument &document)
+{
+    QStringList lines;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            for (int row = 0; row < table->rows(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < table->columns(); ++column)
+                    cells.append(cellText(table->cellAt(row, column)));
+                lines.append(QStringLiteral("row: ") + cells.join(QStringLiteral(" | ")));
+            }
+        } else if (const QString text = normalized(it.currentBlock().text()); !text.isEmpty()) {
+            lines.append(alignment(it.currentBlock()) + text);
+        }
+    }
+    return lines;
+}
+
+QString marksOf(const QTextCharFormat &format)
+{
+    QString marks;
+    if (format.fontWeight() >= QFont::DemiBold)
+        marks += u'b';
+    if (format.fontItalic())
+        marks += u'i';
+    if (format.fontUnderline())
+        marks += u'u';
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        marks += u'^';
+    if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        marks += u'_';
+    return marks;
+}
+
+// Words split where white space is or where the marks change, however the text is cut
+// into fragments.
+void addWords(const QTextBlock &block, QStringList &words)
+{
+    QString word;
+    QString wordMarks;
+    const auto finish = [&] {
+        if (!word.isEmpty())
+            words.append(wordMarks.isEmpty() ? word : word + u'{' + wordMarks + u'}');
+        word.clear();
+    };
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QString marks = marksOf(it.fragment().charFormat());
+        for (QChar c : it.fragment().text()) {
+            if (c == u'\u200B' || c == QChar::SoftHyphen)
+                continue;
+            if (c.isSpace()) {
+                finish();
+                continue;
+            }
+            if (!word.isEmpty() && marks != wordMarks)
+                finish();
+            wordMarks = marks;
+            word += c;
+        }
+    }
+    finish();
+}
+
+// Every word with its marks: b bold, i italic, u underlined, ^ raised, _ lowered.
+QStringList formattedWords(const QTextDocument &document)
+{
+    QStringList words;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        addWords(block, words);
+    return words;
+}
+
+} // namespace
+
+class TestRtfReference : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matchesLibreOffice_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pandoc: table, bold, italic, sub- and superscript") << "tables-pandoc";
+        QTest::newRow("LibreOffice: formats and a table with borders and shading")
+            << "formats-libreoffice";
+        QTest::newRow("Japanese in code page 932") << "cjk-932";
+        QTest::newRow("simplified Chinese in code page 936") << "cjk-936";
+        QTest::newRow("Korean in code page 949") << "cjk-949";
+        QTest::newRow("traditional Chinese in code page 950") << "cjk-950";
+    }
+    void matchesLibreOffice()
+    {
+        QFETCH(QString, name);
+        QTextDocument ours;
+        RtfReader::read(fixture(name + ".rtf"), &ours);
+        QTextDocument reference;
+        reference.setHtml(QString::fromUtf8(fixture(name + ".expected.html")));
+        QCOMPARE(outline(ours), outline(reference));
+        QCOMPARE(formattedWords(ours), formattedWords(reference));
+    }
+
+    // LibreOffice 7.4 reads \ansicpg65001 as 1252; the text is UTF-8.
+    void utf8CodePageReadsAsItsText()
+    {
+        QTextDocument ours;
+        RtfReader::read(fixture("cjk-65001.rtf"), &ours);
+        const QStringList expected =
+            QString::fromUtf8(fixture("cjk.txt")).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(outline(ours), expected);
+    }
+};
+
+QTEST_MAIN(TestRtfReference)
+#include "tst_rtfreference.moc"

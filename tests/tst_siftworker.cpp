@@ -1,0 +1,194 @@
+#include "platform/fs/CopyProgress.h"
+#include "platform/fs/PosixFileSystem.h"
+#include "sift/SiftWorker.h"
+#include "sift/StringLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("x"))
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+// Three sources and a file standing where the letter folder C must go: the run places
+// two files and fails on the third.
+void makeTree(const QString &root)
+{
+    for (const char *name : {"apple.txt", "berry.txt", "cherry.txt"})
+        writeFile(root + "/src/" + QString::fromLatin1(name));
+    writeFile(root + "/dst/C");
+}
+
+SiftRequest requestFor(const QString &root)
+{
+    SiftRequest request;
+    request.names = {"apple.txt", "berry.txt", "cherry.txt"};
+    request.sourceFolder = QFile::encodeName(root + "/src");
+    request.destinationFolder = QFile::encodeName(root + "/dst");
+    request.move = false;
+    return request;
+}
+
+// What reaches the starting thread, and on which thread it came.
+class Recorder : public SiftObserver
+{
+public:
+    explicit Recorder(StringLog &log) : m_log(log) {}
+
+    void showMessage(const QString &text) override
+    {
+        note(QStringLiteral("message"));
+        logAtMessage = m_log.text();
+        messages << text;
+    }
+    void runStarted(qsizetype fileCount) override
+    {
+        note(QStringLiteral("started %1").arg(fileCount));
+    }
+    void fileStarting(qsizetype index) override { indexes << index; }
+    void fileProgress(qint64 copied, qint64 total) override
+    {
+        progress << qMakePair(indexes.value(indexes.size() - 1, -1), double(copied) / total);
+        if (onProgress)
+            onProgress();
+    }
+    void runFinished() override { note(QStringLiteral("finished")); }
+
+    QStringList events;
+    QStringList messages;
+    QString logAtMessage;
+    QList<qsizetype> indexes;
+    QList<QPair<qsizetype, double>> progress;
+    std::function<void()> onProgress;
+    bool offThread = false;
+
+private:
+    void note(const QString &event)
+    {
+        offThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
+        events << event;
+    }
+    StringLog &m_log;
+};
+
+// Copies after telling of a quarter, a half and three quarters copied, each time waiting
+// until the starting thread has heard it: a copy that spans frames, whatever the speed.
+class PacedFileSystem : public PosixFileSystem
+{
+public:
+    QSemaphore heard;
+
+    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        for (int quarter = 1; quarter <= 3; ++quarter) {
+            CopyProgress::report(quarter, 4);
+            heard.acquire();
+        }
+        return PosixFileSystem::copyFile(source, folder, replace);
+    }
+};
+
+} // namespace
+
+class TestSiftWorker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void handsOnWhatTheRunSaysInOrder()
+    {
+        QTemporaryDir direct;
+        QTemporaryDir relayed;
+        makeTree(direct.path());
+        makeTree(relayed.path());
+
+        // The same run without a thread of its own, for comparison.
+        StringLog directLog(QStringLiteral("earlier text"));
+        Recorder directRecorder(directLog);
+        PosixFileSystem fileSystem;
+        SiftRun(fileSystem, directLog, directRecorder).run(requestFor(direct.path()));
+
+        StringLog log(QStringLiteral("earlier text"));
+        Recorder recorder(log);
+        SiftWorker worker(log, recorder);
+        QSignalSpy finished(&worker, &SiftWorker::finished);
+        worker.start(requestFor(relayed.path()), std::make_unique<PosixFileSystem>());
+        QVERIFY(finished.wait());
+        QVERIFY(!worker.isRunning());
+
+        QCOMPARE(worker.result().outcome, SiftOutcome::Failed);
+        QVERIFY(!recorder.offThread);
+        QCOMPARE(recorder.events, QStringList({"started 3", "message"}));
+        QCOMPARE(recorder.messages, directRecorder.messages);
+        // By the message, every entry before the failure had arrived.
+        QCOMPARE(recorder.logAtMessage,
+                 QString(directLog.text()).replace(direct.path(), relayed.path()));
+        QCOMPARE(log.text(), recorder.logAtMessage);
+        QCOMPARE(log.caret(), directLog.caret());
+        QCOMPARE(recorder.indexes.last(), qsizetype(2));
+    }
+
+    void aCompletedRunEndsWithItsRefresh()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path());
+        QFile::remove(tmp.filePath("dst/C"));
+        StringLog log;
+        Recorder recorder(log);
+        SiftWorker worker(log, recorder);
+        QSignalSpy finished(&worker, &SiftWorker::finished);
+        worker.start(requestFor(tmp.path()), std::make_unique<PosixFileSystem>());
+        QVERIFY(finished.wait());
+        QCOMPARE(worker.result().outcome, SiftOutcome::Completed);
+        QCOMPARE(recorder.events, QStringList({"started 3", "finished"}));
+        // The summary was in the log before the refresh and the trim came with it.
+        QVERIFY(log.text().endsWith(QStringLiteral(" Folders created: 3")));
+    }
+
+    void tellsTheProgressWithinAFileAcrossFrames()
+    {
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("src/big.bin"), QByteArray(1 << 20, 'b'));
+        QDir(tmp.path()).mkpath("dst");
+        SiftRequest request;
+        request.names = {"big.bin"};
+        request.sourceFolder = QFile::encodeName(tmp.filePath("src"));
+        request.destinationFolder = QFile::encodeName(tmp.filePath("dst"));
+        request.move = false;
+
+        StringLog log;
+        Recorder recorder(log);
+        auto paced = std::make_unique<PacedFileSystem>();
+        PacedFileSystem *fileSystem = paced.get();
+        recorder.onProgress = [&] { fileSystem->heard.release(); };
+        SiftWorker worker(log, recorder);
+        QSignalSpy finished(&worker, &SiftWorker::finished);
+        worker.start(request, std::move(paced));
+        QVERIFY(finished.wait());
+
+        QCOMPARE(worker.result().outcome, SiftOutcome::Completed);
+        QList<double> shares;
+        for (const auto &[index, share] : recorder.progress) {
+            QCOMPARE(index, qsizetype(0));
+            shares << share;
+        }
+        QVERIFY(shares.size() >= 3);
+        QCOMPARE(shares.mid(0, 3), QList<double>({0.25, 0.5, 0.75}));
+        // The real copy told of its bytes too, up to the whole file.
+        QCOMPARE(shares.last(), 1.0);
+        QCOMPARE(QFileInfo(tmp.filePath("dst/B/big.bin")).size(), qint64(1 << 20));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSiftWorker)
+#include "tst_siftworker.moc"
