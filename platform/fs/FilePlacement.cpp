@@ -143,19 +143,18 @@ int renameNoReplaceAt(int fromFolder, const char *from, int toFolder, const char
 
 int copyBytes(int in, int out, CopyStep first)
 {
-    return copyBytesUpTo(in, out, -1, first);
+    struct stat status;
+    const qint64 size =
+        CopyProgress::isHeard() && ::fstat(in, &status) == 0 ? qint64(status.st_size) : 0;
+    return copyBytesUpTo(in, out, size, first, true);
 }
 
-int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step)
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn)
 {
     CopiedBytes bytes;
-    struct stat status;
-    if (size >= 0)
-        bytes.total = size;
-    else if (CopyProgress::isHeard() && ::fstat(in, &status) == 0)
-        bytes.total = status.st_size;
+    bytes.total = size;
     size_t chunk = 1u << 20;
-    for (qint64 left = size; left != 0;) {
+    for (qint64 left = readOn ? -1 : size; left != 0;) {
         const size_t wanted = left > 0 ? size_t(qMin<qint64>(left, qint64(chunk))) : chunk;
         ssize_t copied = 0;
         const auto started = std::chrono::steady_clock::now();

@@ -39,10 +39,11 @@ enum class CopyStep
 // falling back where a kernel or file system cannot do a step.
 int copyBytes(int in, int out, CopyStep first = CopyStep::CopyFileRange);
 // The same, but stops once size bytes are copied (the size fstat gave, which spares the
-// call that finds the end), or at the end should the file have shrunk; a negative size
-// copies to the end. step starts the copy and is left at the step that did it, for the
-// next file between the same two file systems.
-int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step);
+// call that finds the end), or at the end should the file have shrunk. With readOn (or a
+// negative size) it goes on to the very end, size then telling only the progress. step
+// starts the copy and is left at the step that did it, for the next file between the
+// same two file systems.
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn = false);
 
 // Makes a new temporary name in folder through create(name), which returns 0 or an
 // errno; names already taken are passed over. On success name holds the name made.
