@@ -24,7 +24,7 @@ constexpr uint32_t decorBorder = 1u << 1;
 constexpr uint32_t decorTitle = 1u << 3;
 
 // libxcb is already loaded wherever the xcb platform runs; it is looked up there rather
-// than linked, so the program needs nothing more on other platforms.
+// than linked, so the program needs nothing more under Wayland or offscreen.
 template <typename Function> Function *xcbFunction(const char *name)
 {
     static void *library = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
@@ -33,7 +33,7 @@ template <typename Function> Function *xcbFunction(const char *name)
 
 void setMotifHints(QWindow *window)
 {
-    // Other platforms may answer as X11 too (offscreen does) without a connection.
+    // Offscreen may answer as X11 too, without a connection.
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !window || QGuiApplication::platformName() != QLatin1String("xcb") ||
         !x11->connection())

@@ -1,6 +1,17 @@
 // The main window and a message box under a real window manager: Xvfb with openbox,
 // started here. Skips where either is missing. Leaves a screenshot, decorations.png, beside
 // the test program for a person to look at.
+//
+// What openbox shows for a fixed-size window asking for a title and a border only: a title
+// bar with the caption, a thin border, no resize handles, and no maximise (no action, and a
+// double click on the title does nothing). It always keeps, whatever the hints say, the
+// minimise and close buttons and the window menu (the icon at the left of the title, a right
+// click on the title, Alt+Space): its Motif function hints may remove only moving and
+// resizing, and the buttons go only with the whole title bar. Where minimise sits between
+// the title and the maximise button, openbox draws a maximise button that does nothing in
+// its place. Only a window type of toolbar or menu drops minimise there, and that would
+// take the main window out of taskbars and window switching on other desktops and stop a
+// message box being the dialog of its window, so neither window claims it.
 
 #include "platform/MessageBox.h"
 #include "platform/controls/FolderList.h"
@@ -9,6 +20,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,8 +35,6 @@
 namespace {
 
 QString g_skipReason;
-QProcess *g_server = nullptr;
-QProcess *g_manager = nullptr;
 
 // A property of an X window as xprop prints it, after the "=".
 QString windowProperty(WId window, const char *name)
@@ -38,6 +48,14 @@ QString windowProperty(WId window, const char *name)
     return equals < 0 ? QString() : out.mid(equals + 1).trimmed();
 }
 
+QStringList listProperty(WId window, const char *name)
+{
+    QStringList items = windowProperty(window, name).split(u',', Qt::SkipEmptyParts);
+    for (QString &item : items)
+        item = item.trimmed();
+    return items;
+}
+
 // Waits until the window manager has framed window.
 bool framed(WId window)
 {
@@ -47,6 +65,57 @@ bool framed(WId window)
         QTest::qWait(50);
     }
     return false;
+}
+
+// What the window manager made of a window, and what a double click on its title did.
+struct Frame
+{
+    bool framed = false;
+    QString motifHints;
+    QStringList actions;
+    QList<int> extents; // left, right, top, bottom
+    QSize sizeBefore;
+    QSize sizeAfter;
+    bool maximised = false;
+};
+
+Frame frameOf(QWidget *window)
+{
+    Frame frame;
+    const WId id = window->winId();
+    frame.framed = framed(id);
+    if (!frame.framed)
+        return frame;
+    frame.motifHints = windowProperty(id, "_MOTIF_WM_HINTS");
+    frame.actions = listProperty(id, "_NET_WM_ALLOWED_ACTIONS");
+    for (const QString &extent : listProperty(id, "_NET_FRAME_EXTENTS"))
+        frame.extents.append(extent.toInt());
+    if (frame.extents.size() != 4)
+        return frame;
+    // A double click on the title maximises any window openbox lets be maximised.
+    frame.sizeBefore = window->size();
+    const QPoint client = window->mapToGlobal(QPoint(0, 0));
+    const QPoint title(client.x() + window->width() / 2, client.y() - frame.extents[2] / 2);
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                       QString::number(title.x()), QString::number(title.y()),
+                       QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                       QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    QTest::qWait(500);
+    frame.sizeAfter = window->size();
+    frame.maximised = windowProperty(id, "_NET_WM_STATE").contains(QLatin1String("MAXIMIZED"));
+    return frame;
+}
+
+QMessageBox *shownMessageBox()
+{
+    for (int i = 0; i < 100; ++i) {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            box && box->isVisible())
+            return box;
+        QTest::qWait(50);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -61,8 +130,32 @@ private slots:
             QSKIP(qPrintable(g_skipReason));
     }
 
-    void titleAndBorderWithoutButtons()
+    // A window that may be resized is maximised by a double click on its title, so the
+    // double clicks below reach the title bar.
+    void doubleClickMaximisesResizableWindow()
     {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Resizable"));
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const Frame frame = frameOf(&window);
+        QVERIFY(frame.framed);
+        QCOMPARE(frame.extents.size(), 4);
+        QVERIFY(frame.maximised);
+        QVERIFY(frame.sizeAfter != frame.sizeBefore);
+    }
+
+    void titleAndBorderOnly_data()
+    {
+        QTest::addColumn<bool>("messageBox");
+        QTest::newRow("main window") << false;
+        QTest::newRow("message box") << true;
+    }
+
+    void titleAndBorderOnly()
+    {
+        QFETCH(bool, messageBox);
         QTemporaryDir tmp;
         Sorter sorter;
         // Nothing here runs a sift; the folders are set away from "/" all the same.
@@ -72,31 +165,46 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&sorter));
         QVERIFY(framed(sorter.winId()));
 
-        QString boxHints;
-        QTimer::singleShot(0, this, [&] {
-            QMessageBox *box = nullptr;
-            QTRY_VERIFY(box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
-            QVERIFY(QTest::qWaitForWindowExposed(box));
-            QVERIFY(framed(box->winId()));
-            boxHints = windowProperty(box->winId(), "_MOTIF_WM_HINTS");
-            QProcess::execute(
-                QStringLiteral("import"),
-                {QStringLiteral("-window"), QStringLiteral("root"),
-                 QCoreApplication::applicationDirPath() + QStringLiteral("/decorations.png")});
-            box->accept();
-        });
-        MessageBox::show(&sorter, QStringLiteral("A message"));
+        Frame frame;
+        if (!messageBox) {
+            frame = frameOf(&sorter);
+        } else {
+            bool shown = false;
+            QTimer::singleShot(0, this, [&] {
+                QMessageBox *box = shownMessageBox();
+                if (!box)
+                    return;
+                shown = true;
+                frame = frameOf(box);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QCoreApplication::applicationDirPath() + QStringLiteral("/decorations.png"));
+                box->accept();
+            });
+            MessageBox::show(&sorter, QStringLiteral("A message"));
+            QVERIFY(shown);
+        }
+        QVERIFY(frame.framed);
 
         // Functions: move only. Decorations: border and title, no menu, no buttons.
-        const QString titleOnly = QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0");
-        QCOMPARE(windowProperty(sorter.winId(), "_MOTIF_WM_HINTS"), titleOnly);
-        QCOMPARE(boxHints, titleOnly);
-        // The window manager gave the window a title bar and a thin border.
-        const QStringList extents =
-            windowProperty(sorter.winId(), "_NET_FRAME_EXTENTS").split(u',');
-        QCOMPARE(extents.size(), 4);
-        QVERIFY(extents[2].trimmed().toInt() > extents[0].trimmed().toInt());
-        QVERIFY(extents[0].trimmed().toInt() <= 4);
+        QCOMPARE(frame.motifHints, QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0"));
+        // A title bar and a thin border.
+        QCOMPARE(frame.extents.size(), 4);
+        QVERIFY(frame.extents[2] > frame.extents[0]);
+        QVERIFY(frame.extents[0] <= 4);
+        QCOMPARE(frame.extents[1], frame.extents[0]);
+        QCOMPARE(frame.extents[3], frame.extents[0]);
+        // Moved, never resized nor maximised, by any means openbox offers.
+        QVERIFY(frame.actions.contains(QLatin1String("_NET_WM_ACTION_MOVE")));
+        QVERIFY(!frame.actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE")));
+        QVERIFY(!frame.actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ")));
+        QVERIFY(!frame.actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_VERT")));
+        QVERIFY(!frame.maximised);
+        QCOMPARE(frame.sizeAfter, frame.sizeBefore);
+        // Openbox keeps close on every window with a title bar; a close asked for during a
+        // run is refused by the window itself.
+        QVERIFY(frame.actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")));
+        QEXPECT_FAIL("", "openbox offers minimise to every normal window and dialog", Continue);
+        QVERIFY(!frame.actions.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE")));
     }
 };
 
@@ -106,11 +214,12 @@ int main(int argc, char **argv)
     const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString manager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
 #ifdef ORDWICK_NO_X11_UNDER_SANITIZER
     g_skipReason = QStringLiteral("libxkbcommon-x11 reads past a buffer under AddressSanitizer");
 #else
-    if (server.isEmpty() || manager.isEmpty() || xprop.isEmpty())
-        g_skipReason = QStringLiteral("Xvfb, openbox or xprop is not installed");
+    if (server.isEmpty() || manager.isEmpty() || xprop.isEmpty() || xdotool.isEmpty())
+        g_skipReason = QStringLiteral("Xvfb, openbox, xprop or xdotool is not installed");
 #endif
     if (!g_skipReason.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -127,7 +236,6 @@ int main(int argc, char **argv)
                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                 QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                 QStringLiteral("tcp")});
-    g_server = &xvfb;
     QByteArray number;
     while (!number.endsWith('\n') && xvfb.waitForReadyRead(10000))
         number += xvfb.readAllStandardOutput();
@@ -141,7 +249,6 @@ int main(int argc, char **argv)
     QProcess openbox;
     openbox.setChildProcessModifier(endWithUs);
     openbox.start(manager, {});
-    g_manager = &openbox;
     for (int i = 0; i < 100; ++i) {
         QProcess check;
         check.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
