@@ -2,7 +2,9 @@
 // and pasted, folders that vanish while listed, volumes that go away. Every Sift goes
 // through the menu and is checked against the files on disk.
 #include "ByteNamedTempDir.h"
+#include "FaultFsMount.h"
 #include "ReliabilityRun.h"
+#include "RunningWindowTesting.h"
 #include "TmpfsMount.h"
 
 #include "platform/MessageBox.h"
@@ -30,9 +32,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <condition_variable>
 #include <dirent.h>
+#include <mutex>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include <cerrno>
@@ -372,6 +377,8 @@ private slots:
     void vanishedDuringARun();
     void detachedVolume_data();
     void detachedVolume();
+    void stalledDestination_data();
+    void stalledDestination();
 };
 
 // Each mask is typed key by key and pasted whole. listed is the folder File1 must end
@@ -1057,6 +1064,114 @@ void TestHostileWindow::detachedVolume()
     QCOMPARE(file1()->folder(), tree.fresh);
     siftAndCheck({tree.root});
     QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/G/grape.txt")));
+}
+
+void TestHostileWindow::stalledDestination_data()
+{
+    addSiftModeColumns();
+}
+
+// The destination, on a FUSE file system, stops answering in the middle of a run, as a
+// network share does whose server goes away, and comes back a while later.
+void TestHostileWindow::stalledDestination()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QByteArray root = QFile::encodeName(tmp.path());
+    const QByteArray stall = root + "/stall";
+    FaultFsMount mount(root + "/backing", root + "/volume", {"--stall-while", stall});
+    REQUIRE_FAULTFS(mount);
+    // The window goes before the mount, so nothing of it holds the volume.
+    const auto closeWindow = qScopeGuard([this] { delete m_sorter; });
+    const QByteArray src = root + "/src";
+    const QByteArray dst = mount.path() + "/dst";
+    makeFolder(src);
+    makeFolder(dst);
+    makeFolder(dst + "/C");
+    writeFile(dst + "/C/cherry.txt", "old cherry");
+    const QByteArrayList names{"apple.txt",  "avocado.txt", "banana.txt",
+                               "cherry.txt", "date.txt",    "fig.txt"};
+    for (const QByteArray &name : names)
+        writeFile(src + '/' + name, "content of " + name);
+    writeFile(src + "/cherry.txt", QByteArray(3 << 20, 'c'));
+
+    openWindow();
+    dir(1)->setPath(src);
+    dir(2)->setPath(dst);
+    chooseMode(move, overwrite);
+    QCOMPARE(file1()->names(), names);
+
+    // The volume stops answering as the run comes to cherry.txt.
+    const qsizetype stalledAt = 3;
+    bool checked = false;
+    QString shownWhileStalled;
+    SiftWorker::setFileHook([&](qsizetype index) {
+        if (index != stalledAt)
+            return;
+        ::close(::open(stall.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                const auto comeBack = qScopeGuard([&] { ::unlink(stall.constData()); });
+                // The run is held in a call to the volume.
+                QTRY_VERIFY(!readFile(stall).isEmpty());
+                qInfo("the volume stopped answering in %s", readFile(stall).trimmed().constData());
+                QVERIFY(m_sorter->isRunning());
+                verifyRunningWindowPaintsAndRefusesInput(m_sorter);
+                if (QTest::currentTestFailed())
+                    return;
+                // A while later it still paints, and nobody has been told anything.
+                QTest::qWait(1500);
+                QVERIFY(m_sorter->isRunning());
+                verifyRunningWindowPaintsAndRefusesInput(m_sorter);
+                if (QTest::currentTestFailed())
+                    return;
+                QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+                // The log shows every file done before it, and nothing of the rest.
+                QTRY_VERIFY(text2()->text().contains(QString::fromUtf8(src + '/' + names[2])));
+                shownWhileStalled = text2()->text();
+                checked = true;
+            },
+            Qt::QueuedConnection);
+    });
+    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+    // Should the window freeze with the volume, the watchdog brings the volume back, so
+    // the case fails instead of hanging.
+    std::mutex watch;
+    std::condition_variable runOver;
+    bool over = false;
+    bool rescued = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(watch);
+        if (!runOver.wait_for(lock, std::chrono::minutes(1), [&] { return over; })) {
+            rescued = ::unlink(stall.constData()) == 0;
+            runOver.wait(lock, [&] { return over; });
+        }
+    });
+    const auto endWatchdog = qScopeGuard([&] {
+        {
+            const std::lock_guard lock(watch);
+            over = true;
+        }
+        runOver.notify_one();
+        watchdog.join();
+    });
+
+    SiftInvariant invariant(windowRequest());
+    RunRecord record;
+    siftThroughMenu(&record);
+    QVERIFY2(!rescued, "the window froze while the volume did not answer");
+    QVERIFY(checked);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QCOMPARE(shownWhileStalled.contains(QString::fromUtf8(src + '/' + names[i])),
+                 i < stalledAt);
+    QVERIFY(text2()->text().startsWith(shownWhileStalled));
+
+    // Back, the volume takes the rest of the run: every file kept, the log exact.
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    VERIFY_KEPT(invariant.afterRun(record));
 }
 
 QTEST_MAIN(TestHostileWindow)

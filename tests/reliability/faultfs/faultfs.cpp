@@ -3,7 +3,7 @@
 //
 //   faultfs BACKING MOUNTPOINT [--fault OP:PATTERN:ERROR[:FROM]]... [--no-links]
 //           [--no-rename-flags]
-//           [--save-anew PATTERN] [--armed-by PATH]
+//           [--save-anew PATTERN] [--armed-by PATH] [--stall-while PATH]
 //
 // --fault   the FROM-th call (1 by default) and every later one of OP (unlink, read,
 //           write, fsync, rename, link) on a file whose name matches PATTERN (fnmatch,
@@ -16,6 +16,9 @@
 //           that name anew: a new file with other bytes is renamed over it.
 // --armed-by  faults and saves happen (and calls are counted) only while PATH exists,
 //           so a test can look at the files before and after through the mount.
+// --stall-while  while PATH exists, every call waits before it starts, as a server that
+//           stopped answering; the first call held writes its name into PATH, so a test
+//           knows the file system has stopped. Calls go on once PATH is removed.
 //
 // It runs in the foreground, single-threaded, with no caching of names or attributes,
 // so every call of the program under test reaches it in order.
@@ -58,6 +61,7 @@ struct Settings
     std::string saveAnew;
     bool saved = false;
     std::string armedBy;
+    std::string stallWhile;
 };
 
 Settings settings;
@@ -98,6 +102,25 @@ const Fault *faultFor(const char *op, const char *path, const char *otherPath = 
             return &fault;
     }
     return nullptr;
+}
+
+// Holds the call named op while the stall file exists.
+void waitWhileStalled(const char *op)
+{
+    if (settings.stallWhile.empty())
+        return;
+    bool told = false;
+    while (::access(settings.stallWhile.c_str(), F_OK) == 0) {
+        if (!told) {
+            const int fd = ::open(settings.stallWhile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd >= 0) {
+                const std::string line = std::string(op) + "\n";
+                told = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+                ::close(fd);
+            }
+        }
+        ::usleep(10000);
+    }
 }
 
 int result(int value)
@@ -391,6 +414,8 @@ int main(int argc, char *argv[])
             settings.faults.push_back(fault);
         } else if (option == "--armed-by" && i + 1 < argc) {
             settings.armedBy = argv[++i];
+        } else if (option == "--stall-while" && i + 1 < argc) {
+            settings.stallWhile = argv[++i];
         } else if (option == "--save-anew" && i + 1 < argc) {
             settings.saveAnew = argv[++i];
         } else {
@@ -399,32 +424,40 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Every call but the start goes through the stall first.
+#define STALLING(function)                                                                         \
+    [](auto... arguments) {                                                                        \
+        waitWhileStalled(#function);                                                               \
+        return function(arguments...);                                                             \
+    }
     fuse_operations operations{};
-    operations.getattr = doGetattr;
-    operations.readlink = doReadlink;
-    operations.mknod = doMknod;
-    operations.mkdir = doMkdir;
-    operations.unlink = doUnlink;
-    operations.rmdir = doRmdir;
-    operations.symlink = doSymlink;
-    operations.rename = doRename;
-    operations.link = doLink;
-    operations.chmod = doChmod;
-    operations.chown = doChown;
-    operations.truncate = doTruncate;
-    operations.open = doOpen;
-    operations.read = doRead;
-    operations.write = doWrite;
-    operations.statfs = doStatfs;
-    operations.release = doRelease;
-    operations.fsync = doFsync;
-    operations.opendir = doOpendir;
-    operations.readdir = doReaddir;
-    operations.releasedir = doReleasedir;
-    operations.fsyncdir = doFsyncdir;
+    operations.getattr = STALLING(doGetattr);
+    operations.readlink = STALLING(doReadlink);
+    operations.mknod = STALLING(doMknod);
+    operations.mkdir = STALLING(doMkdir);
+    operations.unlink = STALLING(doUnlink);
+    operations.rmdir = STALLING(doRmdir);
+    operations.symlink = STALLING(doSymlink);
+    operations.rename = STALLING(doRename);
+    operations.link = STALLING(doLink);
+    operations.chmod = STALLING(doChmod);
+    operations.chown = STALLING(doChown);
+    operations.truncate = STALLING(doTruncate);
+    operations.open = STALLING(doOpen);
+    operations.read = STALLING(doRead);
+    operations.write = STALLING(doWrite);
+    operations.statfs = STALLING(doStatfs);
+    operations.release = STALLING(doRelease);
+    operations.fsync = STALLING(doFsync);
+    operations.opendir = STALLING(doOpendir);
+    operations.readdir = STALLING(doReaddir);
+    operations.releasedir = STALLING(doReleasedir);
+    operations.fsyncdir = STALLING(doFsyncdir);
     operations.init = doInit;
-    operations.create = doCreate;
-    operations.utimens = doUtimens;
+    operations.create = STALLING(doCreate);
+    operations.utimens = STALLING(doUtimens);
+
+#undef STALLING
 
     std::vector<char *> fuseArguments = {argv[0],
                                          argv[2],
