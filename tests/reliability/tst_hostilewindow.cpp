@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <condition_variable>
@@ -1068,20 +1069,32 @@ void TestHostileWindow::detachedVolume()
 
 void TestHostileWindow::stalledDestination_data()
 {
-    addSiftModeColumns();
+    addSiftModeColumns(false);
+    QTest::addColumn<bool>("inTheCopy");
+    for (const SiftMode &mode : siftModes) {
+        QTest::addRow("%s, before a file", mode.name) << mode.move << mode.overwrite << false;
+        QTest::addRow("%s, in the copy", mode.name) << mode.move << mode.overwrite << true;
+    }
 }
 
 // The destination, on a FUSE file system, stops answering in the middle of a run, as a
-// network share does whose server goes away, and comes back a while later.
+// network share does whose server goes away, and comes back a while later. It stops
+// as the run comes to cherry.txt, or in the middle of copying its 3 MiB (its third
+// write: each file before it takes one).
 void TestHostileWindow::stalledDestination()
 {
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
+    QFETCH(bool, inTheCopy);
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QByteArray root = QFile::encodeName(tmp.path());
     const QByteArray stall = root + "/stall";
-    FaultFsMount mount(root + "/backing", root + "/volume", {"--stall-while", stall});
+    QByteArrayList options{"--stall-while", stall};
+    if (inTheCopy)
+        options << "--fault"
+                << "write:*:stall:6";
+    FaultFsMount mount(root + "/backing", root + "/volume", options);
     REQUIRE_FAULTFS(mount);
     // The window goes before the mount, so nothing of it holds the volume.
     const auto closeWindow = qScopeGuard([this] { delete m_sorter; });
@@ -1089,13 +1102,15 @@ void TestHostileWindow::stalledDestination()
     const QByteArray dst = mount.path() + "/dst";
     makeFolder(src);
     makeFolder(dst);
-    makeFolder(dst + "/C");
-    writeFile(dst + "/C/cherry.txt", "old cherry");
+    // A clash after the stall, that overwrite decides.
+    makeFolder(dst + "/D");
+    writeFile(dst + "/D/date.txt", "old date");
     const QByteArrayList names{"apple.txt",  "avocado.txt", "banana.txt",
                                "cherry.txt", "date.txt",    "fig.txt"};
     for (const QByteArray &name : names)
         writeFile(src + '/' + name, "content of " + name);
     writeFile(src + "/cherry.txt", QByteArray(3 << 20, 'c'));
+    const qsizetype stalledAt = 3;
 
     openWindow();
     dir(1)->setPath(src);
@@ -1103,40 +1118,50 @@ void TestHostileWindow::stalledDestination()
     chooseMode(move, overwrite);
     QCOMPARE(file1()->names(), names);
 
-    // The volume stops answering as the run comes to cherry.txt.
-    const qsizetype stalledAt = 3;
+    if (!inTheCopy) {
+        SiftWorker::setFileHook([&](qsizetype index) {
+            if (index == stalledAt)
+                ::close(::open(stall.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        });
+    }
+    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+
+    // Once the file system holds a call (it names it in the stall file), the window is
+    // looked at; then the volume comes back.
     bool checked = false;
     QString shownWhileStalled;
-    SiftWorker::setFileHook([&](qsizetype index) {
-        if (index != stalledAt)
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (readFile(stall).startsWith('<') || readFile(stall).isEmpty())
             return;
-        ::close(::open(stall.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        QMetaObject::invokeMethod(
-            this,
-            [&] {
-                const auto comeBack = qScopeGuard([&] { ::unlink(stall.constData()); });
-                // The run is held in a call to the volume.
-                QTRY_VERIFY(!readFile(stall).isEmpty());
-                qInfo("the volume stopped answering in %s", readFile(stall).trimmed().constData());
-                QVERIFY(m_sorter->isRunning());
-                verifyRunningWindowPaintsAndRefusesInput(m_sorter);
-                if (QTest::currentTestFailed())
-                    return;
-                // A while later it still paints, and nobody has been told anything.
-                QTest::qWait(1500);
-                QVERIFY(m_sorter->isRunning());
-                verifyRunningWindowPaintsAndRefusesInput(m_sorter);
-                if (QTest::currentTestFailed())
-                    return;
-                QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
-                // The log shows every file done before it, and nothing of the rest.
-                QTRY_VERIFY(text2()->text().contains(QString::fromUtf8(src + '/' + names[2])));
-                shownWhileStalled = text2()->text();
-                checked = true;
-            },
-            Qt::QueuedConnection);
+        poll.stop();
+        const auto comeBack = qScopeGuard([&] { ::unlink(stall.constData()); });
+        qInfo("the volume stopped answering in %s", readFile(stall).trimmed().constData());
+        QVERIFY(m_sorter->isRunning());
+        verifyRunningWindowPaintsAndRefusesInput(m_sorter);
+        if (QTest::currentTestFailed())
+            return;
+        // A while later it still paints, and nobody has been told anything.
+        QTest::qWait(1500);
+        QVERIFY(m_sorter->isRunning());
+        verifyRunningWindowPaintsAndRefusesInput(m_sorter);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        // The log shows every file done before it, and nothing of the rest.
+        QTRY_VERIFY(text2()->text().contains(QString::fromUtf8(src + '/' + names[stalledAt - 1])));
+        shownWhileStalled = text2()->text();
+        // The bar stands at cherry.txt (within a file it moves on as each chunk of the
+        // copy returns; the first is still being written).
+        const auto *bar = control<QProgressBar>("ProgressBar1");
+        const int atCherry = bar->maximum() * stalledAt / int(names.size());
+        const int afterCherry = bar->maximum() * (stalledAt + 1) / int(names.size());
+        QTRY_VERIFY2(bar->value() >= atCherry && bar->value() < afterCherry,
+                     qPrintable(QString::number(bar->value())));
+        checked = true;
     });
-    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+    poll.start(20);
+
     // Should the window freeze with the volume, the watchdog brings the volume back, so
     // the case fails instead of hanging.
     std::mutex watch;
@@ -1162,6 +1187,7 @@ void TestHostileWindow::stalledDestination()
     SiftInvariant invariant(windowRequest());
     RunRecord record;
     siftThroughMenu(&record);
+    poll.stop();
     QVERIFY2(!rescued, "the window froze while the volume did not answer");
     QVERIFY(checked);
     for (qsizetype i = 0; i < names.size(); ++i)

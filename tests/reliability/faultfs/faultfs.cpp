@@ -9,7 +9,8 @@
 //           write, fsync, rename, link) on a file whose name matches PATTERN (fnmatch,
 //           the last path component; for rename either name) answers ERROR (EIO, EACCES,
 //           EPERM, ENOSPC). ERROR "lie" (unlink only) deletes the file, then answers EIO,
-//           as a network file system can after losing the reply.
+//           as a network file system can after losing the reply. ERROR "stall" makes the
+//           FROM-th call alone stop the file system: it makes the --stall-while file.
 // --no-links  link answers EPERM, as vfat does.
 // --no-rename-flags  a rename with flags (RENAME_NOREPLACE) answers EINVAL.
 // --save-anew once a read reaches the end of a matching file, another program saves
@@ -48,6 +49,7 @@ struct Fault
     std::string pattern;
     int error = EIO;
     bool lie = false;
+    bool stall = false;
     int from = 1;
     int calls = 0;
 };
@@ -90,20 +92,6 @@ bool armed()
     return settings.armedBy.empty() || ::access(settings.armedBy.c_str(), F_OK) == 0;
 }
 
-// The fault that this call of op on path meets, if any; counts the call.
-const Fault *faultFor(const char *op, const char *path, const char *otherPath = nullptr)
-{
-    if (!armed())
-        return nullptr;
-    for (Fault &fault : settings.faults) {
-        if (fault.op != op || !(matches(fault, path) || (otherPath && matches(fault, otherPath))))
-            continue;
-        if (++fault.calls >= fault.from)
-            return &fault;
-    }
-    return nullptr;
-}
-
 // Holds the call named op while the stall file exists.
 void waitWhileStalled(const char *op)
 {
@@ -121,6 +109,27 @@ void waitWhileStalled(const char *op)
         }
         ::usleep(10000);
     }
+}
+
+// The fault that this call of op on path meets, if any; counts the call.
+const Fault *faultFor(const char *op, const char *path, const char *otherPath = nullptr)
+{
+    if (!armed())
+        return nullptr;
+    for (Fault &fault : settings.faults) {
+        if (fault.op != op || !(matches(fault, path) || (otherPath && matches(fault, otherPath))))
+            continue;
+        if (fault.stall) {
+            if (++fault.calls == fault.from && !settings.stallWhile.empty()) {
+                ::close(::open(settings.stallWhile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+                waitWhileStalled(op);
+            }
+            continue;
+        }
+        if (++fault.calls >= fault.from)
+            return &fault;
+    }
+    return nullptr;
 }
 
 int result(int value)
@@ -381,9 +390,11 @@ bool parseFault(const std::string &text, Fault &fault)
     fault.op = parts[0];
     fault.pattern = parts[1];
     fault.lie = parts[2] == "lie";
+    fault.stall = parts[2] == "stall";
     fault.error = fault.lie ? EIO : errorNamed(parts[2]);
     fault.from = parts.size() == 4 ? std::atoi(parts[3].c_str()) : 1;
-    return fault.error != 0 && fault.from >= 1 && (!fault.lie || fault.op == "unlink");
+    return (fault.error != 0 || fault.stall) && fault.from >= 1 &&
+           (!fault.lie || fault.op == "unlink");
 }
 
 } // namespace
