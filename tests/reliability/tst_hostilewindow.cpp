@@ -1141,6 +1141,9 @@ void TestHostileWindow::stalledDestination()
         verifyRunningWindowPaintsAndRefusesInput(m_sorter);
         if (QTest::currentTestFailed())
             return;
+        // A close request waits for the run, as during any run.
+        QVERIFY(!m_sorter->close());
+        QVERIFY(m_sorter->isVisible());
         // A while later it still paints, and nobody has been told anything.
         QTest::qWait(1500);
         QVERIFY(m_sorter->isRunning());
