@@ -1132,11 +1132,12 @@ void TestHostileWindow::stalledDestination()
     QString shownWhileStalled;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (readFile(stall).startsWith('<') || readFile(stall).isEmpty())
+        const QByteArray held = readFile(stall);
+        if (held.isEmpty() || held == "<missing>")
             return;
         poll.stop();
         const auto comeBack = qScopeGuard([&] { ::unlink(stall.constData()); });
-        qInfo("the volume stopped answering in %s", readFile(stall).trimmed().constData());
+        qInfo("the volume stopped answering in %s", held.trimmed().constData());
         QVERIFY(m_sorter->isRunning());
         verifyRunningWindowPaintsAndRefusesInput(m_sorter);
         if (QTest::currentTestFailed())
@@ -1178,20 +1179,26 @@ void TestHostileWindow::stalledDestination()
             runOver.wait(lock, [&] { return over; });
         }
     });
-    const auto endWatchdog = qScopeGuard([&] {
+    // Ends the watchdog; whether it had to bring the volume back.
+    const auto endWatchdog = [&] {
+        bool wasRescued;
         {
             const std::lock_guard lock(watch);
             over = true;
+            wasRescued = rescued;
         }
         runOver.notify_one();
-        watchdog.join();
-    });
+        if (watchdog.joinable())
+            watchdog.join();
+        return wasRescued;
+    };
+    const auto watchdogEnded = qScopeGuard(endWatchdog);
 
     SiftInvariant invariant(windowRequest());
     RunRecord record;
     siftThroughMenu(&record);
     poll.stop();
-    QVERIFY2(!rescued, "the window froze while the volume did not answer");
+    QVERIFY2(!endWatchdog(), "the window froze while the volume did not answer");
     QVERIFY(checked);
     for (qsizetype i = 0; i < names.size(); ++i)
         QCOMPARE(shownWhileStalled.contains(QString::fromUtf8(src + '/' + names[i])),
