@@ -5,6 +5,7 @@
 #include "FaultFsMount.h"
 #include "ReliabilityRun.h"
 #include "RunningWindowTesting.h"
+#include "SiftTesting.h"
 #include "TmpfsMount.h"
 
 #include "platform/MessageBox.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -380,6 +382,8 @@ private slots:
     void detachedVolume();
     void stalledDestination_data();
     void stalledDestination();
+    void destinationGoneForGood_data();
+    void destinationGoneForGood();
 };
 
 // Each mask is typed key by key and pasted whole. listed is the folder File1 must end
@@ -1208,6 +1212,82 @@ void TestHostileWindow::stalledDestination()
     // Back, the volume takes the rest of the run: every file kept, the log exact.
     QCOMPARE(record.outcome, SiftOutcome::Completed);
     VERIFY_KEPT(invariant.afterRun(record));
+}
+
+void TestHostileWindow::destinationGoneForGood_data()
+{
+    addSiftModeColumns();
+}
+
+// The destination stops answering in the middle of a copy and never comes back: its
+// daemon ends. The run stops there with one numbered failure; every file stands
+// whole in its letter folder, as the backing folder shows, or at the source.
+void TestHostileWindow::destinationGoneForGood()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QByteArray root = QFile::encodeName(tmp.path());
+    const QByteArray stall = root + "/stall";
+    const QByteArray backing = root + "/backing";
+    FaultFsMount mount(backing, root + "/volume",
+                       {"--stall-while", stall, "--fault", "write:*:stall:3"});
+    REQUIRE_FAULTFS(mount);
+    const auto closeWindow = qScopeGuard([this] { delete m_sorter; });
+    const QByteArray src = root + "/src";
+    makeFolder(src);
+    makeFolder(mount.path() + "/dst");
+    const QByteArrayList names{"apple.txt", "banana.txt", "cherry.txt", "date.txt"};
+    QHash<QByteArray, QByteArray> contents;
+    for (const QByteArray &name : names)
+        contents[name] = "content of " + name;
+    contents["banana.txt"] = QByteArray(3 << 20, 'b');
+    for (const QByteArray &name : names)
+        writeFile(src + '/' + name, contents[name]);
+
+    openWindow();
+    dir(1)->setPath(src);
+    dir(2)->setPath(mount.path() + "/dst");
+    chooseMode(move, overwrite);
+    QCOMPARE(file1()->names(), names);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        const QByteArray held = readFile(stall);
+        if (held.isEmpty() || held == "<missing>")
+            return;
+        poll.stop();
+        mount.killDaemon();
+    });
+    poll.start(20);
+    RunRecord record;
+    siftThroughMenu(&record);
+    poll.stop();
+
+    QCOMPARE(record.outcome, SiftOutcome::Failed);
+    QCOMPARE(record.messages.size(), 1);
+    qInfo("%s", qPrintable(record.messages[0]));
+    // The volume is unavailable: 68.
+    QCOMPARE(record.messages[0], failureMessage(68));
+    QVERIFY(record.log.contains(QString::fromUtf8(src + "/apple.txt")));
+    QVERIFY(!record.log.contains(QString::fromUtf8(src + "/banana.txt")));
+    for (const QByteArray &name : names) {
+        const QByteArray placed = backing + "/dst/" + name.left(1).toUpper() + '/' + name;
+        const bool atSource = readFile(src + '/' + name) == contents[name];
+        const bool inLetterFolder = readFile(placed) == contents[name];
+        QVERIFY2(atSource || inLetterFolder, name.constData());
+        QCOMPARE(atSource, !move || name != "apple.txt");
+        QCOMPARE(inLetterFolder, name == "apple.txt");
+    }
+    // Of the copy the volume lost mid-way, only its unfinished temporary file can stand,
+    // which nobody could remove from a volume gone.
+    const QStringList left = QDir(QString::fromUtf8(backing + "/dst/B"))
+                                 .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.size() <= 1, qPrintable(left.join(u' ')));
+    for (const QString &name : left)
+        QVERIFY2(name.endsWith(QStringLiteral(".part")) &&
+                     SiftInvariant::isTemporaryName(QFile::encodeName(name)),
+                 qPrintable(name));
 }
 
 QTEST_MAIN(TestHostileWindow)
