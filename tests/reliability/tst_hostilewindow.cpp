@@ -1,6 +1,6 @@
 // The real main window under hostile input: masks of every awkward character typed
-// and pasted, folders that vanish while listed, volumes that go away. Every Sift goes
-// through the menu and is checked against the files on disk.
+// and pasted, folders that vanish while listed, volumes that go away or stop answering
+// in a run. Every Sift goes through the menu and is checked against the files on disk.
 #include "ByteNamedTempDir.h"
 #include "FaultFsMount.h"
 #include "ReliabilityRun.h"
