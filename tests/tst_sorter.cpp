@@ -13,6 +13,7 @@
 #include "ui/main/SorterLayout.h"
 
 #include "HungFuseMount.h"
+#include "RunningWindowTesting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,23 +78,6 @@ void makeSampleTree(const QString &root)
     placeFile(root + "/dst/B/banana.jpg", "old banana");
     placeFile(root + "/dst/C/cherry.txt", "old cherry");
 }
-
-// Counts the paint events of the widget it watches.
-class PaintCounter : public QObject
-{
-public:
-    PaintCounter() = default;
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -1013,21 +997,12 @@ private slots:
         QApplication::setActiveWindow(m_sorter);
         text1()->setFocus();
 
-        PaintCounter paints(text2()->viewport());
         QString shownMidway;
         int barMidway = -1;
         siftHeldAt(5, [&] {
             // The run waits before its sixth file; the window meanwhile gets a key, a click
             // and a wheel turn, all dropped, and goes on painting.
-            QTest::keyClick(text1(), Qt::Key_X);
-            QTest::mouseClick(control<QRadioButton>("Option2"), Qt::LeftButton);
-            QWheelEvent wheel(QPointF(5, 5), text2()->mapToGlobal(QPointF(5, 5)), QPoint(),
-                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                              false);
-            QCoreApplication::sendEvent(text2()->viewport(), &wheel);
-            const int before = paints.count;
-            text2()->viewport()->update();
-            QTRY_VERIFY(paints.count > before);
+            verifyRunningWindowPaintsAndRefusesInput(m_sorter);
             QTRY_VERIFY(text2()->text().contains(tmp.filePath("src/f04.txt")));
             shownMidway = text2()->text();
             auto *bar = control<QProgressBar>("ProgressBar1");

@@ -79,6 +79,14 @@ public:
     FaultFsMount(const FaultFsMount &) = delete;
     FaultFsMount &operator=(const FaultFsMount &) = delete;
 
+    // The file system's daemon ends at once, as a server that will not come back: every
+    // call held or still to come fails.
+    void killDaemon()
+    {
+        if (m_daemon > 0)
+            ::kill(m_daemon, SIGKILL);
+    }
+
     bool isMounted() const { return m_mounted; }
     const QByteArray &path() const { return m_at; }
 

@@ -1,8 +1,11 @@
 // The real main window under hostile input: masks of every awkward character typed
-// and pasted, folders that vanish while listed, volumes that go away. Every Sift goes
-// through the menu and is checked against the files on disk.
+// and pasted, folders that vanish while listed, volumes that go away or stop answering
+// in a run. Every Sift goes through the menu and is checked against the files on disk.
 #include "ByteNamedTempDir.h"
+#include "FaultFsMount.h"
 #include "ReliabilityRun.h"
+#include "RunningWindowTesting.h"
+#include "SiftTesting.h"
 #include "TmpfsMount.h"
 
 #include "platform/MessageBox.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -28,11 +32,15 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <condition_variable>
 #include <dirent.h>
+#include <mutex>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include <cerrno>
@@ -372,6 +380,10 @@ private slots:
     void vanishedDuringARun();
     void detachedVolume_data();
     void detachedVolume();
+    void stalledDestination_data();
+    void stalledDestination();
+    void destinationGoneForGood_data();
+    void destinationGoneForGood();
 };
 
 // Each mask is typed key by key and pasted whole. listed is the folder File1 must end
@@ -1057,6 +1069,225 @@ void TestHostileWindow::detachedVolume()
     QCOMPARE(file1()->folder(), tree.fresh);
     siftAndCheck({tree.root});
     QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/G/grape.txt")));
+}
+
+void TestHostileWindow::stalledDestination_data()
+{
+    addSiftModeColumns(false);
+    QTest::addColumn<bool>("inTheCopy");
+    for (const SiftMode &mode : siftModes) {
+        QTest::addRow("%s, before a file", mode.name) << mode.move << mode.overwrite << false;
+        QTest::addRow("%s, in the copy", mode.name) << mode.move << mode.overwrite << true;
+    }
+}
+
+// The destination, on a FUSE file system, stops answering in the middle of a run, as a
+// network share does whose server goes away, and comes back a while later. It stops
+// as the run comes to cherry.txt, or in the middle of copying its 3 MiB (its third
+// write: each file before it takes one).
+void TestHostileWindow::stalledDestination()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(bool, inTheCopy);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QByteArray root = QFile::encodeName(tmp.path());
+    const QByteArray stall = root + "/stall";
+    QByteArrayList options{"--stall-while", stall};
+    if (inTheCopy)
+        options << "--fault"
+                << "write:*:stall:6";
+    FaultFsMount mount(root + "/backing", root + "/volume", options);
+    REQUIRE_FAULTFS(mount);
+    // The window goes before the mount, so nothing of it holds the volume.
+    const auto closeWindow = qScopeGuard([this] { delete m_sorter; });
+    const QByteArray src = root + "/src";
+    const QByteArray dst = mount.path() + "/dst";
+    makeFolder(src);
+    makeFolder(dst);
+    // A clash after the stall, that overwrite decides.
+    makeFolder(dst + "/D");
+    writeFile(dst + "/D/date.txt", "old date");
+    const QByteArrayList names{"apple.txt",  "avocado.txt", "banana.txt",
+                               "cherry.txt", "date.txt",    "fig.txt"};
+    for (const QByteArray &name : names)
+        writeFile(src + '/' + name, "content of " + name);
+    writeFile(src + "/cherry.txt", QByteArray(3 << 20, 'c'));
+    const qsizetype stalledAt = 3;
+
+    openWindow();
+    dir(1)->setPath(src);
+    dir(2)->setPath(dst);
+    chooseMode(move, overwrite);
+    QCOMPARE(file1()->names(), names);
+
+    if (!inTheCopy) {
+        SiftWorker::setFileHook([&](qsizetype index) {
+            if (index == stalledAt)
+                ::close(::open(stall.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        });
+    }
+    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+
+    // Once the file system holds a call (it names it in the stall file), the window is
+    // looked at; then the volume comes back.
+    bool checked = false;
+    QString shownWhileStalled;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        const QByteArray held = readFile(stall);
+        if (held.isEmpty() || held == "<missing>")
+            return;
+        poll.stop();
+        const auto comeBack = qScopeGuard([&] { ::unlink(stall.constData()); });
+        qInfo("the volume stopped answering in %s", held.trimmed().constData());
+        QVERIFY(m_sorter->isRunning());
+        verifyRunningWindowPaintsAndRefusesInput(m_sorter);
+        if (QTest::currentTestFailed())
+            return;
+        // A close request waits for the run, as during any run.
+        QVERIFY(!m_sorter->close());
+        QVERIFY(m_sorter->isVisible());
+        // A while later it still paints, and nobody has been told anything.
+        QTest::qWait(1500);
+        QVERIFY(m_sorter->isRunning());
+        verifyRunningWindowPaintsAndRefusesInput(m_sorter);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        // The log shows every file done before it, and nothing of the rest.
+        QTRY_VERIFY(text2()->text().contains(QString::fromUtf8(src + '/' + names[stalledAt - 1])));
+        shownWhileStalled = text2()->text();
+        // The bar stands at cherry.txt (within a file it moves on as each chunk of the
+        // copy returns; the first is still being written).
+        const auto *bar = control<QProgressBar>("ProgressBar1");
+        const int atCherry = bar->maximum() * stalledAt / int(names.size());
+        const int afterCherry = bar->maximum() * (stalledAt + 1) / int(names.size());
+        QTRY_VERIFY2(bar->value() >= atCherry && bar->value() < afterCherry,
+                     qPrintable(QString::number(bar->value())));
+        checked = true;
+    });
+    poll.start(20);
+
+    // Should the window freeze with the volume, the watchdog brings the volume back, so
+    // the case fails instead of hanging.
+    std::mutex watch;
+    std::condition_variable runOver;
+    bool over = false;
+    bool rescued = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(watch);
+        if (!runOver.wait_for(lock, std::chrono::minutes(1), [&] { return over; })) {
+            rescued = ::unlink(stall.constData()) == 0;
+            runOver.wait(lock, [&] { return over; });
+        }
+    });
+    // Ends the watchdog; whether it had to bring the volume back.
+    const auto endWatchdog = [&] {
+        bool wasRescued;
+        {
+            const std::lock_guard lock(watch);
+            over = true;
+            wasRescued = rescued;
+        }
+        runOver.notify_one();
+        if (watchdog.joinable())
+            watchdog.join();
+        return wasRescued;
+    };
+    const auto watchdogEnded = qScopeGuard(endWatchdog);
+
+    SiftInvariant invariant(windowRequest());
+    RunRecord record;
+    siftThroughMenu(&record);
+    poll.stop();
+    QVERIFY2(!endWatchdog(), "the window froze while the volume did not answer");
+    QVERIFY(checked);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QCOMPARE(shownWhileStalled.contains(QString::fromUtf8(src + '/' + names[i])),
+                 i < stalledAt);
+    QVERIFY(text2()->text().startsWith(shownWhileStalled));
+
+    // Back, the volume takes the rest of the run: every file kept, the log exact.
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    VERIFY_KEPT(invariant.afterRun(record));
+}
+
+void TestHostileWindow::destinationGoneForGood_data()
+{
+    addSiftModeColumns();
+}
+
+// The destination stops answering in the middle of a copy and never comes back: its
+// daemon ends. The run stops there with one numbered failure; every file stands
+// whole in its letter folder, as the backing folder shows, or at the source.
+void TestHostileWindow::destinationGoneForGood()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QByteArray root = QFile::encodeName(tmp.path());
+    const QByteArray stall = root + "/stall";
+    const QByteArray backing = root + "/backing";
+    FaultFsMount mount(backing, root + "/volume",
+                       {"--stall-while", stall, "--fault", "write:*:stall:3"});
+    REQUIRE_FAULTFS(mount);
+    const auto closeWindow = qScopeGuard([this] { delete m_sorter; });
+    const QByteArray src = root + "/src";
+    makeFolder(src);
+    makeFolder(mount.path() + "/dst");
+    const QByteArrayList names{"apple.txt", "banana.txt", "cherry.txt", "date.txt"};
+    QHash<QByteArray, QByteArray> contents;
+    for (const QByteArray &name : names)
+        contents[name] = "content of " + name;
+    contents["banana.txt"] = QByteArray(3 << 20, 'b');
+    for (const QByteArray &name : names)
+        writeFile(src + '/' + name, contents[name]);
+
+    openWindow();
+    dir(1)->setPath(src);
+    dir(2)->setPath(mount.path() + "/dst");
+    chooseMode(move, overwrite);
+    QCOMPARE(file1()->names(), names);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        const QByteArray held = readFile(stall);
+        if (held.isEmpty() || held == "<missing>")
+            return;
+        poll.stop();
+        mount.killDaemon();
+    });
+    poll.start(20);
+    RunRecord record;
+    siftThroughMenu(&record);
+    poll.stop();
+
+    QCOMPARE(record.outcome, SiftOutcome::Failed);
+    QCOMPARE(record.messages.size(), 1);
+    qInfo("%s", qPrintable(record.messages[0]));
+    // The volume is unavailable: 68.
+    QCOMPARE(record.messages[0], failureMessage(68));
+    QVERIFY(record.log.contains(QString::fromUtf8(src + "/apple.txt")));
+    QVERIFY(!record.log.contains(QString::fromUtf8(src + "/banana.txt")));
+    for (const QByteArray &name : names) {
+        const QByteArray placed = backing + "/dst/" + name.left(1).toUpper() + '/' + name;
+        const bool atSource = readFile(src + '/' + name) == contents[name];
+        const bool inLetterFolder = readFile(placed) == contents[name];
+        QVERIFY2(atSource || inLetterFolder, name.constData());
+        QCOMPARE(atSource, !move || name != "apple.txt");
+        QCOMPARE(inLetterFolder, name == "apple.txt");
+    }
+    // Of the copy the volume lost mid-way, only its unfinished temporary file can stand,
+    // which nobody could remove from a volume gone.
+    const QStringList left = QDir(QString::fromUtf8(backing + "/dst/B"))
+                                 .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.size() <= 1, qPrintable(left.join(u' ')));
+    for (const QString &name : left)
+        QVERIFY2(name.endsWith(QStringLiteral(".part")) &&
+                     SiftInvariant::isTemporaryName(QFile::encodeName(name)),
+                 qPrintable(name));
 }
 
 QTEST_MAIN(TestHostileWindow)

@@ -3,19 +3,23 @@
 //
 //   faultfs BACKING MOUNTPOINT [--fault OP:PATTERN:ERROR[:FROM]]... [--no-links]
 //           [--no-rename-flags]
-//           [--save-anew PATTERN] [--armed-by PATH]
+//           [--save-anew PATTERN] [--armed-by PATH] [--stall-while PATH]
 //
 // --fault   the FROM-th call (1 by default) and every later one of OP (unlink, read,
 //           write, fsync, rename, link) on a file whose name matches PATTERN (fnmatch,
 //           the last path component; for rename either name) answers ERROR (EIO, EACCES,
 //           EPERM, ENOSPC). ERROR "lie" (unlink only) deletes the file, then answers EIO,
-//           as a network file system can after losing the reply.
+//           as a network file system can after losing the reply. ERROR "stall" makes the
+//           FROM-th call alone stop the file system: it makes the --stall-while file.
 // --no-links  link answers EPERM, as vfat does.
 // --no-rename-flags  a rename with flags (RENAME_NOREPLACE) answers EINVAL.
 // --save-anew once a read reaches the end of a matching file, another program saves
 //           that name anew: a new file with other bytes is renamed over it.
 // --armed-by  faults and saves happen (and calls are counted) only while PATH exists,
 //           so a test can look at the files before and after through the mount.
+// --stall-while  while PATH exists, every call waits before it starts, as a server that
+//           stopped answering; the first call held writes its name into PATH, so a test
+//           knows the file system has stopped. Calls go on once PATH is removed.
 //
 // It runs in the foreground, single-threaded, with no caching of names or attributes,
 // so every call of the program under test reaches it in order.
@@ -45,6 +49,7 @@ struct Fault
     std::string pattern;
     int error = EIO;
     bool lie = false;
+    bool stall = false;
     int from = 1;
     int calls = 0;
 };
@@ -58,6 +63,7 @@ struct Settings
     std::string saveAnew;
     bool saved = false;
     std::string armedBy;
+    std::string stallWhile;
 };
 
 Settings settings;
@@ -86,6 +92,25 @@ bool armed()
     return settings.armedBy.empty() || ::access(settings.armedBy.c_str(), F_OK) == 0;
 }
 
+// Holds the call named op while the stall file exists.
+void waitWhileStalled(const char *op)
+{
+    if (settings.stallWhile.empty())
+        return;
+    bool told = false;
+    while (::access(settings.stallWhile.c_str(), F_OK) == 0) {
+        if (!told) {
+            const int fd = ::open(settings.stallWhile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd >= 0) {
+                const std::string line = std::string(op) + "\n";
+                told = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+                ::close(fd);
+            }
+        }
+        ::usleep(10000);
+    }
+}
+
 // The fault that this call of op on path meets, if any; counts the call.
 const Fault *faultFor(const char *op, const char *path, const char *otherPath = nullptr)
 {
@@ -94,6 +119,13 @@ const Fault *faultFor(const char *op, const char *path, const char *otherPath = 
     for (Fault &fault : settings.faults) {
         if (fault.op != op || !(matches(fault, path) || (otherPath && matches(fault, otherPath))))
             continue;
+        if (fault.stall) {
+            if (++fault.calls == fault.from && !settings.stallWhile.empty()) {
+                ::close(::open(settings.stallWhile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+                waitWhileStalled(op);
+            }
+            continue;
+        }
         if (++fault.calls >= fault.from)
             return &fault;
     }
@@ -358,9 +390,11 @@ bool parseFault(const std::string &text, Fault &fault)
     fault.op = parts[0];
     fault.pattern = parts[1];
     fault.lie = parts[2] == "lie";
+    fault.stall = parts[2] == "stall";
     fault.error = fault.lie ? EIO : errorNamed(parts[2]);
     fault.from = parts.size() == 4 ? std::atoi(parts[3].c_str()) : 1;
-    return fault.error != 0 && fault.from >= 1 && (!fault.lie || fault.op == "unlink");
+    return (fault.error != 0 || fault.stall) && fault.from >= 1 &&
+           (!fault.lie || fault.op == "unlink");
 }
 
 } // namespace
@@ -391,6 +425,8 @@ int main(int argc, char *argv[])
             settings.faults.push_back(fault);
         } else if (option == "--armed-by" && i + 1 < argc) {
             settings.armedBy = argv[++i];
+        } else if (option == "--stall-while" && i + 1 < argc) {
+            settings.stallWhile = argv[++i];
         } else if (option == "--save-anew" && i + 1 < argc) {
             settings.saveAnew = argv[++i];
         } else {
@@ -399,32 +435,40 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Every call but the start goes through the stall first.
+#define STALLING(function)                                                                         \
+    [](auto... arguments) {                                                                        \
+        waitWhileStalled(#function);                                                               \
+        return function(arguments...);                                                             \
+    }
     fuse_operations operations{};
-    operations.getattr = doGetattr;
-    operations.readlink = doReadlink;
-    operations.mknod = doMknod;
-    operations.mkdir = doMkdir;
-    operations.unlink = doUnlink;
-    operations.rmdir = doRmdir;
-    operations.symlink = doSymlink;
-    operations.rename = doRename;
-    operations.link = doLink;
-    operations.chmod = doChmod;
-    operations.chown = doChown;
-    operations.truncate = doTruncate;
-    operations.open = doOpen;
-    operations.read = doRead;
-    operations.write = doWrite;
-    operations.statfs = doStatfs;
-    operations.release = doRelease;
-    operations.fsync = doFsync;
-    operations.opendir = doOpendir;
-    operations.readdir = doReaddir;
-    operations.releasedir = doReleasedir;
-    operations.fsyncdir = doFsyncdir;
+    operations.getattr = STALLING(doGetattr);
+    operations.readlink = STALLING(doReadlink);
+    operations.mknod = STALLING(doMknod);
+    operations.mkdir = STALLING(doMkdir);
+    operations.unlink = STALLING(doUnlink);
+    operations.rmdir = STALLING(doRmdir);
+    operations.symlink = STALLING(doSymlink);
+    operations.rename = STALLING(doRename);
+    operations.link = STALLING(doLink);
+    operations.chmod = STALLING(doChmod);
+    operations.chown = STALLING(doChown);
+    operations.truncate = STALLING(doTruncate);
+    operations.open = STALLING(doOpen);
+    operations.read = STALLING(doRead);
+    operations.write = STALLING(doWrite);
+    operations.statfs = STALLING(doStatfs);
+    operations.release = STALLING(doRelease);
+    operations.fsync = STALLING(doFsync);
+    operations.opendir = STALLING(doOpendir);
+    operations.readdir = STALLING(doReaddir);
+    operations.releasedir = STALLING(doReleasedir);
+    operations.fsyncdir = STALLING(doFsyncdir);
     operations.init = doInit;
-    operations.create = doCreate;
-    operations.utimens = doUtimens;
+    operations.create = STALLING(doCreate);
+    operations.utimens = STALLING(doUtimens);
+
+#undef STALLING
 
     std::vector<char *> fuseArguments = {argv[0],
                                          argv[2],

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the tests of the main window ask of it while a run goes on.
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter() = default;
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// While a run goes on the window takes no input, yet paints: a key in the mask, a click
+// on Copy and a wheel turn over the log are all dropped, and the window and the log,
+// asked to repaint, do.
+inline void verifyRunningWindowPaintsAndRefusesInput(QWidget *sorter)
+{
+    auto *mask = sorter->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *copy = sorter->findChild<QRadioButton *>(QStringLiteral("Option2"));
+    auto *log = sorter->findChild<QAbstractScrollArea *>(QStringLiteral("Text2"));
+    QVERIFY(mask && copy && log);
+    const QString maskBefore = mask->text();
+    const bool copyBefore = copy->isChecked();
+
+    QTest::keyClick(mask, Qt::Key_X);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QWheelEvent wheel(QPointF(5, 5), log->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(log->viewport(), &wheel);
+    QCOMPARE(mask->text(), maskBefore);
+    QCOMPARE(copy->isChecked(), copyBefore);
+
+    PaintCounter windowPaints(sorter);
+    PaintCounter logPaints(log->viewport());
+    sorter->update();
+    log->viewport()->update();
+    QTRY_VERIFY(windowPaints.count > 0);
+    QTRY_VERIFY(logPaints.count > 0);
+}
