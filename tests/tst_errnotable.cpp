@@ -33,6 +33,7 @@ private slots:
         QTest::newRow("no medium") << ENOMEDIUM << true << 68;
         QTest::newRow("stale handle") << ESTALE << false << 68;
         QTest::newRow("mount gone") << ENOTCONN << false << 68;
+        QTest::newRow("call cut off as its mount went") << ECONNABORTED << false << 68;
         QTest::newRow("name too long") << ENAMETOOLONG << false << 75;
         QTest::newRow("link loop") << ELOOP << false << 75;
         QTest::newRow("is a folder") << EISDIR << false << 75;

@@ -30,6 +30,7 @@ int errorNumberForErrno(int errnoValue, PathKind kind)
     case ENOMEDIUM:
     case ESTALE:
     case ENOTCONN:
+    case ECONNABORTED: // a FUSE call still waiting when its daemon ended
         return ErrDeviceUnavailable;
     default:
         return ErrPathFileAccess;
