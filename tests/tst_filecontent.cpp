@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 
 #include "platform/fs/FileContent.h"
+#include "platform/fs/FileRewrite.h"
 #include "platform/fs/FsError.h"
 
 #include <QDir>
@@ -15,6 +16,15 @@ namespace {
 QByteArray pathIn(const QTemporaryDir &dir, const char *name)
 {
     return QFile::encodeName(dir.path()) + '/' + name;
+}
+
+// The file written anew with content alone, as the command-line tool saves a log.
+void rewrite(const QByteArray &path, const QByteArray &content)
+{
+    FileRewrite file(path);
+    file.begin();
+    file.write(content);
+    file.commit();
 }
 
 } // namespace
@@ -45,20 +55,20 @@ private slots:
         else if (kind == "pipe")
             QVERIFY(::mkfifo(path.constData(), 0644) == 0);
         else if (kind == "under file") {
-            replaceFileContent(path, "x");
+            rewrite(path, "x");
             path += "/inside";
         }
         QCOMPARE(failureNumber([&] { readRegularFile(path); }), number);
     }
 
-    void replacesInOneStep()
+    void rewritesInOneStep()
     {
         QTemporaryDir dir;
         const QByteArray path = pathIn(dir, "log.txt");
-        replaceFileContent(path, "first");
+        rewrite(path, "first");
         QVERIFY(::chmod(path.constData(), 0604) == 0);
         const QByteArray large(300000, 'x');
-        replaceFileContent(path, large);
+        rewrite(path, large);
 
         QCOMPARE(readRegularFile(path), large);
         struct stat status;
@@ -73,7 +83,7 @@ private slots:
         QTemporaryDir dir;
         const QByteArray path = pathIn(dir, "log.txt");
         QVERIFY(::mkdir(path.constData(), 0755) == 0); // a folder where the file must go
-        QCOMPARE(failureNumber([&] { replaceFileContent(path, "text"); }), int(ErrPathFileAccess));
+        QCOMPARE(failureNumber([&] { rewrite(path, "text"); }), int(ErrPathFileAccess));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"log.txt"});
     }
