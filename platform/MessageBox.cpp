@@ -1,9 +1,9 @@
 #include "platform/MessageBox.h"
 
 #include "platform/AppInfo.h"
+#include "platform/TitleBar.h"
 #include "platform/WindowDecoration.h"
 
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -16,22 +16,16 @@ MessageBox::Answer &answer()
     return theAnswer;
 }
 
-// Qt leaves 50 pixels beside the caption for the title bar's buttons; a window manager
-// that keeps an icon, minimise, a disabled maximise and close there (openbox) takes about
-// four title-bar heights, and the caption shrank to an ellipsis. The box is made as wide
-// as the caption in a bold title font beside four square buttons.
+// The box is made at least as wide as its title bar needs for the whole caption.
 void roomForCaption(QMessageBox &box)
 {
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
-    if (!grid)
+    const auto *bar = box.findChild<TitleBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!grid || !bar)
         return;
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    const QFontMetrics metrics(titleFont);
-    const int button = metrics.height() + 4;
-    const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * button + button;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(
+        new QSpacerItem(bar->sizeHint().width(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+        grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace

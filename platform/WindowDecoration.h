@@ -2,10 +2,10 @@
 
 class QWidget;
 
-// Asks the window manager for a title bar with the caption and a thin fixed border, and
-// for no window buttons and no window menu. Sets the window's flags (a dialog keeps its
-// type) and, on X11, the Motif decoration hints Qt leaves out: with a title and no buttons
-// Qt names only the functions, and a window manager then draws its full frame.
-// Openbox honours the title, the border and the fixed size (no resize, no maximise) but
-// keeps minimise, close and the window menu on any window with a title bar.
+// Gives window a title bar with its caption and a thin fixed border, and no window buttons
+// and no window menu. A window manager that draws the title bar keeps its buttons and menu
+// there whatever the window's hints ask (openbox keeps minimise, close and the window
+// menu), so the window asks for no frame at all and draws its own (TitleBar). It keeps its
+// type, normal or dialog, so that it stays in taskbars and window switching and a dialog
+// stays the dialog of its window. Call it before the window's layout is sized.
 void keepTitleOnly(QWidget *window);

@@ -2,6 +2,7 @@
 
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
+#include "platform/TitleBar.h"
 #include "platform/Twips.h"
 #include "platform/controls/DriveList.h"
 #include "platform/controls/FileList.h"
@@ -213,8 +214,10 @@ private slots:
 
     void isAFixedWindowWithoutButtons()
     {
+        // The window manager draws nothing: the window's own title bar has no buttons.
         const Qt::WindowFlags flags = m_sorter->windowFlags();
-        QVERIFY(flags & Qt::WindowTitleHint);
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(flags & Qt::FramelessWindowHint);
         QVERIFY(!(flags & Qt::WindowCloseButtonHint));
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
@@ -223,9 +226,77 @@ private slots:
         QCOMPARE(m_sorter->size(), m_sorter->minimumSize());
         const double dpi = m_sorter->logicalDpiX();
         const QWidget *client = m_sorter->centralWidget();
-        QCOMPARE(client->size(), QSize(twipsToPixels(SorterLayout::clientTwips.width(), dpi),
-                                       twipsToPixels(SorterLayout::clientTwips.height(), dpi)));
+        const QSize clientSize(twipsToPixels(SorterLayout::clientTwips.width(), dpi),
+                               twipsToPixels(SorterLayout::clientTwips.height(), dpi));
+        QCOMPARE(client->size(), clientSize);
         QCOMPARE(client->geometry().top(), m_sorter->menuBar()->geometry().bottom() + 1);
+
+        // The title bar and the border lie around the menu bar and the client area, which
+        // keep their sizes: the window is that much larger.
+        const auto *bar = m_sorter->findChild<TitleBar *>();
+        QVERIFY(bar);
+        QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
+        const int border = TitleBar::borderWidth;
+        const QRect inside = m_sorter->contentsRect();
+        QCOMPARE(m_sorter->contentsMargins(),
+                 QMargins(border, border + bar->barRect().height(), border, border));
+        QCOMPARE(bar->barRect(),
+                 QRect(border, border, m_sorter->width() - 2 * border, inside.top() - border));
+        QVERIFY(bar->barRect().height() >= bar->fontMetrics().height());
+        QCOMPARE(m_sorter->menuBar()->geometry().topLeft(), inside.topLeft());
+        QCOMPARE(m_sorter->menuBar()->width(), inside.width());
+        QCOMPARE(client->geometry(), QRect(inside.left(), inside.bottom() + 1 - clientSize.height(),
+                                           clientSize.width(), clientSize.height()));
+        QCOMPARE(m_sorter->size(), clientSize + QSize(2 * border, m_sorter->menuBar()->height() +
+                                                                      inside.top() + border));
+    }
+
+    void theTitleBarShowsTheCaption()
+    {
+        const auto *bar = m_sorter->findChild<TitleBar *>();
+        QVERIFY(bar);
+        QCOMPARE(bar->caption(), versionCaption());
+        const auto captionArea = [&] { return m_sorter->grab(bar->barRect()).toImage(); };
+        // The bar's colour on its right, past the caption; the caption's letters differ.
+        const auto letters = [](const QImage &area) {
+            const QRgb background = area.pixel(area.width() - 2, area.height() / 2);
+            int count = 0;
+            for (int y = 0; y < area.height(); ++y) {
+                for (int x = 0; x < area.width() / 2; ++x)
+                    count += area.pixel(x, y) != background;
+            }
+            return count;
+        };
+        const QImage before = captionArea();
+        QVERIFY(letters(before) > 20);
+
+        // Nothing in the program changes the caption but its load; the bar follows any.
+        m_sorter->setWindowTitle(QStringLiteral("W"));
+        QCOMPARE(bar->caption(), QStringLiteral("W"));
+        const QImage after = captionArea();
+        QVERIFY(after != before);
+        QVERIFY(letters(after) > 0);
+        QVERIFY(letters(after) < letters(before));
+        m_sorter->setWindowTitle(QString());
+        QCOMPARE(letters(captionArea()), 0);
+    }
+
+    void aDragOnTheTitleBarMovesTheWindow()
+    {
+        auto *bar = m_sorter->findChild<TitleBar *>();
+        QVERIFY(bar);
+        const QPoint before = m_sorter->pos();
+        const QSize size = m_sorter->size();
+        dragTitleBar(bar, QPoint(40, 30));
+        QTRY_COMPARE(m_sorter->pos(), before + QPoint(40, 30));
+        QCOMPARE(m_sorter->size(), size);
+        // Other buttons and double clicks neither move nor resize it.
+        QTest::mouseDClick(bar, Qt::LeftButton, {}, bar->barRect().center());
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+            QTest::mouseClick(bar, button, {}, bar->barRect().center());
+        QCOMPARE(m_sorter->pos(), before + QPoint(40, 30));
+        QCOMPARE(m_sorter->size(), size);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
     void placesEveryControl_data()

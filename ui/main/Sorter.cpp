@@ -2,6 +2,7 @@
 
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
+#include "platform/TitleBar.h"
 #include "platform/Twips.h"
 #include "platform/WindowDecoration.h"
 #include "platform/WindowFonts.h"
@@ -464,7 +465,9 @@ void Sorter::runFinished()
 
 bool Sorter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_running && isUserInput(event->type()) && !inMessageBox(watched))
+    // The window may still be moved by its title bar during a run.
+    if (m_running && isUserInput(event->type()) && !inMessageBox(watched) &&
+        !TitleBar::isFor(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
