@@ -2,24 +2,25 @@
 // started here. Skips where either is missing. Leaves a screenshot, decorations.png, beside
 // the test program for a person to look at.
 //
-// What openbox shows for a fixed-size window asking for a title and a border only: a title
-// bar with the caption, a thin border, no resize handles, and no maximise (no action, and a
-// double click on the title does nothing). It always keeps, whatever the hints say, the
-// minimise and close buttons and the window menu (the icon at the left of the title, a right
-// click on the title, Alt+Space): its Motif function hints may remove only moving and
-// resizing, and the buttons go only with the whole title bar. Where minimise sits between
-// the title and the maximise button, openbox draws a maximise button that does nothing in
-// its place. Only a window type of toolbar or menu drops minimise there, and that would
-// take the main window out of taskbars and window switching on other desktops and stop a
-// message box being the dialog of its window, so neither window claims it.
+// Openbox keeps minimise, close and the window menu on any window it gives a title bar,
+// whatever the window's hints say. So both windows ask it for no frame at all and draw
+// their own title bar and thin border (TitleBar); these tests show openbox adds nothing,
+// the caption shows in the window's own bar, nothing there opens a menu or maximises, and
+// a drag on it moves the window. Openbox still offers, for every normal window and dialog,
+// minimise and its window menu through its own keys (Alt+Space); only a desktop, dock or
+// splash window goes without, and the windows stay normal and dialog so that they keep
+// their place in taskbars and window switching.
 
 #include "platform/MessageBox.h"
+#include "platform/TitleBar.h"
 #include "platform/controls/FolderList.h"
 #include "ui/main/Sorter.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,14 +37,25 @@ namespace {
 
 QString g_skipReason;
 
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList &arguments)
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
 // A property of an X window as xprop prints it, after the "=".
 QString windowProperty(WId window, const char *name)
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
-    xprop.waitForFinished();
-    const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const QString out =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
     const qsizetype equals = out.indexOf(u'=');
     return equals < 0 ? QString() : out.mid(equals + 1).trimmed();
 }
@@ -67,44 +79,76 @@ bool framed(WId window)
     return false;
 }
 
-// What the window manager made of a window, and what a double click on its title did.
-struct Frame
+// The windows mapped on the screen, the window manager's menus among them.
+QStringList mappedWindows()
 {
-    bool framed = false;
-    QString motifHints;
-    QStringList actions;
-    QList<int> extents; // left, right, top, bottom
-    QSize sizeBefore;
-    QSize sizeAfter;
-    bool maximised = false;
-};
+    QStringList windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--maxdepth"), QStringLiteral("1"), QString()})
+                              .split(u'\n', Qt::SkipEmptyParts);
+    windows.sort();
+    return windows;
+}
 
-Frame frameOf(QWidget *window)
+// The windows mapped now and not in before, once things have settled.
+QStringList newWindows(const QStringList &before)
 {
-    Frame frame;
-    const WId id = window->winId();
-    frame.framed = framed(id);
-    if (!frame.framed)
-        return frame;
-    frame.motifHints = windowProperty(id, "_MOTIF_WM_HINTS");
-    frame.actions = listProperty(id, "_NET_WM_ALLOWED_ACTIONS");
-    for (const QString &extent : listProperty(id, "_NET_FRAME_EXTENTS"))
-        frame.extents.append(extent.toInt());
-    if (frame.extents.size() != 4)
-        return frame;
-    // A double click on the title maximises any window openbox lets be maximised.
-    frame.sizeBefore = window->size();
-    const QPoint client = window->mapToGlobal(QPoint(0, 0));
-    const QPoint title(client.x() + window->width() / 2, client.y() - frame.extents[2] / 2);
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                       QString::number(title.x()), QString::number(title.y()),
-                       QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                       QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
-    QTest::qWait(500);
-    frame.sizeAfter = window->size();
-    frame.maximised = windowProperty(id, "_NET_WM_STATE").contains(QLatin1String("MAXIMIZED"));
-    return frame;
+    QTest::qWait(400);
+    QStringList added;
+    for (const QString &window : mappedWindows()) {
+        if (!before.contains(window))
+            added << window;
+    }
+    return added;
+}
+
+// Moves the pointer to at, on the screen, and lets the window see it there. (xdotool's
+// --sync waits for a move, and a pointer already there never moves.)
+void pointAt(QPoint at)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    QTest::qWait(100);
+}
+
+void click(QPoint at, int button, int times = 1)
+{
+    pointAt(at);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(times),
+             QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
+}
+
+// Closes a window manager's menu if one opened, so that it takes no later input.
+void closeMenus(const QStringList &opened)
+{
+    if (opened.isEmpty())
+        return;
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QTest::qWait(300);
+}
+
+bool isMaximised(WId window)
+{
+    return windowProperty(window, "_NET_WM_STATE").contains(QLatin1String("MAXIMIZED"));
+}
+
+// The letters of a caption: the pixels of the bar that differ from its colour on the far
+// right, which no caption reaches.
+int captionPixels(const QImage &bar)
+{
+    const QRgb background = bar.pixel(bar.width() - 2, bar.height() / 2);
+    int count = 0;
+    for (int y = 0; y < bar.height(); ++y) {
+        for (int x = 0; x < bar.width(); ++x)
+            count += bar.pixel(x, y) != background;
+    }
+    return count;
+}
+
+QImage onScreen(QRect global)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, global.x(), global.y(), global.width(), global.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QMessageBox *shownMessageBox()
@@ -118,11 +162,129 @@ QMessageBox *shownMessageBox()
     return nullptr;
 }
 
+// Everything asked of a window that draws its own title bar, under openbox.
+void verifyOwnTitleBarOnly(QWidget *window, bool dialog)
+{
+    const WId id = window->winId();
+    QVERIFY(framed(id));
+    QTRY_VERIFY(window->isActiveWindow());
+    auto *bar = window->findChild<TitleBar *>();
+    QVERIFY(bar);
+
+    // Openbox draws nothing: no title, no border, no buttons of its own.
+    QCOMPARE(listProperty(id, "_NET_FRAME_EXTENTS"), QStringList({"0", "0", "0", "0"}));
+    const QStringList motif = listProperty(id, "_MOTIF_WM_HINTS");
+    QCOMPARE(motif.size(), 5);
+    QVERIFY(motif[0].toUInt(nullptr, 16) & 0x2); // the decorations are named ...
+    QCOMPARE(motif[2], QStringLiteral("0x0"));   // ... and there are none
+    // Still a normal window or the dialog of its window, kept in taskbars and switching.
+    const QStringList types = listProperty(id, "_NET_WM_WINDOW_TYPE");
+    QVERIFY2(types.contains(dialog ? QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")
+                                   : QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")),
+             qPrintable(types.join(u' ')));
+    QVERIFY(!windowProperty(id, "_NET_WM_STATE").contains(QLatin1String("SKIP")));
+    if (dialog) {
+        const QString owner =
+            run(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(id), QStringLiteral("WM_TRANSIENT_FOR")});
+        QVERIFY2(owner.endsWith(QStringLiteral("0x") +
+                                QString::number(window->parentWidget()->winId(), 16)),
+                 qPrintable(owner));
+    }
+    // Moved and closed, never resized nor maximised.
+    const QStringList actions = listProperty(id, "_NET_WM_ALLOWED_ACTIONS");
+    QVERIFY(actions.contains(QLatin1String("_NET_WM_ACTION_MOVE")));
+    QVERIFY(actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")));
+    QVERIFY(!actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE")));
+    QVERIFY(!actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ")));
+    QVERIFY(!actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_VERT")));
+
+    // The window's own bar shows its caption: on the screen stands what the bar paints,
+    // letters on a colour of the bar's own, apart from the body below it.
+    QCOMPARE(bar->caption(), window->windowTitle());
+    QVERIFY(windowProperty(id, "_NET_WM_NAME").contains(bar->caption()));
+    const QRect barOnScreen(window->mapToGlobal(bar->barRect().topLeft()), bar->barRect().size());
+    const auto painted = [&] {
+        return bar->grab(bar->barRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // The bar repaints as the window becomes active.
+    QTRY_COMPARE(onScreen(barOnScreen), painted());
+    const QImage shown = onScreen(barOnScreen);
+    QVERIFY(captionPixels(shown) > 10 * bar->caption().size());
+    const QImage body =
+        onScreen(QRect(window->mapToGlobal(window->contentsRect().topLeft()), QSize(4, 4)));
+    QVERIFY(body.pixel(1, 1) != shown.pixel(shown.width() - 2, shown.height() / 2));
+    // A thin border around the whole window.
+    const QRect whole(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QImage edges = onScreen(whole);
+    const QRgb border = edges.pixel(0, whole.height() / 2);
+    for (const QPoint &at :
+         {QPoint(whole.width() - 1, whole.height() / 2),
+          QPoint(whole.width() / 2, whole.height() - 1), QPoint(whole.width() / 2, 0)})
+        QCOMPARE(edges.pixel(at), border);
+
+    // A right, a middle and a double click on the bar open no menu and change nothing.
+    const QPoint onBar = window->mapToGlobal(bar->barRect().center());
+    const QPoint placed = window->pos();
+    const QSize size = window->size();
+    const QStringList before = mappedWindows();
+    for (int button : {3, 2}) {
+        click(onBar, button);
+        const QStringList opened = newWindows(before);
+        closeMenus(opened);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(u' ')));
+    }
+    click(onBar, 1, 2);
+    QVERIFY(newWindows(before).isEmpty());
+    QVERIFY(!isMaximised(id));
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->pos(), placed);
+
+    // A drag on the bar moves the window by the drag, at its size.
+    const QPoint by(60, 40);
+    pointAt(onBar);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QTest::qWait(200);
+    for (int step = 1; step <= 4; ++step) {
+        pointAt(onBar + by * step / 4);
+        QTest::qWait(50);
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    QTRY_COMPARE(window->pos(), placed + by);
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->minimumSize(), size);
+    QCOMPARE(window->maximumSize(), size);
+    QVERIFY(newWindows(before).isEmpty());
+
+    // Openbox's own key for its window menu.
+    QTRY_VERIFY(window->isActiveWindow());
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    const QStringList opened = newWindows(before);
+    closeMenus(opened);
+    QEXPECT_FAIL("",
+                 "openbox opens its window menu on Alt+Space for every normal window and "
+                 "dialog, whatever it draws",
+                 Continue);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(u' ')));
+    QVERIFY(!isMaximised(id));
+    QCOMPARE(window->size(), size);
+}
+
 } // namespace
 
 class TestDecorations : public QObject
 {
     Q_OBJECT
+
+    // A main window whose folders are away from "/", though nothing here runs a sift.
+    static Sorter *newSorter(const QTemporaryDir &tmp)
+    {
+        auto *sorter = new Sorter;
+        sorter->findChild<FolderList *>(QStringLiteral("Dir1"))->setPath(tmp.path().toUtf8());
+        sorter->findChild<FolderList *>(QStringLiteral("Dir2"))->setPath(tmp.path().toUtf8());
+        return sorter;
+    }
+
 private slots:
     void init()
     {
@@ -130,81 +292,83 @@ private slots:
             QSKIP(qPrintable(g_skipReason));
     }
 
-    // A window that may be resized is maximised by a double click on its title, so the
-    // double clicks below reach the title bar.
-    void doubleClickMaximisesResizableWindow()
+    // What the checks below would see of a window openbox frames: a right click on its
+    // title opens a menu, a double click maximises it.
+    void aFramedWindowShowsWhatTheChecksLookFor()
     {
         QWidget window;
         window.setWindowTitle(QStringLiteral("Resizable"));
         window.resize(300, 200);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const Frame frame = frameOf(&window);
-        QVERIFY(frame.framed);
-        QCOMPARE(frame.extents.size(), 4);
-        QVERIFY(frame.maximised);
-        QVERIFY(frame.sizeAfter != frame.sizeBefore);
+        QVERIFY(framed(window.winId()));
+        const QStringList extents = listProperty(window.winId(), "_NET_FRAME_EXTENTS");
+        QCOMPARE(extents.size(), 4);
+        QVERIFY(extents[2].toInt() > 0);
+        const QPoint title =
+            window.mapToGlobal(QPoint(window.width() / 2, 0)) - QPoint(0, extents[2].toInt() / 2);
+        const QStringList before = mappedWindows();
+        click(title, 3);
+        const QStringList opened = newWindows(before);
+        closeMenus(opened);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(newWindows(before).isEmpty());
+        const QSize size = window.size();
+        click(title, 1, 2);
+        QTRY_VERIFY(isMaximised(window.winId()));
+        QTRY_VERIFY(window.size() != size);
     }
 
-    void titleAndBorderOnly_data()
+    void drawsItsOwnTitleBarOnly_data()
     {
         QTest::addColumn<bool>("messageBox");
         QTest::newRow("main window") << false;
         QTest::newRow("message box") << true;
     }
 
-    void titleAndBorderOnly()
+    void drawsItsOwnTitleBarOnly()
     {
         QFETCH(bool, messageBox);
         QTemporaryDir tmp;
-        Sorter sorter;
-        // Nothing here runs a sift; the folders are set away from "/" all the same.
-        sorter.findChild<FolderList *>(QStringLiteral("Dir1"))->setPath(tmp.path().toUtf8());
-        sorter.findChild<FolderList *>(QStringLiteral("Dir2"))->setPath(tmp.path().toUtf8());
-        sorter.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sorter));
-        QVERIFY(framed(sorter.winId()));
-
-        Frame frame;
+        std::unique_ptr<Sorter> sorter(newSorter(tmp));
+        sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sorter.get()));
+        QVERIFY(framed(sorter->winId()));
         if (!messageBox) {
-            frame = frameOf(&sorter);
-        } else {
-            bool shown = false;
-            QTimer::singleShot(0, this, [&] {
-                QMessageBox *box = shownMessageBox();
-                if (!box)
-                    return;
-                shown = true;
-                frame = frameOf(box);
+            verifyOwnTitleBarOnly(sorter.get(), false);
+            return;
+        }
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            QMessageBox *box = shownMessageBox();
+            if (!box)
+                return;
+            shown = true;
+            const auto answered = qScopeGuard([&] {
+                // Both windows, each with its own title bar, for a person to look at.
                 QGuiApplication::primaryScreen()->grabWindow(0).save(
                     QCoreApplication::applicationDirPath() + QStringLiteral("/decorations.png"));
                 box->accept();
             });
-            MessageBox::show(&sorter, QStringLiteral("A message"));
-            QVERIFY(shown);
-        }
-        QVERIFY(frame.framed);
+            verifyOwnTitleBarOnly(box, true);
+        });
+        MessageBox::show(sorter.get(), QStringLiteral("A message"));
+        QVERIFY(shown);
+    }
 
-        // Functions: move only. Decorations: border and title, no menu, no buttons.
-        QCOMPARE(frame.motifHints, QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0"));
-        // A title bar and a thin border.
-        QCOMPARE(frame.extents.size(), 4);
-        QVERIFY(frame.extents[2] > frame.extents[0]);
-        QVERIFY(frame.extents[0] <= 4);
-        QCOMPARE(frame.extents[1], frame.extents[0]);
-        QCOMPARE(frame.extents[3], frame.extents[0]);
-        // Moved, never resized nor maximised, by any means openbox offers.
-        QVERIFY(frame.actions.contains(QLatin1String("_NET_WM_ACTION_MOVE")));
-        QVERIFY(!frame.actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE")));
-        QVERIFY(!frame.actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ")));
-        QVERIFY(!frame.actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_VERT")));
-        QVERIFY(!frame.maximised);
-        QCOMPARE(frame.sizeAfter, frame.sizeBefore);
-        // Openbox keeps close on every window with a title bar; a close asked for during a
-        // run is refused by the window itself.
-        QVERIFY(frame.actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")));
-        QEXPECT_FAIL("", "openbox offers minimise to every normal window and dialog", Continue);
-        QVERIFY(!frame.actions.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE")));
+    // The window manager's close key still asks the window to close, which it does as
+    // Exit does.
+    void theCloseKeyClosesTheMainWindow()
+    {
+        QTemporaryDir tmp;
+        QPointer<Sorter> sorter = newSorter(tmp);
+        const auto gone = qScopeGuard([&] { delete sorter; });
+        sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sorter));
+        QVERIFY(framed(sorter->winId()));
+        QTRY_VERIFY(sorter->isActiveWindow());
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+        QTRY_VERIFY(sorter.isNull());
     }
 };
 
