@@ -335,6 +335,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(sorter.get()));
         QVERIFY(framed(sorter->winId()));
         if (!messageBox) {
+            // Centred whole, its own title bar included, and openbox adds nothing to it.
+            const QPoint offset = sorter->frameGeometry().center() -
+                                  QGuiApplication::primaryScreen()->geometry().center();
+            QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                     qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+            QCOMPARE(sorter->frameGeometry(), sorter->geometry());
             verifyOwnTitleBarOnly(sorter.get(), false);
             return;
         }
