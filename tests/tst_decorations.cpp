@@ -214,14 +214,23 @@ void verifyOwnTitleBarOnly(QWidget *window, bool dialog)
     const QImage body =
         onScreen(QRect(window->mapToGlobal(window->contentsRect().topLeft()), QSize(4, 4)));
     QVERIFY(body.pixel(1, 1) != shown.pixel(shown.width() - 2, shown.height() / 2));
-    // A thin border around the whole window.
+    // A thin border around the whole window, one pixel of the bar's border colour on each
+    // side, the window's own colours inside it.
     const QRect whole(window->mapToGlobal(QPoint(0, 0)), window->size());
     const QImage edges = onScreen(whole);
-    const QRgb border = edges.pixel(0, whole.height() / 2);
-    for (const QPoint &at :
-         {QPoint(whole.width() - 1, whole.height() / 2),
-          QPoint(whole.width() / 2, whole.height() - 1), QPoint(whole.width() / 2, 0)})
-        QCOMPARE(edges.pixel(at), border);
+    const QRgb border = bar->palette().color(QPalette::Dark).rgb();
+    const int w = whole.width();
+    const int h = whole.height();
+    const QList<std::pair<QPoint, QPoint>> edgeAndInside = {
+        {QPoint(0, h / 2), QPoint(1, h / 2)},
+        {QPoint(w - 1, h / 2), QPoint(w - 2, h / 2)},
+        {QPoint(w / 2, 0), QPoint(w / 2, 1)},
+        {QPoint(w / 2, h - 1), QPoint(w / 2, h - 2)},
+    };
+    for (const auto &[edge, inside] : edgeAndInside) {
+        QCOMPARE(edges.pixel(edge), border);
+        QVERIFY(edges.pixel(inside) != border);
+    }
 
     // A right, a middle and a double click on the bar open no menu and change nothing.
     const QPoint onBar = window->mapToGlobal(bar->barRect().center());
