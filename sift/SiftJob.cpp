@@ -23,7 +23,7 @@ SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &reques
 {
 }
 
-void SiftJob::siftFile(const QByteArray &name)
+void SiftJob::siftFile(const QByteArray &name, ListedKind)
 {
     try {
         siftOne(name, true);
