@@ -76,4 +76,6 @@ private:
     // with the folder looked for.
     QSet<QByteArray> m_knownFolders;
     bool m_trustedKnownFolder = false;
+    // What the listing said the file being sifted is.
+    ListedKind m_listedKind = ListedKind::Unknown;
 };

@@ -162,11 +162,11 @@ public:
         intrude(source, folder);
         return PosixFileSystem::moveFile(source, folder, replace);
     }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
-                                           const QByteArray &folder) override
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
+                                           ListedKind listed) override
     {
         intrude(source, folder);
-        return PosixFileSystem::moveFileIfAbsent(source, folder);
+        return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
     }
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
     {
