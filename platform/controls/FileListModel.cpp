@@ -26,6 +26,9 @@ QByteArray FileListModel::name(qsizetype row) const
 
 NameList FileListModel::names() const
 {
+    // Rows are ascending indexes, each once: all of them are the names as they stand.
+    if (count() == m_names.size())
+        return m_names;
     qsizetype bytes = 0;
     for (quint32 index : m_rows)
         bytes += m_names.view(index).size();
