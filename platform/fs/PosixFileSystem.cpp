@@ -698,10 +698,10 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
     // appearing in between could outrun.
     const QByteArray target = targetPath(source, folder);
     const SourceName from = sourceName(source, memory);
-    // A file the listing saw as regular is moved without a look of its own, where the
-    // rename is known to stay on its device (a regular file lies on its folder's). Any
-    // answer but done or a file standing there is asked again the long way, so that
-    // each failure reads as it always has.
+    // A file the listing saw as regular is moved without a look of its own, unless a
+    // rename from its folder's device (a regular file lies on its folder's) into this
+    // letter folder has crossed devices. Any answer but done or a file standing there is
+    // asked again the long way, so that each failure reads as it always has.
     const dev_t device = memory.sourceDevice();
     if (listed == ListedKind::Regular && from.folder != AT_FDCWD && device != 0 &&
         !memory.renameCrosses(device, key)) {
