@@ -23,8 +23,9 @@ SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &reques
 {
 }
 
-void SiftJob::siftFile(const QByteArray &name)
+void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
 {
+    m_listedKind = kind;
     try {
         siftOne(name, true);
     } catch (const FsError &error) {
@@ -74,9 +75,11 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
         // once; the move that would only say the name is taken is spared.
         settleClash(source, paths, name, standing);
     } else if (m_request.move) {
-        // The move itself says whether the name is taken: one call fewer per file.
+        // The move itself says whether the name is taken: one call fewer per file. Only
+        // an overwrite needs the id of what it placed, and so a look at the source.
+        const ListedKind listed = m_request.overwrite ? ListedKind::Unknown : m_listedKind;
         if (const std::optional<FileId> id =
-                m_fileSystem.moveFileIfAbsent(source, paths.letterFolder)) {
+                m_fileSystem.moveFileIfAbsent(source, paths.letterFolder, listed)) {
             remember(*id, paths, name);
             ++m_tally.moved;
             m_log.logPlaced(visibleName(source), visibleName(paths.letterFolder));

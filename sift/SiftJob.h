@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/FileId.h"
+#include "platform/fs/NameList.h"
 #include "sift/SiftPaths.h"
 
 #include <QByteArray>
@@ -26,7 +27,8 @@ public:
 
     // Sifts the file of that name, once more with its letter folder looked for should a
     // folder this run has seen have vanished meanwhile.
-    void siftFile(const QByteArray &name);
+    // kind: what the folder's listing said the file is.
+    void siftFile(const QByteArray &name, ListedKind kind = ListedKind::Unknown);
 
 private:
     // The one file, trusting the letter folders this run has seen standing or not.
@@ -74,4 +76,6 @@ private:
     // with the folder looked for.
     QSet<QByteArray> m_knownFolders;
     bool m_trustedKnownFolder = false;
+    // What the listing said the file being sifted is.
+    ListedKind m_listedKind = ListedKind::Unknown;
 };

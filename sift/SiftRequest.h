@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/fs/NameList.h"
+
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 // What a run works on, read from the window (or the driver's arguments).
 struct SiftRequest
 {
-    QList<QByteArray> names;      // bare file names, in list order
+    NameList names;               // bare file names, in list order
     QByteArray sourceFolder;      // the folder those names were listed from
     QByteArray destinationFolder; // receives the letter folders
     bool overwrite = false;

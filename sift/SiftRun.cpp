@@ -54,7 +54,7 @@ SiftResult SiftRun::run(const SiftRequest &request)
         log.logRunStart();
         for (qsizetype i = 0; i < fileCount; ++i) {
             m_observer.fileStarting(i);
-            job.siftFile(request.names[i]);
+            job.siftFile(request.names[i], request.names.kind(i));
             log.logCaretToEnd();
         }
     } catch (const FsError &error) {

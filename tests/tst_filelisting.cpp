@@ -100,6 +100,89 @@ private slots:
         QCOMPARE(listFolderFiles(dir.path(), FilePattern()), expected);
     }
 
+    // The list keeps the names in one block: each must come back byte for byte, in
+    // order, however long or odd it is, with the kind the folder's listing gave it.
+    void keepsEveryNameInOneBlock_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("created");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        QTest::newRow("empty folder") << QList<QByteArray>{} << QList<QByteArray>{};
+        QTest::newRow("multibyte UTF-8")
+            << QList<QByteArray>{"\xe6\x97\xa5\xe6\x9c\xac.txt", "\xc3\x9f", "\xf0\x9f\x8d\x8e.jpg",
+                                 "\xd0\x96"}
+            << QList<QByteArray>{"\xc3\x9f", "\xd0\x96", "\xe6\x97\xa5\xe6\x9c\xac.txt",
+                                 "\xf0\x9f\x8d\x8e.jpg"};
+        QTest::newRow("bytes that are not UTF-8")
+            << QList<QByteArray>{"\xff", "a\xc0\xaf", "\xed\xa0\x80", "b\xe2\x82", "\x80"}
+            << QList<QByteArray>{"a\xc0\xaf", "b\xe2\x82", "\x80", "\xff", "\xed\xa0\x80"};
+        QTest::newRow("control characters")
+            << QList<QByteArray>{"tab\there", "line\nbreak", "\x1b[31m", "del\x7f", "\r"}
+            << QList<QByteArray>{"\r", "\x1b[31m", "del\x7f", "line\nbreak", "tab\there"};
+        // Equal in their first twelve folded bytes: the rest decides, then the bytes.
+        QTest::newRow("order past the first twelve bytes")
+            << QList<QByteArray>{"IMG_20231201_b.jpg",
+                                 "img_20231201_A.jpg",
+                                 "IMG_20231201_a.jpg",
+                                 "abcdefghijklm\xc3\xa4",
+                                 "ABCDEFGHIJKLM\xc3\x84",
+                                 "abcdefghijklm\xc3\x84",
+                                 "xxxxxxxxxxxxxk1",
+                                 "xxxxxxxxxxxxx\xe2\x84\xaa"
+                                 "0",
+                                 "xxxxxxxxxxxx",
+                                 "XXXXXXXXXXXXX"}
+            << QList<QByteArray>{"ABCDEFGHIJKLM\xc3\x84",
+                                 "abcdefghijklm\xc3\x84",
+                                 "abcdefghijklm\xc3\xa4",
+                                 "IMG_20231201_a.jpg",
+                                 "img_20231201_A.jpg",
+                                 "IMG_20231201_b.jpg",
+                                 "xxxxxxxxxxxx",
+                                 "XXXXXXXXXXXXX",
+                                 "xxxxxxxxxxxxx\xe2\x84\xaa"
+                                 "0",
+                                 "xxxxxxxxxxxxxk1"};
+        const QByteArray longest = QByteArray(254, 'z') + 'Z';
+        const QByteArray cut = QByteArray(253, 'y') + "\xc3";
+        QTest::newRow("very long names")
+            << QList<QByteArray>{longest, cut, QByteArray(255, 'a'), "short"}
+            << QList<QByteArray>{QByteArray(255, 'a'), "short", cut, longest};
+    }
+    void keepsEveryNameInOneBlock()
+    {
+        QFETCH(QList<QByteArray>, created);
+        QFETCH(QList<QByteArray>, expected);
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        for (const QByteArray &name : created)
+            makeFile(pathIn(dir, name));
+        // A link to a file comes first of all ("\x01" folds to itself).
+        const QByteArray link("\x01link");
+        if (!created.isEmpty()) {
+            makeLink(created.first(), pathIn(dir, link));
+            expected.prepend(link);
+        }
+
+        const NameList names = listFolderFiles(dir.path(), FilePattern());
+        QCOMPARE(names.toList(), expected);
+        QCOMPARE(names.size(), expected.size());
+        QCOMPARE(names.isEmpty(), expected.isEmpty());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QCOMPARE(names.view(i), QByteArrayView(expected[i]));
+            QCOMPARE(names.kind(i), expected[i] == link ? ListedKind::Link : ListedKind::Regular);
+        }
+        // Built from a list, the same names read the same, and equal the listing.
+        const NameList copied(expected);
+        QVERIFY(copied == names);
+        QVERIFY(copied == expected);
+        QList<QByteArray> iterated;
+        for (const QByteArray &name : copied)
+            iterated.append(name);
+        QCOMPARE(iterated, expected);
+        for (qsizetype i = 0; i < copied.size(); ++i)
+            QCOMPARE(copied.kind(i), ListedKind::Unknown);
+    }
+
     void filtersThroughThePattern()
     {
         ByteNamedTempDir dir;

@@ -194,18 +194,38 @@ private slots:
         QTest::addColumn<QByteArray>("standing"); // what stands at the target
         QTest::addColumn<bool>("acrossDevices");
         QTest::addColumn<int>("number"); // the failure, 0 for none
-        QTest::newRow("free name") << QByteArray() << false << 0;
-        QTest::newRow("a file there") << QByteArray("file") << false << 0;
-        QTest::newRow("a dangling link there") << QByteArray("link") << false << 0;
-        QTest::newRow("a folder there") << QByteArray("folder") << false << 58;
-        QTest::newRow("free name, other device") << QByteArray() << true << 0;
-        QTest::newRow("a file there, other device") << QByteArray("file") << true << 0;
+        // Listed as a regular file, the source is moved without a look first: every
+        // answer must be the same, the id aside.
+        QTest::addColumn<bool>("listedRegular");
+        const struct
+        {
+            const char *name;
+            const char *standing;
+            bool acrossDevices;
+            int number;
+        } rows[] = {
+            {"free name", "", false, 0},
+            {"a file there", "file", false, 0},
+            {"a dangling link there", "link", false, 0},
+            {"a folder there", "folder", false, 58},
+            {"the source gone", "no source", false, 53},
+            {"free name, other device", "", true, 0},
+            {"a file there, other device", "file", true, 0},
+            {"the source gone, other device", "no source", true, 53},
+        };
+        for (bool listedRegular : {false, true}) {
+            for (const auto &row : rows) {
+                QTest::addRow("%s%s", row.name, listedRegular ? ", listed as a regular file" : "")
+                    << QByteArray(row.standing) << row.acrossDevices << row.number << listedRegular;
+            }
+        }
     }
     void movesOnlyIntoAFreeName()
     {
         QFETCH(QByteArray, standing);
         QFETCH(bool, acrossDevices);
         QFETCH(int, number);
+        QFETCH(bool, listedRegular);
         QTemporaryDir dir;
         std::optional<TmpfsMount> mount;
         if (acrossDevices) {
@@ -216,7 +236,8 @@ private slots:
         const QByteArray folder = pathIn(dir, acrossDevices ? "other/A/" : "A/");
         const QByteArray target = folder + "apple.jpg";
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
-        writeFile(source, "new bytes", 0640, kModified);
+        if (standing != "no source")
+            writeFile(source, "new bytes", 0640, kModified);
         if (standing == "file")
             writeFile(target, "old bytes");
         else if (standing == "link")
@@ -227,12 +248,25 @@ private slots:
 
         PosixFileSystem fs;
         std::optional<FileId> id;
-        QCOMPARE(failureNumber([&] { id = fs.moveFileIfAbsent(source, folder); }), number);
+        const ListedKind listed = listedRegular ? ListedKind::Regular : ListedKind::Unknown;
+        try {
+            id = fs.moveFileIfAbsent(source, folder, listed);
+            QCOMPARE(0, number);
+        } catch (const FsError &error) {
+            QCOMPARE(error.number(), number);
+            // Named as the look would name it: the source that is gone, the target taken.
+            QCOMPARE(error.path(), number == 53 ? source : target);
+        }
+        if (standing == "no source") {
+            QCOMPARE(entries(folder), QList<QByteArray>{});
+            return;
+        }
         QCOMPARE(entries(folder), QList<QByteArray>{"apple.jpg"});
         if (standing.isEmpty()) {
             QVERIFY(id.has_value());
             const struct stat placed = lstatOf(target);
-            QCOMPARE(*id, (FileId{placed.st_dev, placed.st_ino}));
+            if (!listedRegular || acrossDevices)
+                QCOMPARE(*id, (FileId{placed.st_dev, placed.st_ino}));
             QCOMPARE(readFile(target), QByteArray("new bytes"));
             QCOMPARE(placed.st_mode & 07777, mode_t(0640));
             QCOMPARE(placed.st_mtim.tv_sec, kMtime);

@@ -260,10 +260,10 @@ public:
     {
         return takeAway(folder, PosixFileSystem::moveFile(source, folder, replace));
     }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
-                                           const QByteArray &folder) override
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
+                                           ListedKind listed) override
     {
-        const std::optional<FileId> id = PosixFileSystem::moveFileIfAbsent(source, folder);
+        const std::optional<FileId> id = PosixFileSystem::moveFileIfAbsent(source, folder, listed);
         return id ? takeAway(folder, *id) : id;
     }
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override

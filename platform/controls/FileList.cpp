@@ -78,7 +78,7 @@ QByteArray FileList::list(qsizetype index) const
     return m_model->name(index);
 }
 
-QList<QByteArray> FileList::names() const
+NameList FileList::names() const
 {
     return m_model->names();
 }
@@ -104,7 +104,8 @@ void FileList::show(const QByteArray &folder, const FilePattern &pattern, const 
     std::vector<quint32> rows;
     rows.reserve(size_t(files.names.size()));
     for (qsizetype i = 0; i < files.names.size(); ++i) {
-        if (pattern.matches(files.names[i]))
+        const QByteArrayView name = files.names.view(i);
+        if (pattern.matches(QByteArray::fromRawData(name.data(), name.size())))
             rows.push_back(quint32(i));
     }
     m_folder = folder;

@@ -35,7 +35,7 @@ public:
 
     qsizetype listCount() const;
     QByteArray list(qsizetype index) const;
-    QList<QByteArray> names() const;
+    NameList names() const;
     // Reads the folder again, changed or not.
     void refresh();
 

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-void FileListModel::show(const QList<QByteArray> &names, std::vector<quint32> rows)
+void FileListModel::show(const NameList &names, std::vector<quint32> rows)
 {
     beginResetModel();
     m_names = names;
@@ -24,12 +24,18 @@ QByteArray FileListModel::name(qsizetype row) const
     return m_names[m_rows[size_t(row)]];
 }
 
-QList<QByteArray> FileListModel::names() const
+NameList FileListModel::names() const
 {
-    QList<QByteArray> shown;
-    shown.reserve(count());
+    // Rows are ascending indexes, each once: all of them are the names as they stand.
+    if (count() == m_names.size())
+        return m_names;
+    qsizetype bytes = 0;
     for (quint32 index : m_rows)
-        shown.append(m_names[index]);
+        bytes += m_names.view(index).size();
+    NameList shown;
+    shown.reserve(count(), bytes);
+    for (quint32 index : m_rows)
+        shown.append(m_names.view(index), m_names.kind(index));
     return shown;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/fs/NameList.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
-#include <QList>
 
 #include <vector>
 
@@ -16,12 +17,13 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // Shows the entries of names at rows, indexes into names in ascending order.
-    void show(const QList<QByteArray> &names, std::vector<quint32> rows);
+    void show(const NameList &names, std::vector<quint32> rows);
     void clear();
 
     qsizetype count() const { return qsizetype(m_rows.size()); }
     QByteArray name(qsizetype row) const;
-    QList<QByteArray> names() const;
+    // The names shown, in their order, with the kinds they were listed as.
+    NameList names() const;
 
     // The view asks for every row's index as it lays out a million rows: answered
     // without the general checks' virtual calls.
@@ -31,6 +33,6 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<QByteArray> m_names;
+    NameList m_names;
     std::vector<quint32> m_rows;
 };

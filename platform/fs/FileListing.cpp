@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -17,103 +18,110 @@
 
 namespace {
 
-// Names and their sort keys live in two flat buffers, so that a folder of
-// 100,000 entries costs a handful of allocations until the result is built.
-// A key is the case-folded name in UTF-8, whose byte order is code point order;
-// its first sixteen bytes, packed into two integers, settle most comparisons.
-class NameCollector
+// The listed names are sorted by index: each entry holds the first twelve bytes of
+// the name's sort key and the name's place in the list, sixteen bytes in all, which
+// settle most comparisons. A key is the case-folded name in UTF-8, whose byte order is
+// code point order; where two heads are equal the keys are compared on from the
+// names themselves.
+class NameSorter
 {
 public:
-    void add(const char *name, size_t length)
-    {
-        Entry entry;
-        entry.nameOffset = m_names.size();
-        entry.nameLength = length;
-        entry.keyOffset = m_keys.size();
-        m_names.append(name, length);
-        appendKey(name, length);
-        entry.keyLength = m_keys.size() - entry.keyOffset;
-        unsigned char head[PrefixBytes] = {};
-        std::memcpy(head, m_keys.data() + entry.keyOffset,
-                    std::min(entry.keyLength, size_t(PrefixBytes)));
-        entry.high = bigEndianWord(head);
-        entry.low = bigEndianWord(head + 8);
-        m_entries.push_back(entry);
-    }
+    explicit NameSorter(NameList &names) : m_names(names) {}
 
-    QList<QByteArray> sorted()
+    void sort()
     {
-        std::sort(m_entries.begin(), m_entries.end(), [this](const Entry &a, const Entry &b) {
+        std::vector<Entry> entries(size_t(m_names.size()));
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            entries[size_t(i)] = entryFor(quint32(i));
+        std::sort(entries.begin(), entries.end(), [this](const Entry &a, const Entry &b) {
             if (a.high != b.high)
                 return a.high < b.high;
             if (a.low != b.low)
                 return a.low < b.low;
-            // Equal heads: names hold no NUL, so both keys are at least that long.
-            if (a.keyLength > PrefixBytes || b.keyLength > PrefixBytes) {
-                const int byKey = tail(a).compare(tail(b));
-                if (byKey != 0)
-                    return byKey < 0;
-            }
-            return name(a) < name(b);
+            return less(m_names.stored(a.index), m_names.stored(b.index));
         });
-        QList<QByteArray> result;
-        result.reserve(qsizetype(m_entries.size()));
-        for (const Entry &entry : m_entries)
-            result.append(
-                QByteArray(m_names.data() + entry.nameOffset, qsizetype(entry.nameLength)));
-        return result;
+        QList<quint32> order;
+        order.reserve(m_names.size());
+        for (const Entry &entry : entries)
+            order.append(entry.index);
+        m_names.arrange(std::move(order));
     }
 
 private:
-    static constexpr size_t PrefixBytes = 16;
+    static constexpr size_t HeadBytes = 12;
 
     struct Entry
     {
-        quint64 high;
-        quint64 low;
-        size_t nameOffset;
-        size_t keyOffset;
-        size_t nameLength;
-        size_t keyLength;
+        quint64 high = 0;
+        quint32 low = 0;
+        quint32 index = 0;
     };
 
-    static quint64 bigEndianWord(const unsigned char *bytes)
-    {
-        quint64 word = 0;
-        for (int i = 0; i < 8; ++i)
-            word = (word << 8) | bytes[i];
-        return word;
-    }
+    static char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-    void appendKey(const char *name, size_t length)
+    static void appendKey(std::string &key, const char *p, const char *end, size_t enough)
     {
-        const char *p = name;
-        const char *end = name + length;
-        while (p < end) {
+        while (p < end && key.size() < enough) {
             const char c = *p;
             if (static_cast<unsigned char>(c) < 0x80) {
-                m_keys.push_back((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c);
+                key.push_back(lowerAscii(c));
                 ++p;
             } else {
-                appendUtf8(m_keys, foldCase(decodeUtf8(p, end)));
+                appendUtf8(key, foldCase(decodeUtf8(p, end)));
             }
         }
     }
 
-    std::string_view tail(const Entry &entry) const
+    Entry entryFor(quint32 index)
     {
-        return std::string_view(m_keys)
-            .substr(entry.keyOffset, entry.keyLength)
-            .substr(std::min(entry.keyLength, size_t(PrefixBytes)));
-    }
-    std::string_view name(const Entry &entry) const
-    {
-        return std::string_view(m_names).substr(entry.nameOffset, entry.nameLength);
+        const QByteArrayView name = m_names.stored(index);
+        m_key.clear();
+        appendKey(m_key, name.data(), name.data() + name.size(), HeadBytes);
+        unsigned char head[HeadBytes] = {};
+        std::memcpy(head, m_key.data(), std::min(m_key.size(), HeadBytes));
+        Entry entry;
+        for (size_t i = 0; i < 8; ++i)
+            entry.high = (entry.high << 8) | head[i];
+        for (size_t i = 8; i < HeadBytes; ++i)
+            entry.low = (entry.low << 8) | head[i];
+        entry.index = index;
+        return entry;
     }
 
-    std::string m_names;
-    std::string m_keys;
-    std::vector<Entry> m_entries;
+    // Key order, ties broken by bytes. ASCII folds on its own; from the first byte
+    // that is not, both rests are folded whole (a fold may give ASCII, as the Kelvin
+    // sign gives 'k').
+    bool less(QByteArrayView a, QByteArrayView b)
+    {
+        const qsizetype common = std::min(a.size(), b.size());
+        qsizetype p = 0;
+        for (; p < common; ++p) {
+            const char ca = a[p];
+            const char cb = b[p];
+            if (static_cast<unsigned char>(ca) >= 0x80 || static_cast<unsigned char>(cb) >= 0x80)
+                break;
+            if (lowerAscii(ca) != lowerAscii(cb))
+                return static_cast<unsigned char>(lowerAscii(ca)) <
+                       static_cast<unsigned char>(lowerAscii(cb));
+        }
+        if (p < common) {
+            m_key.clear();
+            m_otherKey.clear();
+            appendKey(m_key, a.data() + p, a.data() + a.size(), SIZE_MAX);
+            appendKey(m_otherKey, b.data() + p, b.data() + b.size(), SIZE_MAX);
+            if (const int byKey = m_key.compare(m_otherKey); byKey != 0)
+                return byKey < 0;
+        } else if (a.size() != b.size()) {
+            // One is the other with more after it, and every code point folds to something.
+            return a.size() < b.size();
+        }
+        return std::string_view(a.data(), size_t(a.size())) <
+               std::string_view(b.data(), size_t(b.size()));
+    }
+
+    NameList &m_names;
+    std::string m_key;
+    std::string m_otherKey;
 };
 
 bool isOfType(DIR *dir, const dirent *entry, mode_t wanted)
@@ -126,6 +134,15 @@ bool isOfType(DIR *dir, const dirent *entry, mode_t wanted)
     if (fstatat(dirfd(dir), entry->d_name, &status, 0) != 0)
         return false;
     return (status.st_mode & S_IFMT) == wanted;
+}
+
+ListedKind listedKind(unsigned char type)
+{
+    if (type == DT_REG)
+        return ListedKind::Regular;
+    if (type == DT_LNK)
+        return ListedKind::Link;
+    return ListedKind::Unknown;
 }
 
 qint64 nanoseconds(const timespec &time)
@@ -154,8 +171,8 @@ void requireFileName(const QByteArray &folder)
 }
 
 template <typename Accept>
-QList<QByteArray> readFolder(const QByteArray &folder, Heartbeat *heartbeat, Accept accept,
-                             FolderStamp *stamp = nullptr)
+NameList readFolder(const QByteArray &folder, Heartbeat *heartbeat, Accept accept,
+                    FolderStamp *stamp = nullptr)
 {
     requireFileName(folder);
     DIR *dir = opendir(folder.constData());
@@ -171,7 +188,7 @@ QList<QByteArray> readFolder(const QByteArray &folder, Heartbeat *heartbeat, Acc
         *stamp = stampOf(status);
     }
 
-    NameCollector names;
+    NameList names;
     for (;;) {
         errno = 0;
         const dirent *entry = readdir(dir);
@@ -183,19 +200,26 @@ QList<QByteArray> readFolder(const QByteArray &folder, Heartbeat *heartbeat, Acc
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
         const size_t length = std::strlen(name);
-        if (accept(dir, entry, length))
-            names.add(name, length);
+        if (!accept(dir, entry, length))
+            continue;
+        // The list counts its bytes in 32 bits: over 16 million names of 255 bytes.
+        if (names.byteCount() + qsizetype(length) > qsizetype(UINT32_MAX)) {
+            closedir(dir);
+            throw errnoError(ENOMEM, folder, PathKind::Folder);
+        }
+        names.append(QByteArrayView(name, qsizetype(length)), listedKind(entry->d_type));
     }
     const int readError = errno;
     closedir(dir);
     if (readError != 0)
         throw errnoError(readError, folder, PathKind::Folder);
-    return names.sorted();
+    NameSorter(names).sort();
+    return names;
 }
 
 } // namespace
 
-QList<QByteArray> listFolderFiles(const QByteArray &folder, const FilePattern &pattern)
+NameList listFolderFiles(const QByteArray &folder, const FilePattern &pattern)
 {
     return readFolder(folder, nullptr, [&pattern](DIR *dir, const dirent *entry, size_t length) {
         return pattern.matches(QByteArray::fromRawData(entry->d_name, qsizetype(length))) &&
@@ -226,7 +250,9 @@ FolderStamp folderStamp(const QByteArray &folder)
 
 QList<QByteArray> listSubfolders(const QByteArray &folder, Heartbeat *heartbeat)
 {
-    return readFolder(folder, heartbeat, [](DIR *dir, const dirent *entry, size_t) {
-        return entry->d_name[0] != '.' && isOfType(dir, entry, S_IFDIR);
-    });
+    return readFolder(folder, heartbeat,
+                      [](DIR *dir, const dirent *entry, size_t) {
+                          return entry->d_name[0] != '.' && isOfType(dir, entry, S_IFDIR);
+                      })
+        .toList();
 }

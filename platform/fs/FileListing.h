@@ -2,6 +2,7 @@
 
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/Heartbeat.h"
+#include "platform/fs/NameList.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,14 +30,14 @@ struct FolderStamp
 // stamp taken before it was read.
 struct FolderFiles
 {
-    QList<QByteArray> names;
+    NameList names;
     FolderStamp stamp;
 };
 
 // The regular files of folder (and links to regular files), hidden ones included,
-// whose names match pattern, sorted ignoring case with ties broken by bytes.
-// Throws FsError when the folder cannot be read.
-QList<QByteArray> listFolderFiles(const QByteArray &folder, const FilePattern &pattern);
+// whose names match pattern, sorted ignoring case with ties broken by bytes, each with
+// the kind the folder's listing gave it. Throws FsError when the folder cannot be read.
+NameList listFolderFiles(const QByteArray &folder, const FilePattern &pattern);
 // Every file of folder, beating heartbeat as it reads, when given.
 FolderFiles readFolderFiles(const QByteArray &folder, Heartbeat *heartbeat = nullptr);
 // The stamp folder has now. Throws FsError when it cannot be read.

@@ -3,7 +3,7 @@
 #include "platform/fs/FsError.h"
 
 std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
-                                                   const QByteArray &folder)
+                                                   const QByteArray &folder, ListedKind)
 {
     const QByteArray target = folder + source.mid(source.lastIndexOf('/') + 1);
     if (fileExists(target))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/FileId.h"
+#include "platform/fs/NameList.h"
 
 #include <QByteArray>
 
@@ -28,9 +29,11 @@ public:
     virtual FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
     // Moves as moveFile without replace, except that a file standing at the target is no
     // failure: then nothing is touched and the result is empty. A folder standing there
-    // still fails.
+    // still fails. Given that the source was listed as a regular file, a service may move
+    // it without looking at it first; the id it returns may then be empty.
     virtual std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
-                                                   const QByteArray &folder);
+                                                   const QByteArray &folder,
+                                                   ListedKind listed = ListedKind::Unknown);
     // As moveFile, but the source stays; a link's target content is copied.
     virtual FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
     virtual void deleteFile(const QByteArray &path) = 0;

@@ -3,6 +3,7 @@
 #include "platform/fs/RetryOnInterrupt.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 PlacementFolder *PlacementMemory::plainFolder(const QByteArray &folder) const
 {
@@ -24,6 +25,9 @@ int PlacementMemory::sourceFolder(QByteArrayView folder)
         m_sourcePath = folder.toByteArray();
         m_source.reset(retryOnInterrupt(
             [&] { return ::open(m_sourcePath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+        struct stat status;
+        m_sourceDevice =
+            m_source.isOpen() && ::fstat(m_source.get(), &status) == 0 ? status.st_dev : 0;
     }
     return m_source.get();
 }
@@ -54,4 +58,5 @@ void PlacementMemory::clear()
     m_crossings.clear();
     m_source.reset();
     m_sourcePath.clear();
+    m_sourceDevice = 0;
 }

@@ -29,6 +29,8 @@ public:
     // The folder the run's sources are in, held open (O_PATH) once asked for; -1 where it
     // cannot be opened.
     int sourceFolder(QByteArrayView folder);
+    // The device of the folder sourceFolder last opened; 0 where it could not be opened.
+    dev_t sourceDevice() const { return m_sourceDevice; }
 
     bool renameCrosses(dev_t device, const QByteArray &folder) const;
     void rememberRenameCrosses(dev_t device, const QByteArray &folder);
@@ -51,4 +53,5 @@ private:
     QHash<Key, Crossing> m_crossings;
     QByteArray m_sourcePath;
     UniqueFd m_source;
+    dev_t m_sourceDevice = 0;
 };

@@ -689,7 +689,8 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
 }
 
 std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteArray &source,
-                                       PlacementFolder &placement, PlacementMemory &memory)
+                                       PlacementFolder &placement, PlacementMemory &memory,
+                                       ListedKind listed)
 {
     const QByteArray &folder = placement.path();
     const QByteArray &key = placement.folder();
@@ -697,6 +698,22 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
     // appearing in between could outrun.
     const QByteArray target = targetPath(source, folder);
     const SourceName from = sourceName(source, memory);
+    // A file the listing saw as regular is moved without a look of its own, unless a
+    // rename from its folder's device (a regular file lies on its folder's) into this
+    // letter folder has crossed devices. Any answer but done or a file standing there is
+    // asked again the long way, so that each failure reads as it always has.
+    const dev_t device = memory.sourceDevice();
+    if (listed == ListedKind::Regular && from.folder != AT_FDCWD && device != 0 &&
+        !memory.renameCrosses(device, key)) {
+        const int error =
+            renameNoReplaceAt(from.folder, from.name.constData(), AT_FDCWD, target.constData());
+        if (error == 0)
+            return FileId{};
+        if (error == EEXIST && fileSystem.fileExists(target))
+            return std::nullopt;
+        if (error == EXDEV)
+            memory.rememberRenameCrosses(device, key);
+    }
     const struct stat status = movableStatus(from, source, folder);
     const int error = renameInto(from, status, target, false, memory, key);
     if (error == EEXIST && fileSystem.fileExists(target))
@@ -783,12 +800,12 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
 }
 
 std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
-                                                        const QByteArray &folder)
+                                                        const QByteArray &folder, ListedKind listed)
 {
     return inFolder(
         folder, [&] { return movingTo(folder); },
         [&](PlacementFolder &placement) {
-            return moveIntoIfAbsent(*this, source, placement, m_memory);
+            return moveIntoIfAbsent(*this, source, placement, m_memory, listed);
         });
 }
 

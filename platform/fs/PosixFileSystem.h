@@ -14,8 +14,8 @@ public:
     bool fileExists(const QByteArray &path) override;
     void createFolder(const QByteArray &path) override;
     FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override;
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
-                                           const QByteArray &folder) override;
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
+                                           ListedKind listed = ListedKind::Unknown) override;
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override;
     void deleteFile(const QByteArray &path) override;
     std::optional<FileId> fileId(const QByteArray &path) override;

@@ -65,6 +65,16 @@ bool carries(const TreeEntry &placed, const TreeEntry &source, bool move)
                                                placed.attributes == source.attributes);
 }
 
+// The entries under folder from, now under folder to.
+void moveSubtree(FileTree &tree, const QByteArray &from, const QByteArray &to)
+{
+    const QByteArray prefix = from + '/';
+    for (auto it = tree.lower_bound(prefix); it != tree.end() && it->first.startsWith(prefix);) {
+        tree[to + it->first.mid(from.size())] = it->second;
+        it = tree.erase(it);
+    }
+}
+
 bool isFolderLike(const TreeEntry *entry)
 {
     return entry && (entry->kind == TreeEntry::Kind::Folder ||
@@ -292,6 +302,9 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
 
         if (request.move) {
             expected.erase(placement.source);
+            // A folder that took a listed file's name, moved whole, takes what is in it along.
+            if (sourceBefore->kind == TreeEntry::Kind::Folder)
+                moveSubtree(expected, placement.source, placement.target);
             ++tally.moved;
         } else {
             ++tally.copied;

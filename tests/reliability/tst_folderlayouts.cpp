@@ -47,11 +47,11 @@ public:
         swap();
         return PosixFileSystem::moveFile(source, folder, replace);
     }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
-                                           const QByteArray &folder) override
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
+                                           ListedKind listed) override
     {
         swap();
-        return PosixFileSystem::moveFileIfAbsent(source, folder);
+        return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
     }
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
     {

@@ -34,6 +34,8 @@ private slots:
     void refusalsTakeEffect();
     void neverClobbers_data();
     void neverClobbers();
+    void listedFileReplaced_data();
+    void listedFileReplaced();
 };
 
 namespace {
@@ -162,11 +164,11 @@ public:
         intrude(source, folder);
         return PosixFileSystem::moveFile(source, folder, replace);
     }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
-                                           const QByteArray &folder) override
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
+                                           ListedKind listed) override
     {
         intrude(source, folder);
-        return PosixFileSystem::moveFileIfAbsent(source, folder);
+        return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
     }
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
     {
@@ -207,6 +209,64 @@ private:
     QByteArray m_name;
     QByteArray m_kind;
     QByteArray m_victim;
+    bool m_done = false;
+};
+
+// The real service, but just before the listed file of that name is placed, another
+// program puts something else under its name: the list still says it is a regular
+// file, as a list read a while ago does.
+class ReplacingFileSystem : public PosixFileSystem
+{
+public:
+    ReplacingFileSystem(SiftInvariant &invariant, const QByteArray &name, const QByteArray &kind,
+                        const QByteArray &elsewhere)
+        : m_invariant(invariant), m_name(name), m_kind(kind), m_elsewhere(elsewhere)
+    {
+    }
+    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        take(source);
+        return PosixFileSystem::moveFile(source, folder, replace);
+    }
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
+                                           ListedKind listed) override
+    {
+        take(source);
+        return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
+    }
+    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        take(source);
+        return PosixFileSystem::copyFile(source, folder, replace);
+    }
+
+    bool replaced() const { return m_done; }
+
+private:
+    void take(const QByteArray &source)
+    {
+        if (m_done || !source.endsWith('/' + m_name))
+            return;
+        m_done = true;
+        if (m_kind == "empty folder") {
+            ::mkdir(source.constData(), 0755);
+        } else if (m_kind == "folder with a file") {
+            ::mkdir(source.constData(), 0755);
+            writeFile(source + "/inside.txt", "a file inside the folder");
+        } else if (m_kind == "FIFO") {
+            ::mkfifo(source.constData(), 0644);
+        } else if (m_kind == "link to a file elsewhere") {
+            ::symlink((m_elsewhere + "/victim").constData(), source.constData());
+        } else if (m_kind == "link to a folder") {
+            ::symlink(m_elsewhere.constData(), source.constData());
+        }
+        m_invariant.appeared(source);
+    }
+
+    SiftInvariant &m_invariant;
+    QByteArray m_name;
+    QByteArray m_kind;
+    QByteArray m_elsewhere;
     bool m_done = false;
 };
 
@@ -348,6 +408,78 @@ void TestRaceFaults::neverClobbers()
         QByteArray problems = invariant.afterRun(record).toUtf8();
         if (intruder != "nothing" && !fileSystem.intruded())
             problems += "\nthe intruder never came";
+        return problems;
+    });
+    QVERIFY2(said.isEmpty(), said.constData());
+}
+
+void TestRaceFaults::listedFileReplaced_data()
+{
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<bool>("otherDevice");
+    QTest::addColumn<QByteArray>("replacement");
+    addSiftModeColumns(false);
+    const struct
+    {
+        const char *name;
+        int refusals;
+    } fileSystems[] = {
+        {"every call", 0},
+        {"no rename flags", NoRenameFlags},
+        {"no rename flags, links or unnamed files", NoRenameFlags | NoHardLinks | NoUnnamedFiles},
+    };
+    for (const auto &fileSystem : fileSystems) {
+        for (bool otherDevice : {false, true}) {
+            for (const char *replacement : {"empty folder", "folder with a file", "FIFO",
+                                            "link to a file elsewhere", "link to a folder"}) {
+                for (const SiftMode &mode : siftModes) {
+                    QTest::addRow("%s, %s, %s, %s", fileSystem.name,
+                                  otherDevice ? "another device" : "same device", replacement,
+                                  mode.name)
+                        << fileSystem.refusals << otherDevice << QByteArray(replacement)
+                        << mode.move << mode.overwrite;
+                }
+            }
+        }
+    }
+}
+
+// A name listed as a regular file that stands for something else once the run reaches
+// it (the list was read a while ago): whatever the run does with it, nothing is lost,
+// replaced or written through, and the log tells exactly what happened.
+void TestRaceFaults::listedFileReplaced()
+{
+    QFETCH(int, refusals);
+    QFETCH(bool, otherDevice);
+    QFETCH(QByteArray, replacement);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    REQUIRE_FILTERS();
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    const QByteArray elsewhere = dir.filePath("elsewhere");
+    ::mkdir(source.constData(), 0755);
+    ::mkdir(elsewhere.constData(), 0755);
+    DestinationFolder folder(dir.filePath("dest"), otherDevice);
+    REQUIRE_VOLUME(folder);
+    const QByteArray &destination = folder.path();
+    writeFile(elsewhere + "/victim", "a file elsewhere, never to be written through a link");
+    // The letter folder stands: a file is placed into it in the one call, unlooked at.
+    ::mkdir((destination + "/B").constData(), 0755);
+    for (const char *name : {"apple.txt", "blueberry.txt", "cherry.txt"})
+        writeFile(source + '/' + name, QByteArray("bytes of ") + name);
+
+    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    QCOMPARE(request.names.kind(1), ListedKind::Regular);
+    // Gone since the listing; its name comes back as something else.
+    QVERIFY(::unlink((source + "/blueberry.txt").constData()) == 0);
+    SiftInvariant invariant(request, {elsewhere});
+    const QByteArray said = inRefusingChild(refusals, [&] {
+        ReplacingFileSystem fileSystem(invariant, "blueberry.txt", replacement, elsewhere);
+        const RunRecord record = runSift(fileSystem, request);
+        QByteArray problems = invariant.afterRun(record).toUtf8();
+        if (!fileSystem.replaced())
+            problems += "\nthe listed file was never replaced";
         return problems;
     });
     QVERIFY2(said.isEmpty(), said.constData());

@@ -2,7 +2,7 @@
 
 #include "platform/AppInfo.h"
 
-SiftRequest requestFor(const QByteArrayList &names, const QByteArray &source,
+SiftRequest requestFor(const NameList &names, const QByteArray &source,
                        const QByteArray &destination, bool move, bool overwrite)
 {
     SiftRequest request;

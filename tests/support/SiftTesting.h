@@ -8,8 +8,9 @@
 
 // What the tests of a sift run expect of it, written out once.
 
-// A request for those names from source, with the mask "*.*" as the window starts.
-SiftRequest requestFor(const QByteArrayList &names, const QByteArray &source,
+// A request for those names (with the kinds a listing gave them) from source, with the
+// mask "*.*" as the window starts.
+SiftRequest requestFor(const NameList &names, const QByteArray &source,
                        const QByteArray &destination, bool move, bool overwrite);
 
 // The lines of the summary block that close a run's log, before its counter lines.
