@@ -126,13 +126,14 @@ MoveBatch::~MoveBatch()
 
 bool MoveBatch::hasRoomFor(qint64 bytes, const QByteArray &sourceFolder) const
 {
-    return m_moves.empty() || (m_moves.size() < maxMoves && m_bytes + bytes <= maxBytes &&
-                               sourceFolder == m_sourcePath);
+    return m_moves.empty() || (m_moves.size() < maxMoves && bytes < largeFile &&
+                               m_bytes + bytes <= maxBytes && sourceFolder == m_sourcePath);
 }
 
 bool MoveBatch::isDue() const
 {
     return !m_moves.empty() && (m_moves.size() >= maxMoves || m_bytes >= maxBytes ||
+                                qint64(m_moves.back().copied.st_size) >= largeFile ||
                                 std::chrono::steady_clock::now() - m_started >= maxWait);
 }
 

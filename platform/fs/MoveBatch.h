@@ -68,10 +68,12 @@ public:
     static void finishAlone(UnfinishedMove &move);
 
 private:
-    // At most this many moves, or this many bytes (a large file so ends its batch), or
-    // this long since the first one: the log and the progress keep moving.
+    // At most this many moves, or this many bytes, or this long since the first one: the
+    // log and the progress keep moving. A large file is a batch of its own: the batch
+    // before it does not wait for its copy, nor it for another.
     static constexpr std::size_t maxMoves = 64;
-    static constexpr qint64 maxBytes = 8 << 20;
+    static constexpr qint64 maxBytes = 32 << 20;
+    static constexpr qint64 largeFile = 8 << 20;
     static constexpr std::chrono::milliseconds maxWait{50};
 
     std::vector<UnfinishedMove> m_moves;
