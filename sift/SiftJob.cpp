@@ -21,6 +21,35 @@ SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &reques
     : m_fileSystem(fileSystem), m_log(log), m_request(request), m_tally(tally),
       m_base(SiftPaths::destinationBase(request.destinationFolder))
 {
+    if (m_request.move)
+        m_fileSystem.batchMoves(this);
+}
+
+SiftJob::~SiftJob()
+{
+    if (m_request.move)
+        m_fileSystem.batchMoves(nullptr);
+}
+
+void SiftJob::finishMoves(bool dueOnly)
+{
+    m_fileSystem.finishMoves(dueOnly);
+}
+
+void SiftJob::moveLeftUnfinished()
+{
+    m_log.holdFromHere();
+    m_tallyBeforeUnfinished.push_back(m_tally);
+}
+
+void SiftJob::movesEnded(qsizetype finished)
+{
+    if (finished < qsizetype(m_tallyBeforeUnfinished.size())) {
+        m_tally = m_tallyBeforeUnfinished[size_t(finished)];
+        m_movesTakenBack = true;
+    }
+    m_tallyBeforeUnfinished.clear();
+    m_log.release(finished);
 }
 
 void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
@@ -29,7 +58,7 @@ void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
     try {
         siftOne(name, true);
     } catch (const FsError &error) {
-        if (!m_trustedKnownFolder || error.number() != ErrPathNotFound)
+        if (!m_trustedKnownFolder || error.number() != ErrPathNotFound || m_movesTakenBack)
             throw;
         siftOne(name, false);
     }

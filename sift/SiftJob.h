@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/fs/FileId.h"
+#include "platform/fs/MoveListener.h"
 #include "platform/fs/NameList.h"
 #include "sift/SiftPaths.h"
+#include "sift/SiftTally.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,27 +12,38 @@
 
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 class FileSystem;
 class SiftLog;
 struct SiftRequest;
-struct SiftTally;
 
 // One run's work on its files, step by step: find or make the letter folder, then
 // place the file, or settle the clash with the file that stands at its name. What the
 // run has learnt (letter folders seen, files placed, folders that ignore case) lives as
-// long as the run. Every failure is an FsError thrown out of siftFile.
-class SiftJob
+// long as the run. Every failure is an FsError thrown out of siftFile (or finishMoves).
+// Moves the file system leaves unfinished are logged and counted once they finish.
+class SiftJob : private MoveListener
 {
 public:
     SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally);
+    ~SiftJob() override;
+    SiftJob(const SiftJob &) = delete;
+    SiftJob &operator=(const SiftJob &) = delete;
 
     // Sifts the file of that name, once more with its letter folder looked for should a
     // folder this run has seen have vanished meanwhile.
     // kind: what the folder's listing said the file is.
     void siftFile(const QByteArray &name, ListedKind kind = ListedKind::Unknown);
+    // Finishes the moves left unfinished: all of them, or with dueOnly once their batch is
+    // full or has waited long enough.
+    void finishMoves(bool dueOnly = false);
 
 private:
+    // MoveListener
+    void moveLeftUnfinished() override;
+    void movesEnded(qsizetype finished) override;
+
     // The one file, trusting the letter folders this run has seen standing or not.
     void siftOne(const QByteArray &name, bool trustKnownFolders);
     // The letter folder is missing: it is made, and the file placed into it.
@@ -78,4 +91,9 @@ private:
     bool m_trustedKnownFolder = false;
     // What the listing said the file being sifted is.
     ListedKind m_listedKind = ListedKind::Unknown;
+    // The counts as they stood before each unfinished move: a move taken back is not
+    // counted, nor is anything after it.
+    std::vector<SiftTally> m_tallyBeforeUnfinished;
+    // Moves were taken back: the run stops at the failure that follows.
+    bool m_movesTakenBack = false;
 };

@@ -21,7 +21,7 @@ void SiftLog::logFolderCreated(const QString &probe)
     QString line;
     line.reserve(head.size() + probe.size() + lineBreak.size());
     line.append(head).append(probe).append(lineBreak);
-    m_target.append(line);
+    write(line);
 }
 
 void SiftLog::logPlaced(const QString &source, const QString &letterFolder)
@@ -41,6 +41,8 @@ void SiftLog::logSkipped(const QString &source, const QString &letterFolder)
 
 void SiftLog::logCaretToEnd()
 {
+    if (!m_marks.empty())
+        return; // put there once the entries held are let through
     m_target.setCaret(qMax<qsizetype>(0, m_target.length() - 2));
 }
 
@@ -61,7 +63,7 @@ void SiftLog::appendEntry(QStringView head, const QString &source, QStringView m
     QString line;
     line.reserve(head.size() + source.size() + middle.size() + folder.size() + tail.size());
     line.append(head).append(source).append(middle).append(folder).append(tail);
-    m_target.append(line);
+    write(line);
 }
 
 void SiftLog::appendCounter(QStringView label, qint64 count)
@@ -71,4 +73,30 @@ void SiftLog::appendCounter(QStringView label, qint64 count)
     QString line = label.toString();
     line.append(QString::number(count)).append(lineBreak);
     m_target.append(line);
+}
+
+void SiftLog::holdFromHere()
+{
+    m_marks.push_back(m_held.size());
+}
+
+void SiftLog::release(qsizetype finished)
+{
+    if (m_marks.empty())
+        return;
+    const qsizetype end =
+        finished < qsizetype(m_marks.size()) ? m_marks[size_t(finished)] : m_held.size();
+    if (end > 0)
+        m_target.append(m_held.first(end));
+    m_held.clear();
+    m_marks.clear();
+    logCaretToEnd();
+}
+
+void SiftLog::write(const QString &text)
+{
+    if (m_marks.empty())
+        m_target.append(text);
+    else
+        m_held.append(text);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class LogTarget;
 struct SiftTally;
 
@@ -25,10 +27,20 @@ public:
     // is trimmed away.
     void logSummary(const SiftTally &tally);
 
+    // Holds back what is written from here on: the entry of a move left unfinished and all
+    // after it, until release. Each call marks where one such move's entries begin.
+    void holdFromHere();
+    // The first finished of the marked moves are done: what was written before the next
+    // mark is let through, the rest (moves taken back, and what came after them) dropped.
+    void release(qsizetype finished);
+
 private:
+    void write(const QString &text);
     void appendEntry(QStringView head, const QString &source, QStringView middle,
                      const QString &folder, QStringView tail);
     void appendCounter(QStringView label, qint64 count);
 
     LogTarget &m_target;
+    QString m_held;
+    std::vector<qsizetype> m_marks; // where in m_held each unfinished move's entries begin
 };

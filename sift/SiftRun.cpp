@@ -50,17 +50,30 @@ SiftResult SiftRun::run(const SiftRequest &request)
     const auto ended = qScopeGuard([this] { m_fileSystem.runEnded(); });
     const CopyProgress copyProgress(
         [this](qint64 copied, qint64 total) { m_observer.fileProgress(copied, total); });
+    std::optional<FsError> failure;
     try {
         log.logRunStart();
         for (qsizetype i = 0; i < fileCount; ++i) {
             m_observer.fileStarting(i);
             job.siftFile(request.names[i], request.names.kind(i));
             log.logCaretToEnd();
+            job.finishMoves(true);
         }
+        job.finishMoves();
     } catch (const FsError &error) {
-        m_observer.showMessage(failureMessage(error.number()));
+        failure = error;
+    }
+    if (failure) {
+        // The moves left unfinished before the file that failed are finished first; where
+        // one of them fails, the run stopped there.
+        try {
+            job.finishMoves();
+        } catch (const FsError &error) {
+            failure = error;
+        }
+        m_observer.showMessage(failureMessage(failure->number()));
         result.outcome = SiftOutcome::Failed;
-        result.failure = error;
+        result.failure = failure;
         return result;
     }
 

@@ -5,6 +5,7 @@
 #include "TmpfsMount.h"
 
 #include "platform/fs/FsError.h"
+#include "platform/fs/MoveListener.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "sift/SiftObserver.h"
@@ -285,6 +286,65 @@ private:
     bool m_done = false;
 };
 
+// Moves on one device, each left unfinished as a move across devices may be, and finished
+// two at a time, before a folder is made and at the end. Where told to, finishing fails
+// at the n-th move of the run: the moves before it finish, it and those after it are
+// taken back (renamed home) and the failure is thrown.
+class BatchingFileSystem : public PosixFileSystem
+{
+public:
+    explicit BatchingFileSystem(int failingMove = -1) : m_failingMove(failingMove) {}
+
+    void batchMoves(MoveListener *listener) override { m_listener = listener; }
+    void finishMoves(bool dueOnly) override
+    {
+        if (m_unfinished.isEmpty() || (dueOnly && m_unfinished.size() < 2))
+            return;
+        const qsizetype failing = m_failingMove - m_finished;
+        const QList<std::pair<QByteArray, QByteArray>> moves = std::exchange(m_unfinished, {});
+        if (failing < 0 || failing >= moves.size()) {
+            m_finished += moves.size();
+            m_listener->movesEnded(moves.size());
+            return;
+        }
+        for (qsizetype i = failing; i < moves.size(); ++i)
+            QCOMPARE_EQ(::rename(moves[i].second.constData(), moves[i].first.constData()), 0);
+        m_listener->movesEnded(failing);
+        throw FsError(ErrDiskFull, moves[failing].first, QStringLiteral("cannot finish"));
+    }
+    void createFolder(const QByteArray &path) override
+    {
+        finishMoves(false);
+        PosixFileSystem::createFolder(path);
+    }
+    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        const FileId id = PosixFileSystem::moveFile(source, folder, replace);
+        leftUnfinished(source, folder);
+        return id;
+    }
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
+                                           ListedKind listed) override
+    {
+        const std::optional<FileId> id = PosixFileSystem::moveFileIfAbsent(source, folder, listed);
+        if (id)
+            leftUnfinished(source, folder);
+        return id;
+    }
+
+private:
+    void leftUnfinished(const QByteArray &source, const QByteArray &folder)
+    {
+        m_unfinished.append({source, folder + source.mid(source.lastIndexOf('/') + 1)});
+        m_listener->moveLeftUnfinished();
+    }
+
+    MoveListener *m_listener = nullptr;
+    QList<std::pair<QByteArray, QByteArray>> m_unfinished; // source, target
+    qsizetype m_finished = 0;
+    qsizetype m_failingMove;
+};
+
 struct Outcome
 {
     SiftResult result;
@@ -338,6 +398,8 @@ private slots:
     void countsBeyondSixteenBits();
     void letterFolderVanishingMidRunIsMadeAgain_data();
     void letterFolderVanishingMidRunIsMadeAgain();
+    void unfinishedMovesAreLoggedOnceFinished_data();
+    void unfinishedMovesAreLoggedOnceFinished();
 };
 
 void TestSiftRun::sifts_data()
@@ -1019,6 +1081,71 @@ void TestSiftRun::letterFolderVanishingMidRunIsMadeAgain()
                                            {"A/", ""},
                                            {"A/apricot", contentOf("apricot")},
                                            {"A/avocado", contentOf("avocado")}}));
+}
+
+void TestSiftRun::unfinishedMovesAreLoggedOnceFinished_data()
+{
+    QTest::addColumn<int>("failingMove");
+    QTest::addColumn<int>("finished");
+    QTest::newRow("every move finished") << -1 << 5;
+    QTest::newRow("the first of a batch fails") << 2 << 2;
+    QTest::newRow("the second of a batch fails") << 3 << 3;
+}
+
+// The log and the counts of a run whose moves finish in batches are those of a run whose
+// moves finish one by one; where finishing a batch fails, they hold exactly the moves
+// finished before it, as on disk, and the run stops with that one failure.
+void TestSiftRun::unfinishedMovesAreLoggedOnceFinished()
+{
+    QFETCH(int, failingMove);
+    QFETCH(int, finished);
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    const QByteArrayList names{"apple", "avocado", "banana", "blueberry", "cherry"};
+    Files files;
+    for (const QByteArray &name : names)
+        files.insert(name, contentOf(name));
+    makeTree(source, files);
+
+    BatchingFileSystem fileSystem(failingMove);
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor(names, source, destination, true, false));
+
+    const QStringList lines{"[+] Folder => DEST/a",       "[+] SRC/apple => DEST/A/",
+                            "[+] SRC/avocado => DEST/A/", "[+] Folder => DEST/b",
+                            "[+] SRC/banana => DEST/B/",  "[+] SRC/blueberry => DEST/B/",
+                            "[+] Folder => DEST/c",       "[+] SRC/cherry => DEST/C/"};
+    Files placed;
+    Files left;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray &name = names[i];
+        if (i < finished)
+            placed.insert(name.left(1).toUpper() + '/' + name, contentOf(name));
+        else
+            left.insert(name, contentOf(name));
+    }
+    if (failingMove < 0) {
+        QCOMPARE(observer.messages, QStringList());
+        QCOMPARE(outcome.log,
+                 expectedLog(lines + summary({" Files moved: 5", " Folders created: 3"}), source,
+                             destination));
+        QCOMPARE(outcome.result.tally, (SiftTally{5, 0, 0, 0, 3}));
+        placed.insert({{"A/", ""}, {"B/", ""}, {"C/", ""}});
+    } else {
+        QCOMPARE(observer.messages, QStringList{failureMessage(ErrDiskFull)});
+        QCOMPARE(outcome.result.outcome, SiftOutcome::Failed);
+        const QString entries =
+            expectedLog(lines.first(finished + 2) + QStringList{QString()}, source, destination);
+        QCOMPARE(outcome.log, entries);
+        QCOMPARE(outcome.caret, entries.size() - 2);
+        QCOMPARE(outcome.result.tally, (SiftTally{finished, 0, 0, 0, 2}));
+        placed.insert({{"A/", ""}, {"B/", ""}});
+    }
+    QCOMPARE(snapshot(destination), placed);
+    QCOMPARE(snapshot(source), left);
 }
 
 QTEST_GUILESS_MAIN(TestSiftRun)

@@ -149,7 +149,7 @@ int copyBytes(int in, int out, CopyStep first)
     return copyBytesUpTo(in, out, size, first, true);
 }
 
-int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn)
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack)
 {
     CopiedBytes bytes;
     bytes.total = size;
@@ -165,9 +165,14 @@ int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn)
         else
             return readWriteCopy(in, out, left, bytes);
         if (copied > 0) {
+            const qint64 from = bytes.copied;
             bytes.add(copied);
             if (left > 0)
                 left -= copied;
+            // The bytes copied start on their way to the disk while the next are read, so
+            // the sync that follows waits for less.
+            if (writeBack && bytes.copied < size)
+                ::sync_file_range(out, from, copied, SYNC_FILE_RANGE_WRITE);
             chunk = nextChunk(chunk, std::chrono::steady_clock::now() - started);
             continue;
         }

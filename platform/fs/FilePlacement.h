@@ -42,8 +42,11 @@ int copyBytes(int in, int out, CopyStep first = CopyStep::CopyFileRange);
 // call that finds the end), or at the end should the file have shrunk. With readOn (or a
 // negative size) it goes on to the very end, size then telling only the progress. step
 // starts the copy and is left at the step that did it, for the next file between the
-// same two file systems.
-int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn = false);
+// same two file systems. With writeBack, the bytes copied of a file that takes more than
+// one step are started on their way to the disk as the copy goes on (for a copy about to
+// be synced).
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn = false,
+                  bool writeBack = false);
 
 // Makes a new temporary name in folder through create(name), which returns 0 or an
 // errno; names already taken are passed over. On success name holds the name made.

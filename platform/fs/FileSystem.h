@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class MoveListener;
+
 // The file-system service of a sift run. Paths are native byte strings; every
 // failure throws FsError with its number.
 class FileSystem
@@ -46,6 +48,12 @@ public:
     // Whether two folder paths name one folder, also on a volume that ignores case and
     // gives each spelling of a name its own inode number.
     virtual bool isSameFolder(const QByteArray &a, const QByteArray &b);
+    // Lets moves across devices be left unfinished and finished in batches (finishMoves),
+    // each told to listener; null: every move finishes before it returns (the default).
+    virtual void batchMoves(MoveListener *listener) { (void)listener; }
+    // Finishes the moves left unfinished: all of them, or with dueOnly only once their batch
+    // is full or has waited long enough. A failure throws FsError as the move would have.
+    virtual void finishMoves(bool dueOnly = false) { (void)dueOnly; }
     // A run is over: what the service learnt about its folders (whether their paths can
     // be trusted, whether moves between them cross devices) no longer holds.
     virtual void runEnded() {}

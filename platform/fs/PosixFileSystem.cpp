@@ -4,6 +4,7 @@
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/MoveBatch.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PlacementFolder.h"
 #include "platform/fs/PlacementMemory.h"
@@ -260,7 +261,7 @@ int fillCopy(int in, int out, const struct stat &source, bool move, struct stat 
 {
     // A copy stops at the size fstat gave. A move reads on to the very end, whatever size
     // the file system claims, as the source is deleted afterwards.
-    if (const int error = copyBytesUpTo(in, out, source.st_size, step, move); error != 0)
+    if (const int error = copyBytesUpTo(in, out, source.st_size, step, move, move); error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
@@ -477,26 +478,6 @@ SourceName sourceName(const QByteArray &source, PlacementMemory &memory)
     return folder >= 0 ? SourceName{folder, source.mid(slash + 1)} : SourceName{AT_FDCWD, source};
 }
 
-// Whether the source still names the very file that was copied, unchanged: an editor
-// that saves a new version renames a new file over the name, or writes into the old one.
-bool stillTheCopiedFile(const SourceName &source, const struct stat &copied)
-{
-    struct stat now;
-    return ::fstatat(source.folder, source.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-           now.st_dev == copied.st_dev && now.st_ino == copied.st_ino &&
-           now.st_size == copied.st_size && now.st_mtim.tv_sec == copied.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == copied.st_mtim.tv_nsec &&
-           now.st_ctim.tv_sec == copied.st_ctim.tv_sec &&
-           now.st_ctim.tv_nsec == copied.st_ctim.tv_nsec;
-}
-
-bool isGone(const SourceName &source)
-{
-    struct stat status;
-    return ::fstatat(source.folder, source.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 &&
-           errno == ENOENT;
-}
-
 std::optional<FileId> idAt(const QByteArray &path)
 {
     struct stat status;
@@ -524,16 +505,19 @@ FileId placedId(const QByteArray &target)
 
 FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
                          const struct stat &status, PlacementFolder &placement, bool replace,
-                         PlacementMemory &memory)
+                         PlacementMemory &memory, MoveBatch &batch)
 {
     const QByteArray &folder = placement.path();
     const QByteArray &key = placement.folder();
     const QByteArray target = targetPath(source, folder);
     const QString action = movingTo(folder);
+    const QByteArray sourceFolder = folderOf(source);
     TemporaryName copy;
     FileId id;
     struct stat copied = status; // what the copy was made of
     if (S_ISLNK(status.st_mode)) {
+        if (!batch.hasRoomFor(0, sourceFolder))
+            batch.finish();
         writeTemporaryLink(source, status, placement, copy, action);
     } else {
         UniqueFd in(retryOnInterrupt([&] {
@@ -545,55 +529,42 @@ FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
         if (::fstat(in.get(), &copied) != 0)
             throw errnoError(errno, source, PathKind::File, action);
         requirePlaceable(copied, source);
+        // A large file ends the batch before it, which so does not wait for its copy.
+        if (!batch.hasRoomFor(copied.st_size, sourceFolder))
+            batch.finish();
         CopyStep step = memory.copyStep(copied.st_dev, key);
         id =
             writeTemporaryCopy(in.get(), copied, placement, target, copy, true, true, step, action);
         memory.rememberCopyStep(copied.st_dev, key, step);
     }
 
-    bool unkept = false;
-    TemporaryName backup = replace ? backupOf(target, placement, action, unkept) : TemporaryName();
+    UnfinishedMove move{source, from.folder, from.name,       copied, folder,
+                        target, UniqueFd(),  TemporaryName(), false,  action};
+    move.backup = replace ? backupOf(target, placement, action, move.unkept) : TemporaryName();
+    // The move may wait for its batch where taking it back stays possible and its names
+    // do not depend on a descriptor that goes with this call.
+    bool waits = batch.isBatching() && placement.staysPlain() && !move.unkept;
+    if (waits && !move.backup.isEmpty()) {
+        move.backupFolder.reset(::fcntl(move.backup.folder(), F_DUPFD_CLOEXEC, 3));
+        waits = move.backupFolder.isOpen();
+        if (waits) {
+            const QByteArray backupPath = move.backup.path();
+            move.backup.release();
+            move.backup = TemporaryName(move.backupFolder.get(), backupPath);
+        }
+    }
+    // Nothing that cannot be taken back happens while moves wait.
+    if (!waits)
+        batch.finish();
     placeTemporary(copy, target, replace, action);
     if (S_ISLNK(status.st_mode))
         id = placedId(target);
 
-    // The copy stands in place; now the source must go, or the copy goes again: the old
-    // file it replaced is put back, and where none can be, the copy stays.
-    const auto takeBack = [&] {
-        if (!backup.isEmpty()) {
-            // Should putting it back fail, the old file lives on under the backup name.
-            ::renameat(backup.folder(), backup.relativeName().constData(), AT_FDCWD,
-                       target.constData());
-            backup.release();
-        } else if (!unkept) {
-            ::unlink(target.constData());
-        }
-    };
-    if (const int error = syncFolder(folder); error != 0) {
-        takeBack();
-        throw errnoError(error, source, PathKind::File, action);
-    }
-    if (!stillTheCopiedFile(from, copied)) {
-        // Another program saved the name anew meanwhile: deleting it would delete a
-        // version that was never copied. The copy and the new version both stay.
-        throw FsError(
-            ErrPermissionDenied, source,
-            QCoreApplication::translate("PosixFileSystem",
-                                        "%1: the file changed while it was being moved; the copy "
-                                        "and the new version are both kept")
-                .arg(action));
-    }
-    if (retryOnInterrupt([&] { return ::unlinkat(from.folder, from.name.constData(), 0); }) != 0) {
-        const int error = errno;
-        // A network or FUSE file system may answer with an error for an unlink that
-        // happened: then the copy is the only one left.
-        if (isGone(from))
-            return id;
-        // The copy goes only while the source stands whole.
-        if (stillTheCopiedFile(from, copied))
-            takeBack();
-        throw errnoError(error, source, PathKind::File, action);
-    }
+    // The copy stands in place; now the source must go, or the copy goes again.
+    if (waits)
+        batch.add(std::move(move), sourceFolder);
+    else
+        MoveBatch::finishAlone(move);
     return id; // the backup of a replaced file goes with it
 }
 
@@ -623,6 +594,7 @@ bool PosixFileSystem::fileExists(const QByteArray &path)
 
 void PosixFileSystem::createFolder(const QByteArray &path)
 {
+    m_batch.finish();
     if (retryOnInterrupt([&] { return ::mkdir(path.constData(), 0777); }) != 0)
         throw errnoError(errno, path, PathKind::Folder,
                          QCoreApplication::translate("PosixFileSystem", "cannot create folder"));
@@ -652,10 +624,13 @@ FileId movedId(const struct stat &status, const QByteArray &target)
 // The rename of source into folder, or EXDEV without trying where a rename from that
 // device into that folder has crossed devices before.
 int renameInto(const SourceName &from, const struct stat &status, const QByteArray &target,
-               bool replace, PlacementMemory &memory, const QByteArray &key)
+               bool replace, PlacementMemory &memory, const QByteArray &key, MoveBatch &batch)
 {
     if (memory.renameCrosses(status.st_dev, key))
         return EXDEV;
+    // A rename that works is done at once: the moves waiting finish first, so that moves
+    // end in the order they were made.
+    batch.finish();
     const int error = replace ? (retryOnInterrupt([&] {
                                      return ::renameat(from.folder, from.name.constData(), AT_FDCWD,
                                                        target.constData());
@@ -670,7 +645,7 @@ int renameInto(const SourceName &from, const struct stat &status, const QByteArr
 }
 
 FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool replace,
-                PlacementMemory &memory)
+                PlacementMemory &memory, MoveBatch &batch)
 {
     const QByteArray &folder = placement.path();
     const QByteArray &key = placement.folder();
@@ -680,9 +655,9 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
     if (replace)
         refuseSameFile(status, target, movingTo(folder));
 
-    const int error = renameInto(from, status, target, replace, memory, key);
+    const int error = renameInto(from, status, target, replace, memory, key, batch);
     if (error == EXDEV)
-        return moveAcrossDevices(source, from, status, placement, replace, memory);
+        return moveAcrossDevices(source, from, status, placement, replace, memory, batch);
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
     return movedId(status, target);
@@ -690,7 +665,7 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
 
 std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteArray &source,
                                        PlacementFolder &placement, PlacementMemory &memory,
-                                       ListedKind listed)
+                                       ListedKind listed, MoveBatch &batch)
 {
     const QByteArray &folder = placement.path();
     const QByteArray &key = placement.folder();
@@ -705,6 +680,8 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
     const dev_t device = memory.sourceDevice();
     if (listed == ListedKind::Regular && from.folder != AT_FDCWD && device != 0 &&
         !memory.renameCrosses(device, key)) {
+        // A rename that may succeed cannot wait for the batch, so the batch goes first.
+        batch.finish();
         const int error =
             renameNoReplaceAt(from.folder, from.name.constData(), AT_FDCWD, target.constData());
         if (error == 0)
@@ -715,13 +692,13 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
             memory.rememberRenameCrosses(device, key);
     }
     const struct stat status = movableStatus(from, source, folder);
-    const int error = renameInto(from, status, target, false, memory, key);
+    const int error = renameInto(from, status, target, false, memory, key, batch);
     if (error == EEXIST && fileSystem.fileExists(target))
         return std::nullopt;
     if (error == EXDEV) {
         if (fileSystem.fileExists(target))
             return std::nullopt;
-        return moveAcrossDevices(source, from, status, placement, false, memory);
+        return moveAcrossDevices(source, from, status, placement, false, memory, batch);
     }
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
@@ -796,7 +773,9 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
 {
     return inFolder(
         folder, [&] { return movingTo(folder); },
-        [&](PlacementFolder &placement) { return moveInto(source, placement, replace, m_memory); });
+        [&](PlacementFolder &placement) {
+            return moveInto(source, placement, replace, m_memory, m_batch);
+        });
 }
 
 std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
@@ -805,24 +784,42 @@ std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source
     return inFolder(
         folder, [&] { return movingTo(folder); },
         [&](PlacementFolder &placement) {
-            return moveIntoIfAbsent(*this, source, placement, m_memory, listed);
+            return moveIntoIfAbsent(*this, source, placement, m_memory, listed, m_batch);
         });
 }
 
 FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
 {
+    m_batch.finish();
     return inFolder(
         folder, [&] { return copyingTo(folder); },
         [&](PlacementFolder &placement) { return copyInto(source, placement, replace, m_memory); });
 }
 
+void PosixFileSystem::batchMoves(MoveListener *listener)
+{
+    if (!listener)
+        m_batch.takeBack();
+    m_batch.setListener(listener);
+}
+
+void PosixFileSystem::finishMoves(bool dueOnly)
+{
+    if (!dueOnly || m_batch.isDue())
+        m_batch.finish();
+}
+
 void PosixFileSystem::runEnded()
 {
+    // A run that ends with moves unfinished (it was cut short) leaves their files as
+    // they were.
+    m_batch.takeBack();
     m_memory.clear();
 }
 
 void PosixFileSystem::deleteFile(const QByteArray &path)
 {
+    m_batch.finish();
     if (retryOnInterrupt([&] { return ::unlink(path.constData()); }) != 0)
         throw errnoError(errno, path, PathKind::File,
                          QCoreApplication::translate("PosixFileSystem", "cannot delete file"));

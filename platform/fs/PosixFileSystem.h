@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/MoveBatch.h"
 #include "platform/fs/PlacementMemory.h"
 
 #include <QString>
 
 // The real service on POSIX calls: no clobbering, atomic replace, cross-device
-// moves through a synced temporary copy.
+// moves through a synced temporary copy, finished in batches where asked to.
 class PosixFileSystem : public FileSystem
 {
 public:
@@ -21,6 +22,8 @@ public:
     std::optional<FileId> fileId(const QByteArray &path) override;
     std::optional<bool> ignoresCase(const QByteArray &folder, const QByteArray &name) override;
     bool isSameFolder(const QByteArray &a, const QByteArray &b) override;
+    void batchMoves(MoveListener *listener) override;
+    void finishMoves(bool dueOnly = false) override;
     void runEnded() override;
 
 private:
@@ -30,4 +33,6 @@ private:
     auto inFolder(const QByteArray &folder, Action action, Place place);
 
     PlacementMemory m_memory;
+    // After the memory, whose source folder its moves may name: it goes first.
+    MoveBatch m_batch;
 };

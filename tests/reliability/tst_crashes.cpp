@@ -16,15 +16,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/fanotify.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -39,24 +48,37 @@ enum class Trigger
     Opened,  // inside the copy of the n-th file over a megabyte the run places
     Placed,  // when the n-th name appears in the destination: before the source goes
     Deleted, // when the n-th source file is deleted: between two files
-    Synced,  // held at the n-th sync of a letter folder: placed, its source not yet deleted
+    // Held at the sync of the letter folders of the batch of moves the n-th copy belongs
+    // to: its copies placed, their sources not yet deleted.
+    Synced,
     // The same for the n-th file that replaces an old one (moving with overwrite): the
     // old file lives on under a second name until the source is deleted.
     Replacing,
+    // Held at the open of the n-th copy (or the first after it) while the copy before it
+    // stands placed, its source too: in the middle of a batch, before any folder sync.
+    Batched,
+    // Held at the first source deletion of the batch the n-th copy belongs to: its copies
+    // placed and their letter folders synced, no source deleted yet.
+    Deleting,
 };
 
-// Whether the kill falls while the driver is held at a sync.
+// Whether the kill falls while the driver is held at an open or a deletion.
 bool isHeld(Trigger trigger)
 {
-    return trigger == Trigger::Synced || trigger == Trigger::Replacing;
+    return trigger == Trigger::Synced || trigger == Trigger::Replacing ||
+           trigger == Trigger::Batched || trigger == Trigger::Deleting;
 }
 
 const char *triggerName(Trigger trigger)
 {
-    static const char *const names[] = {"time",    "opened", "placed",
-                                        "deleted", "synced", "replacing"};
+    static const char *const names[] = {"time",   "opened",    "placed",  "deleted",
+                                        "synced", "replacing", "batched", "deleting"};
     return names[int(trigger)];
 }
+
+// The most moves the run finishes together: their sources are deleted only once all of
+// their copies are placed and their letter folders synced.
+constexpr int batchedMoves = 64;
 
 // First characters of the names: both cases share a letter folder, "ß" goes to "SS",
 // a leading dot straight into the destination.
@@ -170,9 +192,14 @@ public:
     Driver(const Driver &) = delete;
     Driver &operator=(const Driver &) = delete;
 
-    bool start()
+    // With gateDeletions, the driver runs under a seccomp filter that hands each of its
+    // unlinkat calls to this process to answer (deletionListener).
+    bool start(bool gateDeletions = false)
     {
         if (m_program.isEmpty())
+            return false;
+        int channel[2] = {-1, -1};
+        if (gateDeletions && ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0)
             return false;
         // Everything the child needs is built before the fork: after it, only calls
         // that are safe in a copy of a threaded process.
@@ -184,6 +211,8 @@ public:
         const char *err = m_errPath.constData();
         m_pid = ::fork();
         if (m_pid == 0) {
+            if (gateDeletions && !handOverDeletions(channel[1]))
+                ::_exit(125);
             const int outFd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int errFd = ::open(err, O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
@@ -191,9 +220,17 @@ public:
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
+        if (gateDeletions) {
+            ::close(channel[1]);
+            m_deletionListener = m_pid > 0 ? receivedFd(channel[0]) : -1;
+            ::close(channel[0]);
+        }
         m_clock.start();
         return m_pid > 0;
     }
+    // The seccomp listener of a driver started with its deletions gated, handed over
+    // (-1 where the kernel cannot gate them).
+    int takeDeletionListener() { return std::exchange(m_deletionListener, -1); }
 
     // Whether the driver has ended (and was reaped).
     bool hasEnded()
@@ -271,7 +308,112 @@ private:
     QByteArray m_errPath;
     pid_t m_pid = 0;
     int m_status = 0;
+    int m_deletionListener = -1;
     QElapsedTimer m_clock;
+
+    // In the child, after the fork: installs the filter and sends its listener over
+    // channel. System calls only.
+    static bool handOverDeletions(int channel)
+    {
+        // On the architecture built for; the driver makes no calls of another.
+        static sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+            return false;
+        const int listener = int(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                                           SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+        if (listener < 0)
+            return false;
+        char byte = 0;
+        iovec data{&byte, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr *header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(header), &listener, sizeof listener);
+        const bool sent = ::sendmsg(channel, &message, 0) == 1;
+        ::close(listener);
+        ::close(channel);
+        return sent;
+    }
+
+    static int receivedFd(int channel)
+    {
+        char byte = 0;
+        iovec data{&byte, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        if (::recvmsg(channel, &message, MSG_CMSG_CLOEXEC) != 1)
+            return -1;
+        const cmsghdr *header = CMSG_FIRSTHDR(&message);
+        if (!header || header->cmsg_type != SCM_RIGHTS)
+            return -1;
+        int fd;
+        std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
+        return fd;
+    }
+};
+
+// Answers the unlinkat calls of a driver started with its deletions gated, letting each
+// go on, until it is told to hold the next one: the driver then waits in that call, which
+// has not happened, until it is killed.
+class DeletionGate
+{
+public:
+    explicit DeletionGate(int listener) : m_fd(listener) {}
+    ~DeletionGate()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DeletionGate(const DeletionGate &) = delete;
+    DeletionGate &operator=(const DeletionGate &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Lets the calls waiting go on, or with hold keeps the next one: true once one is
+    // kept. Waits up to timeoutMs for a call.
+    bool pass(bool hold, int timeoutMs)
+    {
+        for (int wait = timeoutMs; !m_held; wait = 0) {
+            pollfd waiting{m_fd, POLLIN, 0};
+            if (::poll(&waiting, 1, wait) <= 0)
+                return false;
+            seccomp_notif call;
+            std::memset(&call, 0, sizeof call);
+            if (::ioctl(m_fd, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0)
+                return false;
+            if (hold) {
+                m_held = true;
+                break;
+            }
+            seccomp_notif_resp answer;
+            std::memset(&answer, 0, sizeof answer);
+            answer.id = call.id;
+            answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+            ::ioctl(m_fd, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    bool m_held = false;
 };
 
 // What the driver does in the two folders, as inotify tells it: source files opened
@@ -399,9 +541,14 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
 
-    // Lets the opens waiting pass, up to the n-th folder that process opens, which it
-    // holds: true once that one is held. Waits up to timeoutMs for an open.
-    bool holdFolderOpen(pid_t pid, int n, int timeoutMs)
+    // What to hold, asked at each folder or file that process opens, with the number of
+    // files it has opened so far, this one included: its copies, as it opens nothing
+    // else on the mount.
+    using Wanted = std::function<bool(int copies, bool isFolder)>;
+
+    // Lets the opens waiting pass, up to the first that wanted picks, which it holds: true
+    // once one is held. Waits up to timeoutMs for an open.
+    bool hold(pid_t pid, int timeoutMs, const Wanted &wanted)
     {
         if (m_held >= 0)
             return true;
@@ -417,14 +564,20 @@ public:
                 continue;
             struct stat status;
             if (m_held < 0 && event->pid == pid && ::fstat(event->fd, &status) == 0 &&
-                S_ISDIR(status.st_mode) && ++m_folderOpens == n) {
-                m_held = event->fd;
-                continue;
+                (S_ISDIR(status.st_mode) || S_ISREG(status.st_mode))) {
+                const bool isFolder = S_ISDIR(status.st_mode);
+                m_copies += isFolder ? 0 : 1;
+                if (wanted(m_copies, isFolder)) {
+                    m_held = event->fd;
+                    continue;
+                }
             }
             answer(event->fd);
         }
         return m_held >= 0;
     }
+    int copies() const { return m_copies; }
+
     // Lets the held open go on.
     void release()
     {
@@ -442,7 +595,7 @@ private:
 
     int m_fd;
     int m_held = -1;
-    int m_folderOpens = 0;
+    int m_copies = 0;
 };
 
 // How many bytes the copy the process is making of file into folder (or a subfolder)
@@ -531,25 +684,39 @@ struct Progress
     int twice = 0;
 };
 
+QByteArray targetOf(const SiftRequest &request, const QByteArray &name)
+{
+    QByteArray folder =
+        SiftPaths::forName(SiftPaths::destinationBase(request.destinationFolder), name)
+            .letterFolderPath;
+    if (folder.endsWith("/."))
+        folder.chop(2);
+    return folder + '/' + name;
+}
+
+// Whether the run has placed a file of that name (not the old file there before it), and
+// whether the file stands in the source as well.
+std::pair<bool, bool> placedAndInSource(const SiftInvariant &invariant, const SiftRequest &request,
+                                        const QByteArray &name)
+{
+    const QByteArray target = targetOf(request, name);
+    struct stat status;
+    if (::lstat(target.constData(), &status) != 0)
+        return {false, false};
+    const auto was = invariant.before().find(target);
+    if (was != invariant.before().end() && was->second.inode == status.st_ino)
+        return {false, false};
+    const QByteArray source = request.sourceFolder + '/' + name;
+    return {true, ::lstat(source.constData(), &status) == 0};
+}
+
 Progress progressOnDisk(const SiftInvariant &invariant, const SiftRequest &request)
 {
     Progress progress;
-    const QByteArray base = SiftPaths::destinationBase(request.destinationFolder);
     for (const QByteArray &name : request.names) {
-        QByteArray folder = SiftPaths::forName(base, name).letterFolderPath;
-        if (folder.endsWith("/."))
-            folder.chop(2);
-        const QByteArray target = folder + '/' + name;
-        const QByteArray source = request.sourceFolder + '/' + name;
-        struct stat status;
-        if (::lstat(target.constData(), &status) != 0)
-            continue;
-        const auto was = invariant.before().find(target);
-        if (was != invariant.before().end() && was->second.inode == status.st_ino)
-            continue;
-        ++progress.placed;
-        if (request.move && ::lstat(source.constData(), &status) == 0)
-            ++progress.twice;
+        const auto [placed, inSource] = placedAndInSource(invariant, request, name);
+        progress.placed += placed ? 1 : 0;
+        progress.twice += placed && inSource && request.move ? 1 : 0;
     }
     return progress;
 }
@@ -634,6 +801,8 @@ void TestCrashes::killedRunKeepsEveryFile_data()
         add(true, false, Trigger::Placed, 5000);
         add(true, false, Trigger::Synced, 4000);
         add(true, true, Trigger::Replacing, 300);
+        add(true, false, Trigger::Batched, 3000);
+        add(true, true, Trigger::Deleting, 5000);
         return;
     }
     for (const bool move : {true, false}) {
@@ -651,6 +820,10 @@ void TestCrashes::killedRunKeepsEveryFile_data()
                     add(move, overwrite, Trigger::Synced, 250 + k * 1000);
                 for (int k = 0; overwrite && k < 8; ++k)
                     add(move, overwrite, Trigger::Replacing, 1 + k * 180);
+                for (int k = 0; k < 8; ++k)
+                    add(move, overwrite, Trigger::Batched, 300 + k * 1000);
+                for (int k = 0; k < 8; ++k)
+                    add(move, overwrite, Trigger::Deleting, 700 + k * 1000);
             }
         }
     }
@@ -683,9 +856,14 @@ void TestCrashes::killedRunKeepsEveryFile()
     QVERIFY(trigger != Trigger::Opened || bigIndex >= 0);
     const QByteArray bigName = bigIndex >= 0 ? nameOf(bigIndex) : QByteArray();
     const qint64 copyWanted = bigIndex >= 0 ? sizeOf(bigIndex) * (at % 4 + 1) / 5 : 0;
-    // Moving, every file syncs its letter folder once; with overwrite, every file is
-    // placed, so the n-th old file is met at the sync of its own place in the list.
-    int syncWanted = at;
+    // The names in the order the run copies them: every one with overwrite, else those
+    // that meet no file. With overwrite the n-th old file is so met at the copy of its
+    // own place in the list.
+    QByteArrayList copyOrder;
+    for (const QByteArray &name : request.names)
+        if (overwrite || !QFile::exists(QFile::decodeName(targetOf(request, name))))
+            copyOrder << name;
+    int copiesWanted = at;
     if (trigger == Trigger::Replacing) {
         QVERIFY(move && overwrite);
         QSet<QByteArray> clashing;
@@ -693,12 +871,16 @@ void TestCrashes::killedRunKeepsEveryFile()
             if (clashes(i))
                 clashing.insert(nameOf(i));
         int met = 0;
-        for (syncWanted = 1; syncWanted <= request.names.size(); ++syncWanted)
-            if (clashing.contains(request.names[syncWanted - 1]) && ++met == at)
+        for (copiesWanted = 1; copiesWanted <= request.names.size(); ++copiesWanted)
+            if (clashing.contains(request.names[copiesWanted - 1]) && ++met == at)
                 break;
         QVERIFY(met == at);
     }
+    QVERIFY(!isHeld(trigger) || (move && copiesWanted >= 1 && copiesWanted < copyOrder.size()));
     SiftInvariant invariant(request);
+    // The copy the driver is held at, or the last before the folder sync or the
+    // deletion it is held at.
+    int heldCopy = 0;
 
     RunWatcher watcher(source, destination, trigger);
     QVERIFY(watcher.isWatching());
@@ -712,7 +894,14 @@ void TestCrashes::killedRunKeepsEveryFile()
         if (!gate->isOpen())
             QSKIP("cannot hold opens here (fanotify permission events)");
     }
-    QVERIFY2(driver.start(), "cannot start the driver named by ORDWICK_SIFT");
+    QVERIFY2(driver.start(trigger == Trigger::Deleting),
+             "cannot start the driver named by ORDWICK_SIFT");
+    std::optional<DeletionGate> deletions;
+    if (trigger == Trigger::Deleting) {
+        deletions.emplace(driver.takeDeletionListener());
+        if (!deletions->isOpen())
+            QSKIP("cannot hold deletions here (seccomp user notification)");
+    }
     qint64 copyAtKill = -1;
     QElapsedTimer sinceOpened;
     const auto due = [&] {
@@ -737,7 +926,23 @@ void TestCrashes::killedRunKeepsEveryFile()
             return watcher.deleted >= at;
         case Trigger::Synced:
         case Trigger::Replacing:
-            return gate->holdFolderOpen(driver.pid(), syncWanted, 1);
+            // The first folder opened once that copy is: a sync of its batch's folders.
+            return gate->hold(driver.pid(), 1, [&](int copies, bool isFolder) {
+                heldCopy = copies;
+                return isFolder && copies >= copiesWanted;
+            });
+        case Trigger::Batched:
+            return gate->hold(driver.pid(), 1, [&](int copies, bool isFolder) {
+                heldCopy = copies;
+                return !isFolder && copies > copiesWanted &&
+                       placedAndInSource(invariant, request, copyOrder[copies - 2]).second;
+            });
+        case Trigger::Deleting:
+            gate->hold(driver.pid(), 0, [&](int copies, bool) {
+                heldCopy = copies;
+                return false;
+            });
+            return deletions->pass(heldCopy >= copiesWanted, 1);
         }
         return true;
     };
@@ -756,11 +961,13 @@ void TestCrashes::killedRunKeepsEveryFile()
     }
     const qint64 killedAtMs = driver.elapsedMs();
     if (gate) {
-        // The held open returns to a process already killed: it runs no further.
+        // The held open returns to a process already killed: it runs no further. A held
+        // deletion ends with it, never made.
         driver.sendKill();
         gate.reset();
     }
     driver.kill();
+    deletions.reset();
     // Only the time can run out before the run does; counts the run must pass. A count
     // seen only as the run ended means this process was held up (a loaded machine): the
     // point was reached but missed, which is no fault of the run.
@@ -808,8 +1015,14 @@ void TestCrashes::killedRunKeepsEveryFile()
                  qPrintable(QStringLiteral("%1 is not a whole old file").arg(left)));
     }
     const Progress progress = progressOnDisk(invariant, request);
-    if (isHeld(trigger))
-        QCOMPARE(progress.twice, 1);
+    // Held, the files of one batch stand in both places: at least the one before the copy
+    // held at, or the batch's last, and no more than a batch holds.
+    if (isHeld(trigger)) {
+        QVERIFY2(progress.twice >= 1 && progress.twice <= batchedMoves,
+                 qPrintable(QString::number(progress.twice)));
+        const QByteArray last = copyOrder[heldCopy - (trigger == Trigger::Batched ? 2 : 1)];
+        QVERIFY2(placedAndInSource(invariant, request, last).second, last.constData());
+    }
 
     // A second run on the same folders finishes the job. The first run's leftovers
     // stand in the tree before it, and it must leave them as they are (they stay).
@@ -823,7 +1036,8 @@ void TestCrashes::killedRunKeepsEveryFile()
 
     QString point = QString::fromLatin1(triggerName(trigger));
     if (isHeld(trigger))
-        point += QStringLiteral(" at %1").arg(QString::fromUtf8(request.names[syncWanted - 1]));
+        point +=
+            QStringLiteral(" after the copy of %1").arg(QString::fromUtf8(copyOrder[heldCopy - 1]));
     if (trigger == Trigger::Opened)
         point = copyAtKill < 0
                     ? QStringLiteral("past the copy of %1").arg(QString::fromUtf8(bigName))

@@ -1115,6 +1115,10 @@ void TestHostileWindow::stalledDestination()
         writeFile(src + '/' + name, "content of " + name);
     writeFile(src + "/cherry.txt", QByteArray(3 << 20, 'c'));
     const qsizetype stalledAt = 3;
+    // Moving, banana.txt is left unfinished in a batch of its own (its letter folder is
+    // new) until the run comes to cherry.txt's new letter folder, which makes the batch
+    // finish; stalled before that, it waits. Stalled in cherry.txt's copy, it is done.
+    const qsizetype shownUpTo = move && !inTheCopy ? stalledAt - 1 : stalledAt;
 
     openWindow();
     dir(1)->setPath(src);
@@ -1156,9 +1160,19 @@ void TestHostileWindow::stalledDestination()
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
-        // The log shows every file done before it, and nothing of the rest.
-        QTRY_VERIFY(text2()->text().contains(QString::fromUtf8(src + '/' + names[stalledAt - 1])));
+        // The log shows every file done before it, and nothing of the rest. Moving, the
+        // files of the last batch wait with it, their sources standing, for the sync of
+        // their letter folder that only the volume can answer: done is a move whose
+        // source is gone.
+        QTRY_VERIFY(text2()->text().contains(QString::fromUtf8(src + '/' + names[shownUpTo - 1])));
         shownWhileStalled = text2()->text();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const bool shown = shownWhileStalled.contains(QString::fromUtf8(src + '/' + names[i]));
+            QVERIFY2(shown == (i < shownUpTo), names[i].constData());
+            if (move)
+                QVERIFY2(::access((src + '/' + names[i]).constData(), F_OK) == (shown ? -1 : 0),
+                         names[i].constData());
+        }
         // The bar stands at cherry.txt (within a file it moves on as each chunk of the
         // copy returns; the first is still being written).
         const auto *bar = control<QProgressBar>("ProgressBar1");
@@ -1204,9 +1218,6 @@ void TestHostileWindow::stalledDestination()
     poll.stop();
     QVERIFY2(!endWatchdog(), "the window froze while the volume did not answer");
     QVERIFY(checked);
-    for (qsizetype i = 0; i < names.size(); ++i)
-        QCOMPARE(shownWhileStalled.contains(QString::fromUtf8(src + '/' + names[i])),
-                 i < stalledAt);
     QVERIFY(text2()->text().startsWith(shownWhileStalled));
 
     // Back, the volume takes the rest of the run: every file kept, the log exact.

@@ -25,6 +25,8 @@ private slots:
     void cleanupTestCase() { LoopVolume::releaseShared(); }
     void faults_data();
     void faults();
+    void faultInABatch_data();
+    void faultInABatch();
 };
 
 namespace {
@@ -194,6 +196,90 @@ void TestInjectedFaults::faults()
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error %1.").arg(errorNumber)),
                  qPrintable(record.messages.value(0)));
+    }
+}
+
+void TestInjectedFaults::faultInABatch_data()
+{
+    QTest::addColumn<QByteArrayList>("sourceOptions");
+    QTest::addColumn<QByteArrayList>("destinationOptions");
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<int>("finished"); // files moved before the one that failed
+    QTest::addColumn<bool>("overwrite");
+    for (const bool overwrite : {false, true}) {
+        const char *const mode = overwrite ? "move, overwrite" : "move";
+        QTest::addRow("EIO syncing the second letter folder, %s", mode)
+            << QByteArrayList() << QByteArrayList{"--fault", "fsync:B:EIO"} << 57 << 2 << overwrite;
+        QTest::addRow("EIO deleting the third source, %s", mode)
+            << QByteArrayList{"--fault", "unlink:*:EIO:3"} << QByteArrayList() << 57 << 2
+            << overwrite;
+        QTest::addRow("EIO deleting the fourth source, %s", mode)
+            << QByteArrayList{"--fault", "unlink:*:EIO:4"} << QByteArrayList() << 57 << 3
+            << overwrite;
+        QTest::addRow("the third source saved anew, %s", mode)
+            << QByteArrayList{"--save-anew", "banana.txt"} << QByteArrayList() << 70 << 2
+            << overwrite;
+    }
+}
+
+// Moves across devices finish in batches: four files into two letter folders that stand,
+// two in each, so that a batch holds more than one. Wherever a move fails (its folder's
+// sync, its source's deletion, its source saved anew), the moves before it are finished
+// and logged, those after it are left as they were (the copies gone, an old file they
+// replaced back in place), and the run stops with that failure, as it would moving file
+// by file.
+void TestInjectedFaults::faultInABatch()
+{
+    QFETCH(QByteArrayList, sourceOptions);
+    QFETCH(QByteArrayList, destinationOptions);
+    QFETCH(int, errorNumber);
+    QFETCH(int, finished);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray armed = dir.filePath("armed");
+    const QByteArrayList armedBy{"--armed-by", armed};
+    FaultFsMount source(dir.filePath("source-files"), dir.filePath("src"), sourceOptions + armedBy);
+    FaultFsMount destination(dir.filePath("destination-files"), dir.filePath("dest"),
+                             destinationOptions + armedBy);
+    REQUIRE_FAULTFS(source);
+    REQUIRE_FAULTFS(destination);
+    const QByteArrayList names{"apple.txt", "avocado.txt", "banana.txt", "blueberry.txt"};
+    const auto placed = [&](const QByteArray &name) {
+        return destination.path() + '/' + name.left(1).toUpper() + '/' + name;
+    };
+    for (const QByteArray &name : names)
+        writeFile(source.path() + '/' + name, "the new " + name);
+    for (const char *folder : {"/A", "/B"})
+        QCOMPARE(::mkdir((destination.path() + folder).constData(), 0755), 0);
+    // Old files for overwrite to replace, the second of each letter folder's two.
+    if (overwrite) {
+        for (const QByteArray &name : {names[1], names[3]})
+            writeFile(placed(name), "the old " + name);
+    }
+
+    const SiftRequest request = listedRequest(source.path(), destination.path(), true, overwrite);
+    QCOMPARE(request.names, names);
+    SiftInvariant invariant(request);
+    if (sourceOptions.contains("--save-anew"))
+        invariant.savedAnew(source.path() + "/banana.txt", savedAnewBytes);
+    writeFile(armed, "");
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    QCOMPARE(::unlink(armed.constData()), 0);
+    VERIFY_KEPT(invariant.afterRun(record));
+    QCOMPARE(record.outcome, SiftOutcome::Failed);
+    QCOMPARE(record.messages.size(), 1);
+    QVERIFY2(record.messages[0].startsWith(QStringLiteral("Error %1.").arg(errorNumber)),
+             qPrintable(record.messages[0]));
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray &name = names[i];
+        const bool moved = i < finished;
+        QCOMPARE(record.log.contains(QString::fromUtf8(source.path() + '/' + name)), moved);
+        QCOMPARE(QFile::exists(QFile::decodeName(source.path() + '/' + name)), !moved);
+        if (moved)
+            QCOMPARE(readFile(placed(name)), "the new " + name);
+        else if (i > finished)
+            QCOMPARE(readFile(placed(name)), overwrite ? "the old " + name : "<missing>");
     }
 }
 

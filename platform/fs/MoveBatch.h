@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/fs/FsError.h"
+#include "platform/fs/TemporaryName.h"
+#include "platform/fs/UniqueFd.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+class MoveListener;
+
+// A move across devices whose copy stands complete (synced) under its name in the letter
+// folder while its source still stands.
+struct UnfinishedMove
+{
+    QByteArray source;           // its path, for messages
+    int sourceFolder = AT_FDCWD; // the source by its name in its folder
+    QByteArray sourceName;
+    struct stat copied = {}; // what the copy was made of
+    QByteArray folder;       // the letter folder, synced before the source goes
+    QByteArray target;       // the copy's name
+    UniqueFd backupFolder;   // where the backup is reached, when the move holds it itself
+    TemporaryName backup;    // a second name of the file the copy replaced, if any
+    bool unkept = false;     // a file stood there that could get no second name
+    QString action;
+};
+
+// Moves across devices finished together: the copies of a batch are named one by one,
+// then each letter folder they went into is synced once, and only then are their sources
+// deleted, in order. A source so still goes only once its copy and the copy's name are on
+// disk, and a crash at any point leaves every file whole in one place at least.
+class MoveBatch
+{
+public:
+    MoveBatch() = default;
+    MoveBatch(const MoveBatch &) = delete;
+    MoveBatch &operator=(const MoveBatch &) = delete;
+    // What is still unfinished is taken back.
+    ~MoveBatch();
+
+    // Moves are batched only while someone hears of them.
+    void setListener(MoveListener *listener) { m_listener = listener; }
+    bool isBatching() const { return m_listener != nullptr; }
+    bool isEmpty() const { return m_moves.empty(); }
+    // Whether a move of a file of that size from that source folder may join the batch;
+    // else the batch is finished first.
+    bool hasRoomFor(qint64 bytes, const QByteArray &sourceFolder) const;
+    // Full, or waiting long enough that its log lines should be shown.
+    bool isDue() const;
+
+    // The move is left unfinished, told to the listener; its source stays reachable even
+    // when the descriptor it was named by goes.
+    void add(UnfinishedMove move, const QByteArray &sourceFolder);
+    // Finishes every move. Throws FsError for the first that cannot finish: those before
+    // it are finished, it and those after it are taken back (or left as a single move
+    // that fails leaves them), and the listener is told how many finished.
+    void finish();
+    // Every move taken back, the listener told; for a run that ends without finishing.
+    void takeBack();
+
+    // Finishes one move that is no batch's, throwing FsError as finish does.
+    static void finishAlone(UnfinishedMove &move);
+
+private:
+    // At most this many moves, or this many bytes, or this long since the first one: the
+    // log and the progress keep moving. A large file is a batch of its own: the batch
+    // before it does not wait for its copy, nor it for another.
+    static constexpr std::size_t maxMoves = 64;
+    static constexpr qint64 maxBytes = 32 << 20;
+    static constexpr qint64 largeFile = 8 << 20;
+    static constexpr std::chrono::milliseconds maxWait{50};
+
+    std::vector<UnfinishedMove> m_moves;
+    qint64 m_bytes = 0;
+    std::chrono::steady_clock::time_point m_started;
+    // The sources' folder, held open for the batch.
+    UniqueFd m_sourceFolder;
+    QByteArray m_sourcePath;
+    MoveListener *m_listener = nullptr;
+};
