@@ -1,23 +1,38 @@
 // The move floor: the names from one readdir pass, one mkdir per new letter folder and
 // one renameat2 per file, nothing else. With --replace a file of the same name is
-// renamed over (the least an overwriting move can do).
+// renamed over (the least an overwriting move can do). With --sorted the files are
+// renamed in case-blind name order, as a run that logs them in that order must, rather
+// than in the order readdir gave them: the same calls, in the order the driver makes them.
 //
-// usage: floor-move SOURCE DESTINATION [--replace]
+// usage: floor-move SOURCE DESTINATION [--replace] [--sorted]
 
 #include "Floor.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <strings.h>
+#include <vector>
 
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: floor-move SOURCE DESTINATION [--replace]\n");
+        std::fprintf(stderr, "usage: floor-move SOURCE DESTINATION [--replace] [--sorted]\n");
         return 2;
     }
-    const bool replace = argc > 3 && std::strcmp(argv[3], "--replace") == 0;
+    bool replace = false;
+    bool sorted = false;
+    for (int i = 3; i < argc; ++i) {
+        replace = replace || std::strcmp(argv[i], "--replace") == 0;
+        sorted = sorted || std::strcmp(argv[i], "--sorted") == 0;
+    }
     const int source = openFolder(argv[1]);
     LetterFolders folders(openFolder(argv[2]));
-    for (const std::string &name : listRegularFiles(source)) {
+    std::vector<std::string> names = listRegularFiles(source);
+    if (sorted)
+        std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+            return strcasecmp(a.c_str(), b.c_str()) < 0;
+        });
+    for (const std::string &name : names) {
         if (renameat2(source, name.c_str(), folders.folderFor(name), name.c_str(),
                       replace ? 0 : RENAME_NOREPLACE) != 0)
             floorFail("rename", name);

@@ -3,7 +3,6 @@
 #include "platform/fs/CaseFold.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
-#include "platform/fs/VisibleName.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftRequest.h"
 #include "sift/SiftTally.h"
@@ -19,7 +18,9 @@ QByteArray placedName(const QByteArray &letterFolder, const QByteArray &name)
 
 SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally)
     : m_fileSystem(fileSystem), m_log(log), m_request(request), m_tally(tally),
-      m_base(SiftPaths::destinationBase(request.destinationFolder))
+      m_base(SiftPaths::destinationBase(request.destinationFolder)),
+      m_source(SiftPaths::joinPath(request.sourceFolder, QByteArray())),
+      m_sourceFolderSize(m_source.size())
 {
     if (m_request.move)
         m_fileSystem.batchMoves(this);
@@ -66,16 +67,32 @@ void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
 
 void SiftJob::siftOne(const QByteArray &name, bool trustKnownFolders)
 {
-    const QByteArray source = SiftPaths::joinPath(m_request.sourceFolder, name);
-    const SiftPaths paths = SiftPaths::forName(m_base, name);
+    // The source folder's path stays in front; only the name after it is written anew.
+    m_source.truncate(m_sourceFolderSize);
+    m_source.append(name);
+    const QByteArray &source = m_source;
+    const SiftPaths &paths = pathsFor(name);
     const bool known = trustKnownFolders && m_knownFolders.contains(paths.letterFolderPath);
     m_trustedKnownFolder = known;
     if (!known && !m_fileSystem.folderExists(paths.letterFolderPath)) {
         placeIntoNewFolder(source, paths, name);
         return;
     }
-    m_knownFolders.insert(paths.letterFolderPath);
+    if (!known)
+        m_knownFolders.insert(paths.letterFolderPath);
     placeIntoFolder(source, paths, name);
+}
+
+// The paths depend on the first character alone: those of an ASCII character are made
+// once a run, the others whenever the first character changes.
+const SiftPaths &SiftJob::pathsFor(const QByteArray &name)
+{
+    const auto lead = static_cast<unsigned char>(name.isEmpty() ? 0 : name[0]);
+    SiftPaths &paths = lead > 0 && lead < m_asciiPaths.size() ? m_asciiPaths[lead] : m_otherPaths;
+    const QByteArrayView first = QByteArrayView(name).first(SiftPaths::firstCharacterSize(name));
+    if (paths.letterFolder.isEmpty() || first != paths.first)
+        paths = SiftPaths::forName(m_base, name);
+    return paths;
 }
 
 void SiftJob::placeIntoNewFolder(const QByteArray &source, const SiftPaths &paths,
@@ -83,10 +100,10 @@ void SiftJob::placeIntoNewFolder(const QByteArray &source, const SiftPaths &path
 {
     m_fileSystem.createFolder(paths.letterFolderPath);
     m_knownFolders.insert(paths.letterFolderPath);
-    m_log.logFolderCreated(visibleName(paths.probe));
+    m_log.logFolderCreated(paths.probe);
     ++m_tally.foldersCreated;
     place(source, paths, name, false);
-    m_log.logPlaced(visibleName(source), visibleName(paths.letterFolder));
+    m_log.logPlaced(source, paths.letterFolder);
 }
 
 void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
@@ -94,7 +111,7 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
 {
     if (isSourceFolder(paths.letterFolderPath)) {
         // Nothing to do, and nothing may be written: the file is its own target.
-        m_log.logSkipped(visibleName(source), visibleName(paths.letterFolder));
+        m_log.logSkipped(source, paths.letterFolder);
         ++m_tally.skipped;
     } else if (const std::optional<FileId> standing =
                    m_request.move && m_request.overwrite
@@ -111,13 +128,13 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
                 m_fileSystem.moveFileIfAbsent(source, paths.letterFolder, listed)) {
             remember(*id, paths, name);
             ++m_tally.moved;
-            m_log.logPlaced(visibleName(source), visibleName(paths.letterFolder));
+            m_log.logPlaced(source, paths.letterFolder);
         } else {
             settleClash(source, paths, name);
         }
     } else if (!m_fileSystem.fileExists(paths.letterFolder + name)) {
         place(source, paths, name, false);
-        m_log.logPlaced(visibleName(source), visibleName(paths.letterFolder));
+        m_log.logPlaced(source, paths.letterFolder);
     } else {
         settleClash(source, paths, name);
     }
@@ -128,10 +145,10 @@ void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, cons
 {
     if (m_request.overwrite && !mustKeep(source, paths, name, standing)) {
         place(source, paths, name, true);
-        m_log.logOverwritten(visibleName(source), visibleName(paths.letterFolder));
+        m_log.logOverwritten(source, paths.letterFolder);
         ++m_tally.overwritten;
     } else {
-        m_log.logSkipped(visibleName(source), visibleName(paths.letterFolder));
+        m_log.logSkipped(source, paths.letterFolder);
         ++m_tally.skipped;
     }
 }

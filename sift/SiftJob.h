@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -61,6 +62,7 @@ private:
     // Moves or copies, as the request says, and counts it.
     void place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
                bool replace);
+    const SiftPaths &pathsFor(const QByteArray &name);
     void remember(const FileId &id, const SiftPaths &paths, const QByteArray &name);
     bool folderIgnoresCase(const SiftPaths &paths, const QByteArray &name);
     bool isSourceFolder(const QByteArray &letterFolderPath);
@@ -70,6 +72,12 @@ private:
     const SiftRequest &m_request;
     SiftTally &m_tally;
     const QByteArray m_base;
+    // The source path of the file being sifted, its folder's part kept from file to file.
+    QByteArray m_source;
+    const qsizetype m_sourceFolderSize;
+    // The paths of each ASCII first character met, and of the last other one.
+    std::array<SiftPaths, 0x80> m_asciiPaths;
+    SiftPaths m_otherPaths;
 
     // Every file this run placed: where the destination ignores letter case, a later
     // name can meet one of them, and the run must not replace its own work. Only an

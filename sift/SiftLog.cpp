@@ -1,11 +1,24 @@
 #include "sift/SiftLog.h"
 
 #include "platform/LogTarget.h"
+#include "platform/fs/VisibleName.h"
 #include "sift/SiftTally.h"
 
 namespace {
+
 const QStringView lineBreak = u"\r\n";
+
+void appendShown(QString &line, const QString &shown)
+{
+    line.append(shown);
 }
+
+void appendShown(QString &line, const QByteArray &name)
+{
+    appendVisibleName(line, name);
+}
+
+} // namespace
 
 SiftLog::SiftLog(LogTarget &target) : m_target(target) {}
 
@@ -17,11 +30,18 @@ void SiftLog::logRunStart()
 
 void SiftLog::logFolderCreated(const QString &probe)
 {
-    const QStringView head = u"[+] Folder => ";
-    QString line;
-    line.reserve(head.size() + probe.size() + lineBreak.size());
-    line.append(head).append(probe).append(lineBreak);
-    write(line);
+    m_line.resize(0);
+    m_line.append(u"[+] Folder => ").append(probe).append(lineBreak);
+    write(m_line);
+}
+
+void SiftLog::logFolderCreated(const QByteArray &probe)
+{
+    m_line.resize(0);
+    m_line.append(u"[+] Folder => ");
+    appendVisibleName(m_line, probe);
+    m_line.append(lineBreak);
+    write(m_line);
 }
 
 void SiftLog::logPlaced(const QString &source, const QString &letterFolder)
@@ -35,6 +55,21 @@ void SiftLog::logOverwritten(const QString &source, const QString &letterFolder)
 }
 
 void SiftLog::logSkipped(const QString &source, const QString &letterFolder)
+{
+    appendEntry(u"[!] ", source, u" exists => ", letterFolder, u" (skipped)\r\n");
+}
+
+void SiftLog::logPlaced(const QByteArray &source, const QByteArray &letterFolder)
+{
+    appendEntry(u"[+] ", source, u" => ", letterFolder, u"\r\n");
+}
+
+void SiftLog::logOverwritten(const QByteArray &source, const QByteArray &letterFolder)
+{
+    appendEntry(u"[+] ", source, u" => ", letterFolder, u" (overwritten)\r\n");
+}
+
+void SiftLog::logSkipped(const QByteArray &source, const QByteArray &letterFolder)
 {
     appendEntry(u"[!] ", source, u" exists => ", letterFolder, u" (skipped)\r\n");
 }
@@ -57,13 +92,17 @@ void SiftLog::logSummary(const SiftTally &tally)
     m_target.chop(2);
 }
 
-void SiftLog::appendEntry(QStringView head, const QString &source, QStringView middle,
-                          const QString &folder, QStringView tail)
+template <typename Name>
+void SiftLog::appendEntry(QStringView head, const Name &source, QStringView middle,
+                          const Name &folder, QStringView tail)
 {
-    QString line;
-    line.reserve(head.size() + source.size() + middle.size() + folder.size() + tail.size());
-    line.append(head).append(source).append(middle).append(folder).append(tail);
-    write(line);
+    m_line.resize(0);
+    m_line.append(head);
+    appendShown(m_line, source);
+    m_line.append(middle);
+    appendShown(m_line, folder);
+    m_line.append(tail);
+    write(m_line);
 }
 
 void SiftLog::appendCounter(QStringView label, qint64 count)

@@ -21,6 +21,11 @@ public:
     void logPlaced(const QString &source, const QString &letterFolder);
     void logOverwritten(const QString &source, const QString &letterFolder);
     void logSkipped(const QString &source, const QString &letterFolder);
+    // The same entries for native names, each shown as visibleName shows it.
+    void logFolderCreated(const QByteArray &probe);
+    void logPlaced(const QByteArray &source, const QByteArray &letterFolder);
+    void logOverwritten(const QByteArray &source, const QByteArray &letterFolder);
+    void logSkipped(const QByteArray &source, const QByteArray &letterFolder);
     // Puts the caret at the end of the last entry, just before its line break.
     void logCaretToEnd();
     // The banner, one line for each counter that is not zero, then the last line break
@@ -36,11 +41,13 @@ public:
 
 private:
     void write(const QString &text);
-    void appendEntry(QStringView head, const QString &source, QStringView middle,
-                     const QString &folder, QStringView tail);
+    template <typename Name>
+    void appendEntry(QStringView head, const Name &source, QStringView middle, const Name &folder,
+                     QStringView tail);
     void appendCounter(QStringView label, qint64 count);
 
     LogTarget &m_target;
+    QString m_line; // each entry is built here, in the room the last one left
     QString m_held;
     std::vector<qsizetype> m_marks; // where in m_held each unfinished move's entries begin
 };

@@ -72,10 +72,15 @@ QByteArray SiftPaths::destinationBase(const QByteArray &destinationFolder)
 
 QByteArray SiftPaths::firstCharacter(const QByteArray &name)
 {
+    return name.left(firstCharacterSize(name));
+}
+
+qsizetype SiftPaths::firstCharacterSize(const QByteArray &name)
+{
     if (name.isEmpty())
-        return QByteArray();
+        return 0;
     const qsizetype length = utf8SequenceLength(name);
-    return name.left(length > 0 ? length : 1);
+    return length > 0 ? length : 1;
 }
 
 QByteArray SiftPaths::upperCased(const QByteArray &character)
@@ -92,10 +97,10 @@ QByteArray SiftPaths::upperCased(const QByteArray &character)
 
 SiftPaths SiftPaths::forName(const QByteArray &base, const QByteArray &name)
 {
-    const QByteArray first = firstCharacter(name);
     SiftPaths paths;
-    paths.probe = base + first;
-    paths.letterFolderPath = base + upperCased(first);
+    paths.first = firstCharacter(name);
+    paths.probe = base + paths.first;
+    paths.letterFolderPath = base + upperCased(paths.first);
     paths.letterFolder.reserve(paths.letterFolderPath.size() + 1);
     paths.letterFolder += paths.letterFolderPath;
     paths.letterFolder += '/';

@@ -15,10 +15,14 @@ public:
     // The bytes of the name's first character: one whole code point of valid UTF-8, or
     // the first byte alone when the name does not start with valid UTF-8.
     static QByteArray firstCharacter(const QByteArray &name);
+    // The number of bytes firstCharacter takes.
+    static qsizetype firstCharacterSize(const QByteArray &name);
     // The character's full Unicode upper case ("ß" gives "SS"); a byte that is not
     // UTF-8 stays as it is.
     static QByteArray upperCased(const QByteArray &character);
 
+    // The name's first character (firstCharacter).
+    QByteArray first;
     // base followed by the first character in the file's own case.
     QByteArray probe;
     // base followed by the upper-cased first character: the folder asked for and created.

@@ -53,9 +53,12 @@ SiftResult SiftRun::run(const SiftRequest &request)
     std::optional<FsError> failure;
     try {
         log.logRunStart();
+        QByteArray name; // each name is copied here, into the room the last one left
         for (qsizetype i = 0; i < fileCount; ++i) {
             m_observer.fileStarting(i);
-            job.siftFile(request.names[i], request.names.kind(i));
+            name.truncate(0);
+            name.append(request.names.view(i));
+            job.siftFile(name, request.names.kind(i));
             log.logCaretToEnd();
             job.finishMoves(true);
         }

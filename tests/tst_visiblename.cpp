@@ -30,12 +30,23 @@ private slots:
         QTest::newRow("a backslash before an escape")
             << QByteArray("\\\n") << QStringLiteral("\\\\x{0A}");
         QTest::newRow("escape text cut short") << QByteArray("a\\x") << QStringLiteral("a\\x");
+        QTest::newRow("escape text but for its backslash")
+            << QByteArray("x{0A}") << QStringLiteral("x{0A}");
+        QTest::newRow("not ASCII, and a line feed")
+            << QByteArray("\xc3\xa9\n") << QStringLiteral("\u00e9\\x{0A}");
     }
     void showsEachEntryOnOneLine()
     {
         QFETCH(QByteArray, name);
         QFETCH(QString, shown);
         QCOMPARE(visibleName(name), shown);
+
+        // Appended after text of its own, a name is shown just the same: the text before
+        // it has no part in what the name needs escaped.
+        const QString before = QStringLiteral("[+] \\");
+        QString line = before;
+        appendVisibleName(line, name);
+        QCOMPARE(line, before + shown);
     }
 
     // Two names never look alike, unless they differ only in bytes that are not UTF-8.

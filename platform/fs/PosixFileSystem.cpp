@@ -42,7 +42,13 @@ QByteArray withSlash(const QByteArray &folder)
 
 QByteArray targetPath(const QByteArray &source, const QByteArray &folder)
 {
-    return withSlash(folder) + source.mid(source.lastIndexOf('/') + 1);
+    const QByteArrayView name = QByteArrayView(source).sliced(source.lastIndexOf('/') + 1);
+    QByteArray target;
+    target.reserve(folder.size() + 1 + name.size());
+    target.append(folder);
+    if (!folder.endsWith('/'))
+        target.append('/');
+    return target.append(name);
 }
 
 QString movingTo(const QByteArray &folder)
@@ -465,17 +471,18 @@ TemporaryName backupOf(const QByteArray &target, PlacementFolder &folder, const 
 struct SourceName
 {
     int folder = AT_FDCWD;
-    QByteArray name;
+    const char *name = nullptr; // the end of the source path, in that path's own bytes
 };
 
 SourceName sourceName(const QByteArray &source, PlacementMemory &memory)
 {
     const qsizetype slash = source.lastIndexOf('/');
     if (slash < 0)
-        return {AT_FDCWD, source};
+        return {AT_FDCWD, source.constData()};
     const int folder =
         memory.sourceFolder(slash == 0 ? QByteArrayView("/") : QByteArrayView(source).first(slash));
-    return folder >= 0 ? SourceName{folder, source.mid(slash + 1)} : SourceName{AT_FDCWD, source};
+    return folder >= 0 ? SourceName{folder, source.constData() + slash + 1}
+                       : SourceName{AT_FDCWD, source.constData()};
 }
 
 std::optional<FileId> idAt(const QByteArray &path)
@@ -521,8 +528,7 @@ FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
         writeTemporaryLink(source, status, placement, copy, action);
     } else {
         UniqueFd in(retryOnInterrupt([&] {
-            return ::openat(from.folder, from.name.constData(),
-                            O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            return ::openat(from.folder, from.name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         }));
         if (!in.isOpen())
             throw errnoError(errno, source, PathKind::File, action);
@@ -607,7 +613,7 @@ struct stat movableStatus(const SourceName &from, const QByteArray &source,
                           const QByteArray &folder)
 {
     struct stat status;
-    if (::fstatat(from.folder, from.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(from.folder, from.name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno; // before building the text, which may change it
         throw errnoError(error, source, PathKind::File, movingTo(folder));
     }
@@ -631,14 +637,13 @@ int renameInto(const SourceName &from, const struct stat &status, const QByteArr
     // A rename that works is done at once: the moves waiting finish first, so that moves
     // end in the order they were made.
     batch.finish();
-    const int error = replace ? (retryOnInterrupt([&] {
-                                     return ::renameat(from.folder, from.name.constData(), AT_FDCWD,
-                                                       target.constData());
-                                 }) == 0
-                                     ? 0
-                                     : errno)
-                              : renameNoReplaceAt(from.folder, from.name.constData(), AT_FDCWD,
-                                                  target.constData());
+    const int error =
+        replace ? (retryOnInterrupt([&] {
+                       return ::renameat(from.folder, from.name, AT_FDCWD, target.constData());
+                   }) == 0
+                       ? 0
+                       : errno)
+                : renameNoReplaceAt(from.folder, from.name, AT_FDCWD, target.constData());
     if (error == EXDEV)
         memory.rememberRenameCrosses(status.st_dev, key);
     return error;
@@ -682,8 +687,7 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
         !memory.renameCrosses(device, key)) {
         // A rename that may succeed cannot wait for the batch, so the batch goes first.
         batch.finish();
-        const int error =
-            renameNoReplaceAt(from.folder, from.name.constData(), AT_FDCWD, target.constData());
+        const int error = renameNoReplaceAt(from.folder, from.name, AT_FDCWD, target.constData());
         if (error == 0)
             return FileId{};
         if (error == EEXIST && fileSystem.fileExists(target))
@@ -714,9 +718,8 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
     const QString action = copyingTo(folder);
     // Non-blocking, so that a FIFO given as source is refused rather than waited on.
     const SourceName from = sourceName(source, memory);
-    UniqueFd in(retryOnInterrupt([&] {
-        return ::openat(from.folder, from.name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    }));
+    UniqueFd in(retryOnInterrupt(
+        [&] { return ::openat(from.folder, from.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
     if (!in.isOpen())
         throw errnoError(errno, source, PathKind::File, action);
     struct stat status;

@@ -2,6 +2,8 @@
 
 #include "platform/fs/NativeName.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isLineBreaking(char16_t c)
@@ -10,12 +12,12 @@ bool isLineBreaking(char16_t c)
 }
 
 // A backslash in the name that would read as the start of an escape.
-bool startsEscapeText(const QString &text, qsizetype i)
+bool startsEscapeText(QStringView text, qsizetype i)
 {
     return text[i] == u'\\' && i + 2 < text.size() && text[i + 1] == u'x' && text[i + 2] == u'{';
 }
 
-bool needsEscape(const QString &text, qsizetype i)
+bool needsEscape(QStringView text, qsizetype i)
 {
     return isLineBreaking(text[i].unicode()) || startsEscapeText(text, i);
 }
@@ -47,4 +49,24 @@ QString visibleText(const QString &text)
 QString visibleName(const QByteArray &bytes)
 {
     return visibleText(displayName(bytes));
+}
+
+void appendVisibleName(QString &out, const QByteArray &bytes)
+{
+    const qsizetype start = out.size();
+    // ASCII decodes to itself: appended without a decoded copy of its own.
+    if (std::all_of(bytes.cbegin(), bytes.cend(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        out.append(QLatin1StringView(bytes));
+    else
+        out.append(displayName(bytes));
+    const QStringView shown = QStringView(out).sliced(start);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (needsEscape(shown, i)) {
+            const QString text = shown.toString();
+            out.truncate(start);
+            out.append(visibleText(text));
+            return;
+        }
+    }
 }

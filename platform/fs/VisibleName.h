@@ -13,3 +13,6 @@
 QString visibleText(const QString &text);
 
 QString visibleName(const QByteArray &bytes);
+
+// Appends visibleName(bytes) to out, without a string of its own for the usual name.
+void appendVisibleName(QString &out, const QByteArray &bytes);
