@@ -178,6 +178,16 @@ rows_bigfile() { # one 4 GiB file from the temporary folder onto a tmpfs of its 
     timed tmpfs "window copy of one 4 GiB file to tmpfs: longest stretch without painting" big.win.gap 50
 }
 
+rows_slowcard() { # one file from the temporary folder onto faultfs writing at SLOW_RATE
+    [ -e "$RES/slow.cp" ] || [ -e "$RES/slow.cp.bad" ] || return 0
+    local fs="slow, $((SLOW_RATE / 1000000)) MB/s" what="one $((SLOW_BYTES >> 20)) MiB file"
+    compare "$fs" "$what copied: ordwick-sift --copy" slow.sift cp slow.cp 1.053
+    compare "$fs" "$what copied: window Sift" slow.win.total cp slow.cp 1.053
+    timed "$fs" "window copy of $what: longest stretch without painting" slow.win.gap 50
+    compare "$fs" "$what moved (synced): window Sift" slow.wmove.total mv slow.mv 1.053
+    timed "$fs" "window move of $what: longest stretch without painting" slow.wmove.gap 50
+}
+
 rows_list() { # FS
     for n in $SIZES; do
         compare "$1" "listing $(short "$n") \"*.*\": listFolderFiles" "$1.list$n.all" "readdir floor" "$1.list$n.floor" 2
@@ -239,6 +249,7 @@ rows_syscalls() { # FS
         rows_mask "$fs"
     done
     rows_bigfile
+    rows_slowcard
     if wants syscalls; then
         echo
         echo "System calls per file, strace -f -c at $SYSCALL_FILES files (start-up included, about 0.1 a file)."

@@ -4,6 +4,7 @@
 //   faultfs BACKING MOUNTPOINT [--fault OP:PATTERN:ERROR[:FROM]]... [--no-links]
 //           [--no-rename-flags]
 //           [--save-anew PATTERN] [--armed-by PATH] [--stall-while PATH]
+//           [--write-rate BYTES_PER_SECOND]
 //
 // --fault   the FROM-th call (1 by default) and every later one of OP (unlink, read,
 //           write, fsync, rename, link) on a file whose name matches PATTERN (fnmatch,
@@ -20,6 +21,11 @@
 // --stall-while  while PATH exists, every call waits before it starts, as a server that
 //           stopped answering; the first call held writes its name into PATH, so a test
 //           knows the file system has stopped. Calls go on once PATH is removed.
+// --write-rate  writes go through no faster than that, as on a slow USB stick or SD
+//           card: each one waits until the device, busy with the writes before it, would
+//           have taken its bytes (a pause under 2 ms between writes does not leave it
+//           idle). Other calls, fsync included, answer as quickly as ever. The kernel may
+//           join writes (up to its max_write); the rate stays.
 //
 // It runs in the foreground, single-threaded, with no caching of names or attributes,
 // so every call of the program under test reaches it in order.
@@ -34,11 +40,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,6 +73,8 @@ struct Settings
     bool saved = false;
     std::string armedBy;
     std::string stallWhile;
+    double writeRate = 0;
+    std::chrono::steady_clock::time_point writesDone;
 };
 
 Settings settings;
@@ -288,11 +299,27 @@ int doRead(const char *path, char *buffer, size_t size, off_t offset, fuse_file_
     return int(got);
 }
 
+// When a write of size bytes that starts now is through: once the device, busy with the
+// writes before it, would have taken its bytes at the write rate. Our own work on it
+// counts as the device's, and so does a pause between writes as short as a round trip
+// through FUSE: a device with a queue would not have stood idle.
+std::chrono::steady_clock::time_point writeDone(size_t size)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto roundTrip = std::chrono::milliseconds(2);
+    const std::chrono::duration<double> takes(double(size) / settings.writeRate);
+    settings.writesDone = std::max(settings.writesDone, Clock::now() - roundTrip) +
+                          std::chrono::duration_cast<Clock::duration>(takes);
+    return settings.writesDone;
+}
+
 int doWrite(const char *path, const char *buffer, size_t size, off_t offset, fuse_file_info *info)
 {
     if (const Fault *fault = faultFor("write", path))
         return -fault->error;
+    const auto done = settings.writeRate > 0 ? writeDone(size) : std::chrono::steady_clock::now();
     const ssize_t put = ::pwrite(int(info->fh), buffer, size, offset);
+    std::this_thread::sleep_until(done);
     return put < 0 ? -errno : int(put);
 }
 
@@ -429,6 +456,12 @@ int main(int argc, char *argv[])
             settings.stallWhile = argv[++i];
         } else if (option == "--save-anew" && i + 1 < argc) {
             settings.saveAnew = argv[++i];
+        } else if (option == "--write-rate" && i + 1 < argc) {
+            settings.writeRate = std::atof(argv[++i]);
+            if (!(settings.writeRate > 0)) {
+                std::fprintf(stderr, "bad write rate: %s\n", argv[i]);
+                return 2;
+            }
         } else {
             std::fprintf(stderr, "unknown option: %s\n", argv[i]);
             return 2;
