@@ -15,11 +15,13 @@
 #include "platform/MessageBox.h"
 #include "platform/controls/FileList.h"
 #include "platform/controls/FolderList.h"
+#include "platform/fs/FsError.h"
 #include "ui/main/Sorter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -173,8 +175,17 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&sorter))
         return 1;
     settle();
-    if (mode == "run")
-        return runSift(sorter, argv[2], argv[3], copy);
-    return timeKeystrokes(sorter, argv[2], std::atoi(argv[3]),
-                          argc == 5 ? QString::fromUtf8(argv[4]) : QStringLiteral("*.jp"));
+    // The folder lists take absolute paths; a folder given relative is the current one's.
+    const auto absolute = [](const char *path) {
+        return QFile::encodeName(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
+    };
+    try {
+        if (mode == "run")
+            return runSift(sorter, absolute(argv[2]), absolute(argv[3]), copy);
+        return timeKeystrokes(sorter, absolute(argv[2]), std::atoi(argv[3]),
+                              argc == 5 ? QString::fromUtf8(argv[4]) : QStringLiteral("*.jp"));
+    } catch (const FsError &error) {
+        std::fprintf(stderr, "window-bench: %s\n", qPrintable(error.message()));
+        return 1;
+    }
 }
