@@ -393,6 +393,9 @@ private slots:
     void stopsCleanlyAtAnyFault_data();
     void stopsCleanlyAtAnyFault();
     void movesAcrossDevices();
+    void namesOfOneFileMoveAcrossDevices_data();
+    void namesOfOneFileMoveAcrossDevices();
+    void letterFolderGoneBeforeItsBatchIsSyncedStopsTheRun();
     void leavesNoFolderOpen_data();
     void leavesNoFolderOpen();
     void countsBeyondSixteenBits();
@@ -1016,6 +1019,119 @@ void TestSiftRun::movesAcrossDevices()
     QCOMPARE(::stat((destination + "/A/apple").constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, mode_t(0640));
     QCOMPARE(status.st_mtim.tv_sec, time_t(1000000000));
+}
+
+void TestSiftRun::namesOfOneFileMoveAcrossDevices_data()
+{
+    QTest::addColumn<QByteArrayList>("names");
+    // For each name, the earlier name it is a second name of, or -1.
+    QTest::addColumn<QList<int>>("linkOf");
+    QTest::newRow("one letter folder") << QByteArrayList{"apple", "avocado"} << QList<int>{-1, 0};
+    QTest::newRow("a file between")
+        << QByteArrayList{"apple", "apricot", "avocado"} << QList<int>{-1, -1, 0};
+    // The first move into B finishes the batch before it; the names of banana's file
+    // then wait in one batch bound for B and A.
+    QTest::newRow("two letter folders")
+        << QByteArrayList{"apple", "banana", "avocado"} << QList<int>{-1, -1, 1};
+}
+
+// Names of one file (hard links) each move whole: deleting one name changes the file's
+// status, which must not read as another program saving it anew.
+void TestSiftRun::namesOfOneFileMoveAcrossDevices()
+{
+    QFETCH(QByteArrayList, names);
+    QFETCH(QList<int>, linkOf);
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs needs root");
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir mountPoint;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(mountPoint);
+    TmpfsMount mount(destination, "size=1m");
+    if (!mount.isMounted())
+        QSKIP("cannot mount a tmpfs here");
+    Files placed;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray path = source + '/' + names[i];
+        if (linkOf[i] < 0)
+            makeTree(source, Files{{names[i], contentOf(names[i])}});
+        else
+            QCOMPARE(::link((source + '/' + names[linkOf[i]]).constData(), path.constData()), 0);
+        const QByteArray folder = names[i].left(1).toUpper();
+        placed.insert(folder + '/', "");
+        placed.insert(folder + '/' + names[i], contentOf(names[linkOf[i] < 0 ? i : linkOf[i]]));
+    }
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor(names, source, destination, true, false));
+
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
+    QCOMPARE(outcome.result.tally.moved, names.size());
+    QCOMPARE(snapshot(source), Files());
+    QCOMPARE(snapshot(destination), placed);
+}
+
+// A letter folder renamed away while its moves wait in a batch: the moves of the batch
+// before it finish, its own stay at the source, and the run stops with the failure
+// instead of reporting them done.
+void TestSiftRun::letterFolderGoneBeforeItsBatchIsSyncedStopsTheRun()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs needs root");
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir mountPoint;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(mountPoint);
+    TmpfsMount mount(destination, "size=1m");
+    if (!mount.isMounted())
+        QSKIP("cannot mount a tmpfs here");
+    // Names whose letter folders come back in the list, as a sorted list does where a
+    // first character is folded (ı after z, into I).
+    const QByteArrayList names{"apple", "banana", "avocado", "cherry"};
+    Files files;
+    for (const QByteArray &name : names)
+        files.insert(name, contentOf(name));
+    makeTree(source, files);
+
+    // Before cherry: banana and avocado wait in one batch, into B and A.
+    class RenamingObserver : public RecordingObserver
+    {
+    public:
+        explicit RenamingObserver(QByteArray destination) : m_destination(destination) {}
+        void fileStarting(qsizetype index) override
+        {
+            RecordingObserver::fileStarting(index);
+            if (index == 3)
+                QCOMPARE(::rename((m_destination + "/A").constData(),
+                                  (m_destination + "/A-gone").constData()),
+                         0);
+        }
+
+    private:
+        QByteArray m_destination;
+    };
+    PosixFileSystem fileSystem;
+    RenamingObserver observer(destination);
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor(names, source, destination, true, false));
+
+    QCOMPARE(observer.messages, QStringList{failureMessage(ErrFileNotFound)});
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Failed);
+    QCOMPARE(outcome.log,
+             expectedLog({"[+] Folder => DEST/a", "[+] SRC/apple => DEST/A/",
+                          "[+] Folder => DEST/b", "[+] SRC/banana => DEST/B/", QString()},
+                         source, destination));
+    QCOMPARE(snapshot(source),
+             (Files{{"avocado", contentOf("avocado")}, {"cherry", contentOf("cherry")}}));
+    // The copy of avocado could not be taken back from the folder moved away; it is whole.
+    QCOMPARE(snapshot(destination), (Files{{"A-gone/", ""},
+                                           {"A-gone/apple", contentOf("apple")},
+                                           {"A-gone/avocado", contentOf("avocado")},
+                                           {"B/", ""},
+                                           {"B/banana", contentOf("banana")}}));
 }
 
 void TestSiftRun::countsBeyondSixteenBits()

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -103,7 +104,8 @@ std::size_t finishMoves(std::vector<UnfinishedMove> &moves, std::optional<FsErro
         synced.insert(move.folder);
     }
     for (std::size_t i = 0; i < failed; ++i) {
-        if ((failure = deleteSource(moves[i]))) {
+        if (std::optional<FsError> error = deleteSource(moves[i])) {
+            failure = std::move(error);
             failed = i;
             takenBackFrom = i + 1;
             break;
@@ -124,10 +126,21 @@ MoveBatch::~MoveBatch()
         takeBackOne(m_moves[i]);
 }
 
-bool MoveBatch::hasRoomFor(qint64 bytes, const QByteArray &sourceFolder) const
+bool MoveBatch::hasRoomFor(const struct stat &file, const QByteArray &sourceFolder) const
 {
-    return m_moves.empty() || (m_moves.size() < maxMoves && bytes < largeFile &&
-                               m_bytes + bytes <= maxBytes && sourceFolder == m_sourcePath);
+    if (m_moves.empty())
+        return true;
+    const qint64 bytes = S_ISREG(file.st_mode) ? qint64(file.st_size) : 0;
+    if (m_moves.size() >= maxMoves || bytes >= largeFile || m_bytes + bytes > maxBytes ||
+        sourceFolder != m_sourcePath)
+        return false;
+    // Deleting one name of a file changes its status, which the check before deleting
+    // another of its names would read as a new version saved: names of one file go in
+    // batches of their own.
+    return file.st_nlink < 2 ||
+           std::none_of(m_moves.cbegin(), m_moves.cend(), [&](const auto &move) {
+               return move.copied.st_ino == file.st_ino && move.copied.st_dev == file.st_dev;
+           });
 }
 
 bool MoveBatch::isDue() const

@@ -48,9 +48,9 @@ public:
     void setListener(MoveListener *listener) { m_listener = listener; }
     bool isBatching() const { return m_listener != nullptr; }
     bool isEmpty() const { return m_moves.empty(); }
-    // Whether a move of a file of that size from that source folder may join the batch;
-    // else the batch is finished first.
-    bool hasRoomFor(qint64 bytes, const QByteArray &sourceFolder) const;
+    // Whether a move of that file (its status as copied) from that source folder may join
+    // the batch; else the batch is finished first.
+    bool hasRoomFor(const struct stat &file, const QByteArray &sourceFolder) const;
     // Full, or waiting long enough that its log lines should be shown.
     bool isDue() const;
 

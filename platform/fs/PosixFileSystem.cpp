@@ -522,10 +522,16 @@ FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
     TemporaryName copy;
     FileId id;
     struct stat copied = status; // what the copy was made of
-    if (S_ISLNK(status.st_mode)) {
-        if (!batch.hasRoomFor(0, sourceFolder))
-            batch.finish();
-        writeTemporaryLink(source, status, placement, copy, action);
+    // A large file ends the batch before it, which so does not wait for its copy.
+    if (!batch.hasRoomFor(status, sourceFolder)) {
+        batch.finish();
+        // Deleting another name of this file changed its status; a file is read anew below.
+        if (S_ISLNK(status.st_mode) &&
+            ::fstatat(from.folder, from.name, &copied, AT_SYMLINK_NOFOLLOW) != 0)
+            throw errnoError(errno, source, PathKind::File, action);
+    }
+    if (S_ISLNK(copied.st_mode)) {
+        writeTemporaryLink(source, copied, placement, copy, action);
     } else {
         UniqueFd in(retryOnInterrupt([&] {
             return ::openat(from.folder, from.name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -535,9 +541,6 @@ FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
         if (::fstat(in.get(), &copied) != 0)
             throw errnoError(errno, source, PathKind::File, action);
         requirePlaceable(copied, source);
-        // A large file ends the batch before it, which so does not wait for its copy.
-        if (!batch.hasRoomFor(copied.st_size, sourceFolder))
-            batch.finish();
         CopyStep step = memory.copyStep(copied.st_dev, key);
         id =
             writeTemporaryCopy(in.get(), copied, placement, target, copy, true, true, step, action);
