@@ -439,8 +439,22 @@ int main(int argc, char **argv)
     int result = 0;
     {
         QApplication app(argc, argv);
-        TestDecorations test;
-        result = QTest::qExec(&test, argc, argv);
+        // Openbox answers the check above before it maps every window asked for meanwhile:
+        // the first window shown may never appear, so one is shown until one does.
+        bool mapping = false;
+        for (int attempt = 0; attempt < 20 && !mapping; ++attempt) {
+            QWidget probe;
+            probe.resize(50, 50);
+            probe.show();
+            mapping = QTest::qWaitForWindowExposed(&probe, 500);
+        }
+        if (mapping) {
+            TestDecorations test;
+            result = QTest::qExec(&test, argc, argv);
+        } else {
+            std::fprintf(stderr, "openbox maps no window\n");
+            result = 1;
+        }
     }
     openbox.terminate();
     openbox.waitForFinished();
