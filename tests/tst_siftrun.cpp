@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <type_traits>
 
 // A folder tree as relative path -> content; folders end in "/" with no content, links
@@ -94,6 +95,29 @@ QByteArray pathOf(const ByteNamedTempDir &folder)
 {
     return folder.path();
 }
+
+// A source folder and a destination on a tmpfs of its own: moves between them cross
+// devices. As root only; otherwise skipReason says why there is none.
+struct AcrossDevices
+{
+    explicit AcrossDevices(const char *options)
+    {
+        if (::geteuid() != 0) {
+            skipReason = QStringLiteral("mounting a tmpfs needs root");
+            return;
+        }
+        mount.emplace(destination, options);
+        if (!mount->isMounted())
+            skipReason = QStringLiteral("cannot mount a tmpfs here");
+    }
+
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir mountPoint;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(mountPoint);
+    std::optional<TmpfsMount> mount;
+    QString skipReason;
+};
 
 class RecordingObserver : public SiftObserver
 {
@@ -943,15 +967,11 @@ void TestSiftRun::leavesNoFolderOpen()
 {
     QFETCH(bool, move);
     QFETCH(bool, fails);
-    if (::geteuid() != 0)
-        QSKIP("mounting a tmpfs needs root");
-    ByteNamedTempDir sourceDir;
-    ByteNamedTempDir mountPoint;
-    const QByteArray source = pathOf(sourceDir);
-    const QByteArray destination = pathOf(mountPoint);
-    TmpfsMount mount(destination);
-    if (!mount.isMounted())
-        QSKIP("cannot mount a tmpfs here");
+    const AcrossDevices folders("size=64m");
+    if (!folders.skipReason.isEmpty())
+        QSKIP(qPrintable(folders.skipReason));
+    const QByteArray &source = folders.source;
+    const QByteArray &destination = folders.destination;
     makeTree(source, Files{{"apple", contentOf("apple")},
                            {"avocado", contentOf("avocado")},
                            {"banana", contentOf("banana")}});
@@ -977,15 +997,11 @@ void TestSiftRun::leavesNoFolderOpen()
 
 void TestSiftRun::movesAcrossDevices()
 {
-    if (::geteuid() != 0)
-        QSKIP("mounting a tmpfs needs root");
-    ByteNamedTempDir sourceDir;
-    ByteNamedTempDir mountPoint;
-    const QByteArray source = pathOf(sourceDir);
-    const QByteArray destination = pathOf(mountPoint);
-    TmpfsMount mount(destination, "size=256k");
-    if (!mount.isMounted())
-        QSKIP("cannot mount a tmpfs here");
+    const AcrossDevices folders("size=256k");
+    if (!folders.skipReason.isEmpty())
+        QSKIP(qPrintable(folders.skipReason));
+    const QByteArray &source = folders.source;
+    const QByteArray &destination = folders.destination;
 
     const QByteArray big(512 * 1024, 'x');
     makeTree(
@@ -1041,15 +1057,11 @@ void TestSiftRun::namesOfOneFileMoveAcrossDevices()
 {
     QFETCH(QByteArrayList, names);
     QFETCH(QList<int>, linkOf);
-    if (::geteuid() != 0)
-        QSKIP("mounting a tmpfs needs root");
-    ByteNamedTempDir sourceDir;
-    ByteNamedTempDir mountPoint;
-    const QByteArray source = pathOf(sourceDir);
-    const QByteArray destination = pathOf(mountPoint);
-    TmpfsMount mount(destination, "size=1m");
-    if (!mount.isMounted())
-        QSKIP("cannot mount a tmpfs here");
+    const AcrossDevices folders("size=1m");
+    if (!folders.skipReason.isEmpty())
+        QSKIP(qPrintable(folders.skipReason));
+    const QByteArray &source = folders.source;
+    const QByteArray &destination = folders.destination;
     Files placed;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QByteArray path = source + '/' + names[i];
@@ -1079,15 +1091,11 @@ void TestSiftRun::namesOfOneFileMoveAcrossDevices()
 // instead of reporting them done.
 void TestSiftRun::letterFolderGoneBeforeItsBatchIsSyncedStopsTheRun()
 {
-    if (::geteuid() != 0)
-        QSKIP("mounting a tmpfs needs root");
-    ByteNamedTempDir sourceDir;
-    ByteNamedTempDir mountPoint;
-    const QByteArray source = pathOf(sourceDir);
-    const QByteArray destination = pathOf(mountPoint);
-    TmpfsMount mount(destination, "size=1m");
-    if (!mount.isMounted())
-        QSKIP("cannot mount a tmpfs here");
+    const AcrossDevices folders("size=1m");
+    if (!folders.skipReason.isEmpty())
+        QSKIP(qPrintable(folders.skipReason));
+    const QByteArray &source = folders.source;
+    const QByteArray &destination = folders.destination;
     // Names whose letter folders come back in the list, as a sorted list does where a
     // first character is folded (ı after z, into I).
     const QByteArrayList names{"apple", "banana", "avocado", "cherry"};
