@@ -322,9 +322,10 @@ private slots:
         QCOMPARE(third.exitCode, 0);
         QCOMPARE(third.out, thirdLog);
         QCOMPARE(readFile(logFile), thirdLog);
+        // Beside it only the lock that runs sharing it take turns under.
         QCOMPARE(
             QDir(logDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-            QStringList{"run.log"});
+            (QStringList{".run.log.ordwick-lock", "run.log"}));
     }
 
     void logThatCannotBeReadStopsBeforeSifting()
