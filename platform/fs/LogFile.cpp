@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <optional>
 
@@ -132,6 +133,70 @@ void writeAll(int fd, QByteArrayView bytes, const QByteArray &path)
     }
 }
 
+// The file standing under path now, open, where it is one the log may replace (isLog
+// says which); status tells what it is. Nothing there: a descriptor not open. Anything
+// else is left as it is: FsError.
+UniqueFd openStanding(const QByteArray &path, const std::function<bool(const struct stat &)> &isLog,
+                      struct stat &status)
+{
+    if (::lstat(path.constData(), &status) != 0) {
+        if (errno != ENOENT)
+            throw errnoError(errno, path, PathKind::File, readAction());
+        return UniqueFd();
+    }
+    if (!S_ISREG(status.st_mode) || !isLog(status))
+        throw takenError(path);
+    UniqueFd standing(retryOnInterrupt(
+        [&] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); }));
+    struct stat opened;
+    if (!standing.isOpen() || ::fstat(standing.get(), &opened) != 0)
+        throw errnoError(errno, path, PathKind::File, readAction());
+    if (opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
+        throw takenError(path);
+    return standing;
+}
+
+// Writes out what earlier holds (if open), then runText, which begins with given (the
+// joint, or nothing); the joint stands between them only where there is text before.
+void writeNewVersion(int out, int earlier, int runText, QByteArrayView given, QByteArrayView joint,
+                     const QByteArray &path)
+{
+    int error = 0;
+    if (earlier >= 0 && (error = copyBytes(earlier, out)) != 0)
+        throw errnoError(error, path, PathKind::File, saveAction());
+    struct stat before;
+    struct stat text;
+    if (::fstat(out, &before) != 0 || ::fstat(runText, &text) != 0)
+        throw errnoError(errno, path, PathKind::File, saveAction());
+    const bool textBefore = before.st_size > 0;
+    if (text.st_size > 0 && textBefore && given.isEmpty())
+        writeAll(out, joint, path);
+    const off_t from = textBefore ? 0 : given.size();
+    if (::lseek(runText, from, SEEK_SET) < 0)
+        throw errnoError(errno, path, PathKind::File, saveAction());
+    if ((error = copyBytes(runText, out)) != 0)
+        throw errnoError(error, path, PathKind::File, saveAction());
+}
+
+// Renames the new version over the file read (replaced, still standing there), or onto
+// the free name.
+void putInPlace(const TemporaryName &saved, const QByteArray &path, const struct stat *replaced)
+{
+    if (!replaced) {
+        if (const int error = renameNoReplace(saved.path().constData(), path.constData());
+            error != 0)
+            throw error == EEXIST ? takenError(path)
+                                  : errnoError(error, path, PathKind::File, saveAction());
+        return;
+    }
+    struct stat now;
+    if (::lstat(path.constData(), &now) != 0 || now.st_dev != replaced->st_dev ||
+        now.st_ino != replaced->st_ino)
+        throw takenError(path);
+    if (::rename(saved.path().constData(), path.constData()) != 0)
+        throw errnoError(errno, path, PathKind::File, saveAction());
+}
+
 } // namespace
 
 LogFile::LogFile(const QByteArray &path) : m_path(followLinks(path))
@@ -205,31 +270,19 @@ void LogFile::commit(QByteArrayView joint)
 {
     const UniqueFd lock = takeLock(m_path, m_newMode);
     const std::optional<SavedFile> lastSaved = readSaved(lock.get());
-
-    // What stands under the name now must be the file opened, or the one a save put
-    // there since; else it is a stranger's, or one the run placed, and stays.
-    UniqueFd current;
     struct stat status = {};
-    if (::lstat(m_path.constData(), &status) == 0) {
-        const bool opened =
-            m_earlier.isOpen() && status.st_dev == m_device && status.st_ino == m_inode;
-        if (!S_ISREG(status.st_mode) || !(opened || (lastSaved && lastSaved->is(status))))
-            throw takenError(m_path);
-        current.reset(retryOnInterrupt([&] {
-            return ::open(m_path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        }));
-        struct stat openedStatus;
-        if (!current.isOpen() || ::fstat(current.get(), &openedStatus) != 0)
-            throw errnoError(errno, m_path, PathKind::File, readAction());
-        if (openedStatus.st_dev != status.st_dev || openedStatus.st_ino != status.st_ino)
-            throw takenError(m_path);
-    } else if (errno != ENOENT) {
-        throw errnoError(errno, m_path, PathKind::File, readAction());
-    }
+    const UniqueFd current = openStanding(
+        m_path,
+        [&](const struct stat &standing) {
+            return (m_earlier.isOpen() && standing.st_dev == m_device &&
+                    standing.st_ino == m_inode) ||
+                   (lastSaved && lastSaved->is(standing));
+        },
+        status);
 
     UniqueFd out;
     QByteArray name;
-    int error = createUniqueName(
+    const int error = createUniqueName(
         folderOf(m_path),
         [&](const char *candidate) {
             out.reset(retryOnInterrupt([&] {
@@ -244,45 +297,13 @@ void LogFile::commit(QByteArrayView joint)
     TemporaryName saved(name);
     if (::fchmod(out.get(), current.isOpen() ? status.st_mode & 07777 : m_newMode) != 0)
         throw errnoError(errno, m_path, PathKind::File, saveAction());
-
-    // The earlier bytes as they are now, then this run's text, the joint between them
-    // only where there is text before.
-    if (current.isOpen() && (error = copyBytes(current.get(), out.get())) != 0)
-        throw errnoError(error, m_path, PathKind::File, saveAction());
-    struct stat written;
-    struct stat own;
-    if (::fstat(out.get(), &written) != 0 || ::fstat(m_new.get(), &own) != 0)
-        throw errnoError(errno, m_path, PathKind::File, saveAction());
-    off_t from = 0;
-    if (own.st_size > 0 && m_startedEmpty && written.st_size > 0)
-        writeAll(out.get(), joint, m_path);
-    if (!m_startedEmpty && written.st_size == 0) {
-        QByteArray head(joint.size(), '\0');
-        if (retryOnInterrupt([&] { return ::pread(m_new.get(), head.data(), head.size(), 0); }) ==
-                head.size() &&
-            head == joint)
-            from = joint.size();
-    }
-    if (::lseek(m_new.get(), from, SEEK_SET) < 0 ||
-        (error = copyBytes(m_new.get(), out.get())) != 0)
-        throw errnoError(error != 0 ? error : errno, m_path, PathKind::File, saveAction());
+    writeNewVersion(out.get(), current.get(), m_new.get(),
+                    m_startedEmpty ? QByteArrayView() : joint, joint, m_path);
     if (retryOnInterrupt([&] { return ::fsync(out.get()); }) != 0)
         throw errnoError(errno, m_path, PathKind::File, saveAction());
     if (const int closeError = out.close(); closeError != 0)
         throw errnoError(closeError, m_path, PathKind::File, saveAction());
-
-    if (current.isOpen()) {
-        struct stat now;
-        if (::lstat(m_path.constData(), &now) != 0 || now.st_dev != status.st_dev ||
-            now.st_ino != status.st_ino)
-            throw takenError(m_path);
-        if (::rename(saved.path().constData(), m_path.constData()) != 0)
-            throw errnoError(errno, m_path, PathKind::File, saveAction());
-    } else if ((error = renameNoReplace(saved.path().constData(), m_path.constData())) != 0) {
-        if (error == EEXIST)
-            throw takenError(m_path);
-        throw errnoError(error, m_path, PathKind::File, saveAction());
-    }
+    putInPlace(saved, m_path, current.isOpen() ? &status : nullptr);
     saved.release();
 
     struct stat placed;
