@@ -268,17 +268,20 @@ void LogFile::write(QByteArrayView bytes)
 
 void LogFile::commit(QByteArrayView joint)
 {
-    const UniqueFd lock = takeLock(m_path, m_newMode);
-    const std::optional<SavedFile> lastSaved = readSaved(lock.get());
+    std::optional<SavedFile> lastSaved;
+    const auto isLog = [&](const struct stat &standing) {
+        return (m_earlier.isOpen() && standing.st_dev == m_device && standing.st_ino == m_inode) ||
+               (lastSaved && lastSaved->is(standing));
+    };
     struct stat status = {};
-    const UniqueFd current = openStanding(
-        m_path,
-        [&](const struct stat &standing) {
-            return (m_earlier.isOpen() && standing.st_dev == m_device &&
-                    standing.st_ino == m_inode) ||
-                   (lastSaved && lastSaved->is(standing));
-        },
-        status);
+    // Where no run has saved this log yet, a file that took its name is told before a lock
+    // file is left beside it.
+    if (::access(lockPathOf(m_path).constData(), F_OK) != 0 && errno == ENOENT)
+        openStanding(m_path, isLog, status);
+
+    const UniqueFd lock = takeLock(m_path, m_newMode);
+    lastSaved = readSaved(lock.get());
+    const UniqueFd current = openStanding(m_path, isLog, status);
 
     UniqueFd out;
     QByteArray name;

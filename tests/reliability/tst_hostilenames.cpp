@@ -671,9 +671,6 @@ private slots:
             record.messages.clear();
             QCOMPARE(record.outcome, SiftOutcome::Failed);
             record.outcome = SiftOutcome::Completed;
-            // The lock the log is saved under stays beside it.
-            invariant.appeared(logPath.left(logPath.lastIndexOf('/') + 1) + '.' + placedName +
-                               ".ordwick-lock");
             VERIFY_KEPT(invariant.afterRun(record));
             QCOMPARE(entryAt(logPath)->content, QByteArray("a file of the source, not a log"));
             return;
