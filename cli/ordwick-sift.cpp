@@ -4,8 +4,8 @@
 #include "platform/AppInfo.h"
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
-#include "platform/fs/FileRewrite.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/LogFile.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/fs/VisibleName.h"
 #include "sift/SiftObserver.h"
@@ -24,6 +24,8 @@
 namespace {
 
 const char programName[] = "ordwick-sift";
+// The two empty lines a run's log begins with after earlier text.
+const QByteArrayView runJoint = "\r\n\r\n";
 const char usage[] = "usage: ordwick-sift --from SRC --to DEST [--mask MASK] [--copy] "
                      "[--overwrite] [--log FILE]\n";
 
@@ -215,9 +217,9 @@ int main(int argc, char *argv[])
     }
 
     // The log file is opened first, so that one that cannot be read stops the run
-    // before anything is sifted; its new version is made only once there are files,
-    // and only after the listing, which must not see it.
-    std::optional<FileRewrite> logFile;
+    // before anything is sifted; the file for this run's text is made only once there
+    // are files, and only after the listing, which must not see it.
+    std::optional<LogFile> logFile;
     SiftRequest request;
     try {
         if (arguments->logFile)
@@ -230,8 +232,8 @@ int main(int argc, char *argv[])
         return Failed;
     }
 
-    // The log goes to standard output and, while it can, to the new version of the
-    // log file; a log file that fails is reported at the end and left as it was.
+    // The log goes to standard output and, while it can, beside the log file, which
+    // gets it at the end; a log file that fails is reported then and left as it was.
     std::optional<FsError> logFileFailure;
     const auto writeLog = [&](QByteArrayView bytes) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -297,7 +299,7 @@ int main(int argc, char *argv[])
 
     if (logFile && !logFileFailure && !request.names.isEmpty()) {
         try {
-            logFile->commit();
+            logFile->commit(runJoint);
         } catch (const FsError &error) {
             logFileFailure = error;
         }

@@ -3,12 +3,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -322,9 +327,10 @@ private slots:
         QCOMPARE(third.exitCode, 0);
         QCOMPARE(third.out, thirdLog);
         QCOMPARE(readFile(logFile), thirdLog);
+        // Beside it only the lock that runs sharing it take turns under.
         QCOMPARE(
             QDir(logDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-            QStringList{"run.log"});
+            (QStringList{".run.log.ordwick-lock", "run.log"}));
     }
 
     void logThatCannotBeReadStopsBeforeSifting()
@@ -340,6 +346,110 @@ private slots:
         QCOMPARE(result.err, "ordwick-sift: " + destinationDir.path().toUtf8() +
                                  ": cannot read file: Is a directory\n");
         QVERIFY(QFile::exists(sourceDir.path() + "/apple"));
+    }
+
+    // Two runs saving one log file: each run's text stands whole after the earlier text,
+    // one run after the other. Held: the test holds the lock the saves take until both
+    // runs have sifted, so both began with the same file; else the two simply run at once.
+    void sharedLogKeepsEveryRun_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<int>("files");
+        QTest::newRow("held, after earlier text")
+            << true << QByteArray("typed by hand") << false << 3;
+        QTest::newRow("held, no log yet") << true << QByteArray() << false << 3;
+        QTest::newRow("held, through a link") << true << QByteArray("kept\r\n") << true << 3;
+        QTest::newRow("at once, 2,000 files each")
+            << false << QByteArray("earlier") << false << 2000;
+    }
+    void sharedLogKeepsEveryRun()
+    {
+        QFETCH(bool, held);
+        QFETCH(QByteArray, earlier);
+        QFETCH(bool, throughLink);
+        QFETCH(int, files);
+        const QString driver = qEnvironmentVariable("ORDWICK_SIFT");
+        QVERIFY2(!driver.isEmpty(), "ORDWICK_SIFT does not name the driver");
+        QTemporaryDir logDir;
+        const QString realLog = logDir.path() + "/run.log";
+        const QString logFile = throughLink ? logDir.path() + "/link.log" : realLog;
+        if (throughLink)
+            QVERIFY(QFile::link(realLog, logFile));
+        if (!earlier.isEmpty())
+            writeFile(realLog, earlier);
+
+        // Held by the test as a run holds it while it saves.
+        int lock = -1;
+        const auto releaseLock = qScopeGuard([&] {
+            if (lock >= 0)
+                ::close(lock);
+        });
+        if (held) {
+            const QByteArray lockPath = QFile::encodeName(logDir.path()) + "/.run.log.ordwick-lock";
+            lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            QVERIFY(lock >= 0);
+            QVERIFY(::flock(lock, LOCK_EX) == 0);
+        }
+
+        QTemporaryDir folders[2][2];
+        QProcess runs[2];
+        for (int run = 0; run < 2; ++run) {
+            for (int i = 0; i < files; ++i)
+                writeFile(
+                    QStringLiteral("%1/run%2 file%3").arg(folders[run][0].path()).arg(run).arg(i),
+                    "f");
+            runs[run].start(driver, {"--from", folders[run][0].path(), "--to",
+                                     folders[run][1].path(), "--log", logFile});
+        }
+        QByteArray out[2];
+        if (held) {
+            // Both have sifted and shown their summary, and wait to save.
+            for (int run = 0; run < 2; ++run) {
+                while (!out[run].contains(" Folders created: 1") &&
+                       runs[run].waitForReadyRead(60000))
+                    out[run] += runs[run].readAllStandardOutput();
+                QVERIFY2(out[run].contains(" Folders created: 1"), out[run].right(200));
+            }
+            QVERIFY(!runs[0].waitForFinished(200));
+            QVERIFY(runs[1].state() == QProcess::Running);
+            ::close(std::exchange(lock, -1));
+        }
+        QByteArray blocks[2];
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(runs[run].waitForFinished(120000));
+            out[run] += runs[run].readAllStandardOutput();
+            QCOMPARE(runs[run].readAllStandardError(), QByteArray());
+            QCOMPARE(runs[run].exitCode(), 0);
+            // Each run shows the text the file held when it began, then its own.
+            QVERIFY(out[run].startsWith(earlier));
+            blocks[run] = out[run].mid(earlier.size());
+            if (!earlier.isEmpty()) {
+                QVERIFY(blocks[run].startsWith("\r\n\r\n"));
+                blocks[run].remove(0, 4);
+            }
+            QVERIFY(blocks[run].endsWith(
+                QStringLiteral(" Files moved: %1\r\n Folders created: 1").arg(files).toUtf8()));
+        }
+
+        // The earlier text, then one run's text whole, then the other's.
+        const auto joined = [&](const QByteArray &first, const QByteArray &second) {
+            return (earlier.isEmpty() ? QByteArray() : earlier + "\r\n\r\n") + first + "\r\n\r\n" +
+                   second;
+        };
+        const QByteArray saved = readFile(realLog);
+        QVERIFY2(saved == joined(blocks[0], blocks[1]) || saved == joined(blocks[1], blocks[0]),
+                 saved.left(300));
+        QVERIFY(QFileInfo(logFile).isSymLink() == throughLink);
+        QStringList beside{".run.log.ordwick-lock", "run.log"};
+        if (throughLink)
+            beside.insert(1, "link.log");
+        QCOMPARE(
+            QDir(logDir.path())
+                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                           QDir::Name),
+            beside);
     }
 
     // What a script or a person asks the tool about itself, on standard output.

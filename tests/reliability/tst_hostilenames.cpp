@@ -554,29 +554,47 @@ private slots:
     }
 
     // The driver's log file given as a link, a chain of links, a dangling link, or
-    // holding earlier bytes that are not UTF-8; and on a volume too full for the new log.
+    // holding earlier bytes that are not UTF-8; on a volume too full for the new log; and
+    // under a name the run itself places a file at.
     void driverKeepsItsLogFile_data()
     {
         QTest::addColumn<QByteArray>("earlier");
         QTest::addColumn<QByteArray>("linkChain"); // "run.log -> ... -> real.log", or empty
         QTest::addColumn<bool>("fullVolume");
+        QTest::addColumn<QByteArray>("placedAs"); // the log's name under DEST, or empty
+        QTest::addColumn<bool>("overwrite");
         const QByteArray text = "typed by hand\r\n";
-        QTest::newRow("a link to the log") << text << QByteArray("/real.log") << false;
-        QTest::newRow("a relative link to a link") << text << QByteArray("hop;/real.log") << false;
+        QTest::newRow("a link to the log")
+            << text << QByteArray("/real.log") << false << QByteArray() << false;
+        QTest::newRow("a relative link to a link")
+            << text << QByteArray("hop;/real.log") << false << QByteArray() << false;
         QTest::newRow("a link to a log not there yet")
-            << QByteArray() << QByteArray("new.log") << false;
+            << QByteArray() << QByteArray("new.log") << false << QByteArray() << false;
         QTest::newRow("earlier bytes that are not UTF-8")
-            << QByteArray("caf\xe9 \xff\xfe \xed\xa0\x80 \xc3") << QByteArray() << false;
+            << QByteArray("caf\xe9 \xff\xfe \xed\xa0\x80 \xc3") << QByteArray() << false
+            << QByteArray() << false;
         QTest::newRow("earlier bytes that are not UTF-8, through a link")
-            << QByteArray("\x80\r\n\xc0\xaf") << QByteArray("/real.log") << false;
-        QTest::newRow("no room for the new log")
-            << QByteArray("kept\r\n").repeated(300) << QByteArray() << true;
+            << QByteArray("\x80\r\n\xc0\xaf") << QByteArray("/real.log") << false << QByteArray()
+            << false;
+        QTest::newRow("no room for the new log") << QByteArray("kept\r\n").repeated(300)
+                                                 << QByteArray() << true << QByteArray() << false;
+        // The run places a file of the source under the log's name before the log is
+        // saved: a new log in a letter folder, a new dot log in DEST, and a log the run
+        // overwrites.
+        QTest::newRow("a new log under a name the run places")
+            << QByteArray() << QByteArray() << false << QByteArray("L/log.txt") << false;
+        QTest::newRow("a new dot log under a name the run places")
+            << QByteArray() << QByteArray() << false << QByteArray(".sift.log") << false;
+        QTest::newRow("a log the run overwrites")
+            << text << QByteArray() << false << QByteArray("L/log.txt") << true;
     }
     void driverKeepsItsLogFile()
     {
         QFETCH(QByteArray, earlier);
         QFETCH(QByteArray, linkChain);
         QFETCH(bool, fullVolume);
+        QFETCH(QByteArray, placedAs);
+        QFETCH(bool, overwrite);
         ByteNamedTempDir workDir;
         const QByteArray source = workDir.filePath("from");
         const QByteArray destination = workDir.filePath("to");
@@ -594,8 +612,16 @@ private slots:
             writeFile(source + "/file " + QByteArray::number(i) + QByteArray(100, 'x'), "f");
 
         // The links: "hop" names a folder-relative link, a leading "/" the absolute path.
-        const QByteArray logPath = logFolder + "/run.log";
+        const QByteArray logPath =
+            placedAs.isEmpty() ? logFolder + "/run.log" : destination + '/' + placedAs;
         QByteArray realPath = logPath;
+        const QByteArray placedName = placedAs.mid(placedAs.lastIndexOf('/') + 1);
+        if (!placedAs.isEmpty()) {
+            writeFile(source + '/' + placedName, "a file of the source, not a log");
+            // The letter folder stands, so that the log can be saved there.
+            if (placedAs.contains('/'))
+                QVERIFY(::mkdir((destination + "/L").constData(), 0755) == 0);
+        }
         if (!linkChain.isEmpty()) {
             QByteArray from = logPath;
             for (const QByteArray &step : linkChain.split(';')) {
@@ -609,13 +635,15 @@ private slots:
             writeFile(realPath, earlier, 0640);
         const std::optional<TreeEntry> linkBefore = entryAt(logPath);
 
-        const SiftRequest request = listedRequest(source, destination, true, false);
+        const SiftRequest request = listedRequest(source, destination, true, overwrite);
         SiftInvariant invariant(request);
         QString failure;
-        RunRecord record = runDriver({QStringLiteral("--from"), QString::fromLocal8Bit(source),
-                                      QStringLiteral("--to"), QString::fromLocal8Bit(destination),
-                                      QStringLiteral("--log"), QString::fromLocal8Bit(logPath)},
-                                     QString::fromLocal8Bit(workDir.path()),
+        QStringList arguments{QStringLiteral("--from"), QString::fromLocal8Bit(source),
+                              QStringLiteral("--to"),   QString::fromLocal8Bit(destination),
+                              QStringLiteral("--log"),  QString::fromLocal8Bit(logPath)};
+        if (overwrite)
+            arguments << QStringLiteral("--overwrite");
+        RunRecord record = runDriver(arguments, QString::fromLocal8Bit(workDir.path()),
                                      QProcessEnvironment::systemEnvironment(), &failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         // Standard output shows the earlier text first, as the log file holds it.
@@ -632,6 +660,20 @@ private slots:
             record.messages.clear();
             QCOMPARE(record.outcome, SiftOutcome::Failed);
             record.outcome = SiftOutcome::Completed;
+        }
+        if (!placedAs.isEmpty()) {
+            // The file placed stays, complete; the log is not saved over it, and says so.
+            QCOMPARE(
+                record.messages,
+                QStringList{
+                    QStringLiteral("ordwick-sift: ") + QString::fromLocal8Bit(logPath) +
+                    QStringLiteral(": cannot save the log: another file stands under its name")});
+            record.messages.clear();
+            QCOMPARE(record.outcome, SiftOutcome::Failed);
+            record.outcome = SiftOutcome::Completed;
+            VERIFY_KEPT(invariant.afterRun(record));
+            QCOMPARE(entryAt(logPath)->content, QByteArray("a file of the source, not a log"));
+            return;
         }
         VERIFY_KEPT(invariant.afterRun(record));
         QCOMPARE(record.outcome, SiftOutcome::Completed);
