@@ -30,21 +30,21 @@ QString failureMessage(int errorNumber)
         .arg(QString::number(errorNumber), supportEmail());
 }
 
-// What the interrupted line names: the signal as the shell spells it, or the quit.
-QString interruptionCause(int interruption)
-{
-    if (interruption == SiftRun::applicationQuit)
-        return QCoreApplication::translate("SiftRun", "application quit");
-    if (const char *name = ::sigabbrev_np(interruption))
-        return QStringLiteral("SIG") + QLatin1String(name);
-    return QCoreApplication::translate("SiftRun", "signal %1").arg(interruption);
-}
-
 } // namespace
 
 SiftRun::SiftRun(FileSystem &fileSystem, LogTarget &log, SiftObserver &observer)
     : m_fileSystem(fileSystem), m_log(log), m_observer(observer)
 {
+}
+
+QString SiftRun::interruptionCause(int interruption)
+{
+    if (interruption == applicationQuit)
+        return QCoreApplication::translate("SiftRun", "application quit");
+    // As the shell spells it.
+    if (const char *name = ::sigabbrev_np(interruption))
+        return QStringLiteral("SIG") + QLatin1String(name);
+    return QCoreApplication::translate("SiftRun", "signal %1").arg(interruption);
 }
 
 void SiftRun::watchInterruption(const std::atomic<int> *interruption)

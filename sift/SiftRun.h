@@ -44,6 +44,8 @@ public:
     // the moves at hand, logs that it was interrupted and ends. It may be set from any
     // thread or from a signal handler: the atomic is lock-free.
     void watchInterruption(const std::atomic<int> *interruption);
+    // What the interrupted line names for it: "SIGINT", or the quit.
+    static QString interruptionCause(int interruption);
 
 private:
     FileSystem &m_fileSystem;
