@@ -193,11 +193,15 @@ void noteInterruption(int signalNumber)
 // standard output and the log file see no EINTR.
 void catchInterruptions()
 {
+    const int caught[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction action = {};
     action.sa_handler = noteInterruption;
+    // One handler at a time: the first signal is the one noted.
     sigemptyset(&action.sa_mask);
+    for (const int signalNumber : caught)
+        sigaddset(&action.sa_mask, signalNumber);
     action.sa_flags = SA_RESTART;
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signalNumber : caught)
         ::sigaction(signalNumber, &action, nullptr);
 }
 

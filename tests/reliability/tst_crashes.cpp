@@ -635,6 +635,21 @@ qint64 copyInMaking(pid_t pid, const QByteArray &file, const QByteArray &folder)
     return reading ? size : notCopying;
 }
 
+// Whether a signal sent to the process still waits to be handled.
+bool isPending(pid_t pid, int signalNumber)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const quint64 bit = quint64(1) << (signalNumber - 1);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) &&
+            (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit) != 0)
+            return true;
+    }
+    return false;
+}
+
 // The leftovers as a person finds them: path below the destination, and whose bytes
 // they hold (a copy cut short, or the second name of a file being replaced). A file
 // they hold whole is told before one they are the start of.
@@ -998,6 +1013,12 @@ void TestCrashes::killedRunKeepsEveryFile()
         driver.sendSignal(signalNumber);
         // A held open goes on: the run ends by itself, told by the signal.
         gate.reset();
+        // Once it has heard that one, the same again and one of another kind come while it
+        // ends: the run goes on ending as it was, told by the first.
+        while (isPending(driver.pid(), signalNumber) && !driver.hasEnded())
+            ::usleep(100);
+        driver.sendSignal(signalNumber);
+        driver.sendSignal(signalNumber == SIGHUP ? SIGINT : SIGHUP);
         QVERIFY2(driver.waitForEnd(), "the interrupted run did not end");
         QVERIFY2(WIFEXITED(driver.status()), "the driver died of the signal");
         QCOMPARE(WEXITSTATUS(driver.status()), 128 + signalNumber);
