@@ -1020,6 +1020,7 @@ void TestCrashes::killedRunKeepsEveryFile()
         driver.sendSignal(signalNumber);
         driver.sendSignal(signalNumber == SIGHUP ? SIGINT : SIGHUP);
         QVERIFY2(driver.waitForEnd(), "the interrupted run did not end");
+        const qint64 endedAtMs = driver.elapsedMs();
         QVERIFY2(WIFEXITED(driver.status()), "the driver died of the signal");
         QCOMPARE(WEXITSTATUS(driver.status()), 128 + signalNumber);
         // The log tells every file placed and ends with the interrupted line, the disk
@@ -1038,8 +1039,10 @@ void TestCrashes::killedRunKeepsEveryFile()
              QDir(QString::fromLocal8Bit(folders.dir.path())).entryList(QDir::Files | QDir::Hidden))
             QVERIFY2(!name.startsWith(QStringLiteral(".ordwick-")), qPrintable(name));
         const Progress progress = progressOnDisk(invariant, request);
-        qInfo("SIG%s at %lld ms: %d placed, %d of them also still in the source",
-              ::sigabbrev_np(signalNumber), killedAtMs, progress.placed, progress.twice);
+        qInfo("SIG%s at %lld ms, ended %lld ms later: %d placed, %d of them also still in "
+              "the source",
+              ::sigabbrev_np(signalNumber), killedAtMs, endedAtMs - killedAtMs, progress.placed,
+              progress.twice);
         return;
     }
     if (gate) {
