@@ -16,7 +16,9 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -176,6 +178,35 @@ std::optional<Arguments> parseArguments(QCommandLineParser &parser, int argc, ch
     return arguments;
 }
 
+// The signal that asked the run to stop, 0 while none has. Lock-free, so a handler may
+// set it; the run looks at it before each file.
+std::atomic<int> interruption{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void noteInterruption(int signalNumber)
+{
+    // The first one counts: a later one finds the run ending already, and it goes on ending.
+    int none = 0;
+    interruption.compare_exchange_strong(none, signalNumber, std::memory_order_relaxed);
+}
+
+// From here on SIGINT, SIGTERM and SIGHUP end the run cleanly instead of the program at
+// once. Calls they cut short are restarted (the file layer also retries them), so
+// standard output and the log file see no EINTR.
+void catchInterruptions()
+{
+    const int caught[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction action = {};
+    action.sa_handler = noteInterruption;
+    // One handler at a time: the first signal is the one noted.
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : caught)
+        sigaddset(&action.sa_mask, signalNumber);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : caught)
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
 class MessageKeeper : public SiftObserver
 {
 public:
@@ -225,6 +256,8 @@ int main(int argc, char *argv[])
         if (arguments->logFile)
             logFile.emplace(*arguments->logFile);
         request.names = listFolderFiles(arguments->from, FilePattern(arguments->mask));
+        // Until now a signal had nothing to leave half done.
+        catchInterruptions();
         if (logFile && !request.names.isEmpty())
             logFile->begin();
     } catch (const FsError &error) {
@@ -277,9 +310,12 @@ int main(int argc, char *argv[])
         PosixFileSystem fileSystem;
         MessageKeeper observer;
         SiftRun sift(fileSystem, log, observer);
+        sift.watchInterruption(&interruption);
         const SiftResult result = sift.run(request);
         if (result.outcome == SiftOutcome::Completed)
             status = Sifted;
+        else if (result.outcome == SiftOutcome::Interrupted)
+            status = 128 + result.interruption; // as a shell tells a program a signal ended
         problem = observer.message;
         failure = result.failure;
     } catch (const FsError &error) {

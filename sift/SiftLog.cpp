@@ -4,6 +4,8 @@
 #include "platform/fs/VisibleName.h"
 #include "sift/SiftTally.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QStringView lineBreak = u"\r\n";
@@ -90,6 +92,13 @@ void SiftLog::logSummary(const SiftTally &tally)
     appendCounter(u" Files overwritten: ", tally.overwritten);
     appendCounter(u" Folders created: ", tally.foldersCreated);
     m_target.chop(2);
+}
+
+void SiftLog::logInterrupted(const QString &cause)
+{
+    QString line = QCoreApplication::translate("SiftLog", "[!] Interrupted (%1)").arg(cause);
+    line.append(lineBreak);
+    write(line);
 }
 
 template <typename Name>

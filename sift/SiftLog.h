@@ -31,6 +31,9 @@ public:
     // The banner, one line for each counter that is not zero, then the last line break
     // is trimmed away.
     void logSummary(const SiftTally &tally);
+    // The last line of a run asked to stop, ending in its line break as after a failure:
+    // "[!] Interrupted (SIGINT)", cause naming what asked.
+    void logInterrupted(const QString &cause);
 
     // Holds back what is written from here on: the entry of a move left unfinished and all
     // after it, until release. Each call marks where one such move's entries begin.

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
+#include <cstring>
+
 namespace {
 
 QString noFilesMessage(const QString &maskText)
@@ -35,6 +37,21 @@ SiftRun::SiftRun(FileSystem &fileSystem, LogTarget &log, SiftObserver &observer)
 {
 }
 
+QString SiftRun::interruptionCause(int interruption)
+{
+    if (interruption == applicationQuit)
+        return QCoreApplication::translate("SiftRun", "application quit");
+    // As the shell spells it.
+    if (const char *name = ::sigabbrev_np(interruption))
+        return QStringLiteral("SIG") + QLatin1String(name);
+    return QCoreApplication::translate("SiftRun", "signal %1").arg(interruption);
+}
+
+void SiftRun::watchInterruption(const std::atomic<int> *interruption)
+{
+    m_interruption = interruption;
+}
+
 SiftResult SiftRun::run(const SiftRequest &request)
 {
     SiftResult result;
@@ -55,6 +72,11 @@ SiftResult SiftRun::run(const SiftRequest &request)
         log.logRunStart();
         QByteArray name; // each name is copied here, into the room the last one left
         for (qsizetype i = 0; i < fileCount; ++i) {
+            // Asked between two files: the moves left unfinished are finished below, as
+            // their copies stand complete; the file that was at hand is done already.
+            if (m_interruption &&
+                (result.interruption = m_interruption->load(std::memory_order_relaxed)) != 0)
+                break;
             m_observer.fileStarting(i);
             name.truncate(0);
             name.append(request.names.view(i));
@@ -77,6 +99,12 @@ SiftResult SiftRun::run(const SiftRequest &request)
         m_observer.showMessage(failureMessage(failure->number()));
         result.outcome = SiftOutcome::Failed;
         result.failure = failure;
+        return result;
+    }
+    if (result.interruption != 0) {
+        // As after a failure: no summary, and the lists are left as they are.
+        log.logInterrupted(interruptionCause(result.interruption));
+        result.outcome = SiftOutcome::Interrupted;
         return result;
     }
 

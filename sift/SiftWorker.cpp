@@ -31,9 +31,25 @@ SiftWorker::SiftWorker(LogTarget &log, SiftObserver &observer, QObject *parent)
 SiftWorker::~SiftWorker()
 {
     if (m_thread) {
+        // Still running once the loop that waited for it has ended: the application quits
+        // (a session that ends quits it), and this thread will hand nothing on any more.
+        if (!m_thread->isFinished())
+            abandon();
         m_thread->wait();
         delete m_thread;
+        // The last lines, the interrupted one among them, still reach the log.
+        deliver();
     }
+}
+
+void SiftWorker::abandon()
+{
+    m_interruption.store(SiftRun::applicationQuit, std::memory_order_relaxed);
+    // Told the Qt way as well, for code of its own that runs on the thread.
+    m_thread->requestInterruption();
+    const QMutexLocker lock(&m_mutex);
+    m_abandoned = true;
+    m_taskDone.wakeAll();
 }
 
 void SiftWorker::start(SiftRequest request, std::unique_ptr<FileSystem> fileSystem)
@@ -46,6 +62,7 @@ void SiftWorker::start(SiftRequest request, std::unique_ptr<FileSystem> fileSyst
             // lists are refreshed, are freed here and not on the starting thread.
             const SiftRequest work = std::move(request);
             SiftRun run(*fileSystem, *this, *this);
+            run.watchInterruption(&m_interruption);
             m_result = run.run(work);
         });
     m_thread->setObjectName(QStringLiteral("sift"));
@@ -96,13 +113,30 @@ void SiftWorker::deliver()
 
 void SiftWorker::onStartingThread(const std::function<void()> &task)
 {
+    // Not a blocking queued call: the starting thread may be waiting for this one to end.
+    // Abandoning happens on the starting thread and never while a task runs, so a task
+    // either runs whole, this thread waiting, or never.
+    QMutexLocker lock(&m_mutex);
+    if (m_abandoned)
+        return;
+    bool done = false;
     QMetaObject::invokeMethod(
         this,
-        [&] {
+        [this, &task, &done] {
+            {
+                const QMutexLocker lock(&m_mutex);
+                if (m_abandoned)
+                    return;
+            }
             deliver();
             task();
+            const QMutexLocker lock(&m_mutex);
+            done = true;
+            m_taskDone.wakeAll();
         },
-        Qt::BlockingQueuedConnection);
+        Qt::QueuedConnection);
+    while (!done && !m_abandoned)
+        m_taskDone.wait(&m_mutex);
 }
 
 void SiftWorker::append(const QString &text)

@@ -8,7 +8,9 @@
 #include <QMutex>
 #include <QObject>
 #include <QTimer>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,13 +22,16 @@ class QThread;
 // event loop. What the run writes into the log and how far it has come reach that
 // thread in order, a frame's worth at a time; a message and the refresh at the end are
 // handed to it while the run waits for them. Towards the run it is the log and the
-// observer; the real ones are only ever touched on the starting thread.
+// observer; the real ones are only ever touched on the starting thread. A run still going
+// when the worker goes (the application quits) is abandoned: it stops at the next file,
+// and what it would hand over and wait for is dropped.
 class SiftWorker : public QObject, private LogTarget, private SiftObserver
 {
     Q_OBJECT
 public:
     SiftWorker(LogTarget &log, SiftObserver &observer, QObject *parent = nullptr);
-    // Waits for a run still going.
+    // Abandons a run still going and waits for it to end, which takes the file at hand and
+    // the moves left unfinished at most: it no longer waits on this thread.
     ~SiftWorker() override;
 
     void start(SiftRequest request, std::unique_ptr<FileSystem> fileSystem);
@@ -46,8 +51,11 @@ signals:
 private:
     // Hands what came in since the last time to the log and the observer.
     void deliver();
-    // Runs task on the starting thread after what came before it, and waits for it.
+    // Runs task on the starting thread after what came before it, and waits for it; once
+    // the run is abandoned, neither.
     void onStartingThread(const std::function<void()> &task);
+    // The run is told to stop, and a wait in onStartingThread ends.
+    void abandon();
 
     // LogTarget, called by the run
     qsizetype length() const override { return m_length; }
@@ -85,7 +93,12 @@ private:
     QTimer m_frame;
     SiftResult m_result;
 
+    // What the run is asked: 0 to go on, SiftRun::applicationQuit once abandoned.
+    std::atomic<int> m_interruption{0};
+
     mutable QMutex m_mutex;
-    Pending m_pending;      // guarded by m_mutex
-    qsizetype m_length = 0; // the log's length as the run has made it; the run's thread only
+    QWaitCondition m_taskDone; // a task of onStartingThread ran, or the run was abandoned
+    bool m_abandoned = false;  // guarded by m_mutex
+    Pending m_pending;         // guarded by m_mutex
+    qsizetype m_length = 0;    // the log's length as the run has made it; the run's thread only
 };

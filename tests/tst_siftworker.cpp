@@ -3,13 +3,21 @@
 #include "sift/SiftWorker.h"
 #include "sift/StringLog.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -97,6 +105,39 @@ public:
         }
         return PosixFileSystem::copyFile(source, folder, replace);
     }
+};
+
+// Ends the test program with a failure when it is not disarmed in time: a test that
+// would otherwise hang in a wait on another thread.
+class Watchdog
+{
+public:
+    explicit Watchdog(const char *what, std::chrono::seconds patience)
+        : m_thread([this, what, patience] {
+              std::unique_lock lock(m_mutex);
+              if (!m_disarmed.wait_for(lock, patience, [this] { return m_done; }))
+                  qFatal("%s: still waiting after %lld s", what, qint64(patience.count()));
+          })
+    {
+    }
+    ~Watchdog() { disarm(); }
+
+    void disarm()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_disarmed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_disarmed;
+    bool m_done = false;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -187,6 +228,72 @@ private slots:
         // The real copy told of its bytes too, up to the whole file.
         QCOMPARE(shares.last(), 1.0);
         QCOMPARE(QFileInfo(tmp.filePath("dst/B/big.bin")).size(), qint64(1 << 20));
+    }
+
+    // The application quits in the middle of a run, as when the session ends: the loop
+    // the window waits in ends, and the worker goes with the run still going. The run
+    // ends with the file at hand, logs that it was interrupted, and nothing waits for ever.
+    void quittingMidRunEndsTheRunAtTheFileAtHand()
+    {
+        QTemporaryDir tmp;
+        const QStringList names = {"apple.txt", "berry.txt", "cherry.txt", "damson.txt"};
+        for (const QString &name : names)
+            writeFile(tmp.filePath("src/" + name), name.toUtf8());
+        QVERIFY(QDir(tmp.path()).mkpath("dst"));
+        SiftRequest request = requestFor(tmp.path());
+        request.names = {"apple.txt", "berry.txt", "cherry.txt", "damson.txt"};
+        request.move = true;
+
+        // At the second file the application is told to quit; the file goes on once the
+        // run has been told to stop, or after a while if it never is.
+        SiftWorker::setFileHook([](qsizetype index) {
+            if (index != 1)
+                return;
+            // What quit comes to in the application's loop (here there is none to quit).
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            const QDeadlineTimer patience(std::chrono::seconds(10));
+            while (!QThread::currentThread()->isInterruptionRequested() && !patience.hasExpired())
+                QThread::msleep(1);
+        });
+        const auto unhook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+        // The quit stays in force for every loop of this thread until the application's
+        // own loop has run once: the tests after this one wait in loops too.
+        const auto quitOver = qScopeGuard([] {
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        });
+
+        StringLog log(QStringLiteral("earlier text"));
+        Recorder recorder(log);
+        Watchdog watchdog("the worker of an application that quit", std::chrono::seconds(60));
+        bool stillRunning = false;
+        {
+            // As the window runs it.
+            SiftWorker worker(log, recorder);
+            QEventLoop untilEnded;
+            connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
+            worker.start(request, std::make_unique<PosixFileSystem>());
+            untilEnded.exec();
+            stillRunning = worker.isRunning();
+        }
+        watchdog.disarm();
+        QVERIFY(stillRunning);
+
+        // The two files before the stop moved, the others untouched; no message waited for.
+        for (const QString &moved : {QStringLiteral("A/apple.txt"), QStringLiteral("B/berry.txt")})
+            QVERIFY2(QFile::exists(tmp.filePath("dst/" + moved)), qPrintable(moved));
+        for (const QString &name : names.mid(0, 2))
+            QVERIFY(!QFile::exists(tmp.filePath("src/" + name)));
+        for (const QString &name : names.mid(2))
+            QVERIFY(QFile::exists(tmp.filePath("src/" + name)));
+        QCOMPARE(QDir(tmp.filePath("dst")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"A", "B"}));
+        QCOMPARE(recorder.events, QStringList({"started 4"}));
+        QVERIFY2(log.text().endsWith(
+                     QStringLiteral(" => ") + QFile::decodeName(request.destinationFolder) +
+                     QStringLiteral("/B/\r\n[!] Interrupted (application quit)\r\n")),
+                 qPrintable(log.text()));
     }
 };
 

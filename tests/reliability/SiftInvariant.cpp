@@ -323,7 +323,12 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
     }
 
     if (!request.names.isEmpty()) {
-        if (failedAt >= 0) {
+        if (failedAt >= 0 && record.outcome == SiftOutcome::Interrupted) {
+            log.logInterrupted(SiftRun::interruptionCause(record.interruption));
+            if (!record.messages.isEmpty())
+                problems << QStringLiteral("an interrupted run showed: ") +
+                                record.messages.join(QStringLiteral(" | "));
+        } else if (failedAt >= 0) {
             if (record.outcome != SiftOutcome::Failed)
                 problems << QStringLiteral("file %1 was left alone without a reason, yet the "
                                            "run did not fail")

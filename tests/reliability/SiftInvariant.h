@@ -14,6 +14,8 @@ struct RunRecord
     SiftOutcome outcome = SiftOutcome::NoFiles;
     QString log;
     QStringList messages;
+    // What stopped an interrupted run (SiftResult::interruption).
+    int interruption = 0;
 };
 
 // The promise every run keeps, checked against the disk. Taken before a run, it
@@ -22,9 +24,10 @@ struct RunRecord
 // complete in its letter folder (in Copy mode in both places; in Move mode too for the
 // file a failed run stopped at, where the case allows it), every other entry must be as it was
 // except the files overwrite replaced and the letter folders made, no temporary file may be left,
-// and the log and message must tell exactly that. Complete means bytes, mode and time; a file that
-// does not keep owner and group loses the set-id bits; a move keeps extended attributes, and as
-// root owner and group.
+// and the log and message must tell exactly that. A run that was interrupted stops as one that
+// failed, without a message: its log ends with the interrupted line instead. Complete means bytes,
+// mode and time; a file that does not keep owner and group loses the set-id bits; a move keeps
+// extended attributes, and as root owner and group.
 class SiftInvariant
 {
 public:

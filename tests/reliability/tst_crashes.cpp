@@ -251,11 +251,14 @@ public:
         ::waitpid(m_pid, &m_status, 0);
         m_pid = 0;
     }
-    void sendKill()
+    void sendKill() { sendSignal(SIGKILL); }
+    void sendSignal(int signalNumber)
     {
         if (m_pid > 0)
-            ::kill(m_pid, SIGKILL);
+            ::kill(m_pid, signalNumber);
     }
+    // How the driver ended, as waitpid tells it; read once it has.
+    int status() const { return m_status; }
     // False, with the driver killed, when it takes longer than anyone would wait.
     bool waitForEnd()
     {
@@ -292,12 +295,17 @@ public:
                 if (!line.isEmpty())
                     record.messages << QString::fromUtf8(line);
         }
-        if (WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0)
+        if (WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0) {
             record.outcome = SiftOutcome::Completed;
-        else if (record.messages.value(0).startsWith(QStringLiteral("No files match the mask (")))
+        } else if (WIFEXITED(m_status) && WEXITSTATUS(m_status) > 128) {
+            record.outcome = SiftOutcome::Interrupted;
+            record.interruption = WEXITSTATUS(m_status) - 128;
+        } else if (record.messages.value(0).startsWith(
+                       QStringLiteral("No files match the mask ("))) {
             record.outcome = SiftOutcome::NoFiles;
-        else
+        } else {
             record.outcome = SiftOutcome::Failed;
+        }
         return record;
     }
 
@@ -627,6 +635,21 @@ qint64 copyInMaking(pid_t pid, const QByteArray &file, const QByteArray &folder)
     return reading ? size : notCopying;
 }
 
+// Whether a signal sent to the process still waits to be handled.
+bool isPending(pid_t pid, int signalNumber)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const quint64 bit = quint64(1) << (signalNumber - 1);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) &&
+            (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit) != 0)
+            return true;
+    }
+    return false;
+}
+
 // The leftovers as a person finds them: path below the destination, and whose bytes
 // they hold (a copy cut short, or the second name of a file being replaced). A file
 // they hold whole is told before one they are the start of.
@@ -787,10 +810,29 @@ void TestCrashes::killedRunKeepsEveryFile_data()
     QTest::addColumn<bool>("overwrite");
     QTest::addColumn<Trigger>("trigger");
     QTest::addColumn<int>("at");
+    // SIGKILL, or a signal the run ends by cleanly: SIGINT, SIGTERM, SIGHUP.
+    QTest::addColumn<int>("signalNumber");
 
-    const auto add = [](bool move, bool overwrite, Trigger trigger, int at) {
-        QTest::addRow("%s, %s %d", qPrintable(modeName(move, overwrite)), triggerName(trigger), at)
-            << move << overwrite << trigger << at;
+    const auto add = [](bool move, bool overwrite, Trigger trigger, int at,
+                        int signalNumber = SIGKILL) {
+        const QByteArray signalName = signalNumber == SIGKILL
+                                          ? QByteArray()
+                                          : ", SIG" + QByteArray(::sigabbrev_np(signalNumber));
+        QTest::addRow("%s, %s %d%s", qPrintable(modeName(move, overwrite)), triggerName(trigger),
+                      at, signalName.constData())
+            << move << overwrite << trigger << at << signalNumber;
+    };
+    // Signals at points of a run across devices: in the middle of a batch of moves, held
+    // at its folder sync or at the open of a copy, inside the copy of a big file, while
+    // an old file is being replaced, between two deletions, and copying.
+    const auto addSignals = [&add](int spread) {
+        add(true, false, Trigger::Placed, 3000 + spread, SIGINT);
+        add(true, true, Trigger::Synced, 4000 + spread, SIGTERM);
+        add(true, false, Trigger::Batched, 2000 + spread, SIGHUP);
+        add(true, true, Trigger::Opened, 4 + spread / 1000, SIGINT);
+        add(true, true, Trigger::Replacing, 200 + spread / 10, SIGHUP);
+        add(true, false, Trigger::Deleted, 2500 + spread, SIGTERM);
+        add(false, true, Trigger::Placed, 6000 + spread, SIGTERM);
     };
     if (!longRun()) {
         add(true, false, Trigger::Time, 300);
@@ -803,6 +845,7 @@ void TestCrashes::killedRunKeepsEveryFile_data()
         add(true, true, Trigger::Replacing, 300);
         add(true, false, Trigger::Batched, 3000);
         add(true, true, Trigger::Deleting, 5000);
+        addSignals(0);
         return;
     }
     for (const bool move : {true, false}) {
@@ -827,6 +870,8 @@ void TestCrashes::killedRunKeepsEveryFile_data()
             }
         }
     }
+    for (int k = 0; k < 4; ++k)
+        addSignals(k * 1000 + 333);
 }
 
 void TestCrashes::killedRunKeepsEveryFile()
@@ -835,6 +880,9 @@ void TestCrashes::killedRunKeepsEveryFile()
     QFETCH(bool, overwrite);
     QFETCH(Trigger, trigger);
     QFETCH(int, at);
+    QFETCH(int, signalNumber);
+    // The seccomp gate holds a deletion it cannot hand back: no run ends by itself there.
+    QVERIFY(signalNumber == SIGKILL || trigger != Trigger::Deleting);
 
     CrashFolders folders;
     REQUIRE_MOUNTED(folders.source);
@@ -960,6 +1008,43 @@ void TestCrashes::killedRunKeepsEveryFile()
         }
     }
     const qint64 killedAtMs = driver.elapsedMs();
+    if (signalNumber != SIGKILL) {
+        QVERIFY2(!ended, "the run ended before the signal");
+        driver.sendSignal(signalNumber);
+        // A held open goes on: the run ends by itself, told by the signal.
+        gate.reset();
+        // Once it has heard that one, the same again and one of another kind come while it
+        // ends: the run goes on ending as it was, told by the first.
+        while (isPending(driver.pid(), signalNumber) && !driver.hasEnded())
+            ::usleep(100);
+        driver.sendSignal(signalNumber);
+        driver.sendSignal(signalNumber == SIGHUP ? SIGINT : SIGHUP);
+        QVERIFY2(driver.waitForEnd(), "the interrupted run did not end");
+        const qint64 endedAtMs = driver.elapsedMs();
+        QVERIFY2(WIFEXITED(driver.status()), "the driver died of the signal");
+        QCOMPARE(WEXITSTATUS(driver.status()), 128 + signalNumber);
+        // The log tells every file placed and ends with the interrupted line, the disk
+        // agrees, nothing stands in both places, no temporary file is left.
+        const RunRecord record = driver.record();
+        VERIFY_KEPT(invariant.afterRun(record));
+        const QByteArray output = driver.output();
+        const QByteArray line =
+            "\r\n[!] Interrupted (SIG" + QByteArray(::sigabbrev_np(signalNumber)) + ")\r\n";
+        QVERIFY2(output.endsWith(line), output.right(200).constData());
+        // The log file got the same lines, and its new version took its place.
+        QFile saved(QString::fromLocal8Bit(logFile));
+        QVERIFY2(saved.open(QIODevice::ReadOnly), "no log file");
+        QVERIFY(saved.readAll() == output);
+        for (const QString &name :
+             QDir(QString::fromLocal8Bit(folders.dir.path())).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(!name.startsWith(QStringLiteral(".ordwick-")), qPrintable(name));
+        const Progress progress = progressOnDisk(invariant, request);
+        qInfo("SIG%s at %lld ms, ended %lld ms later: %d placed, %d of them also still in "
+              "the source",
+              ::sigabbrev_np(signalNumber), killedAtMs, endedAtMs - killedAtMs, progress.placed,
+              progress.twice);
+        return;
+    }
     if (gate) {
         // The held open returns to a process already killed: it runs no further. A held
         // deletion ends with it, never made.
