@@ -4,8 +4,6 @@
 #include "platform/fs/VisibleName.h"
 #include "sift/SiftTally.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 const QStringView lineBreak = u"\r\n";
@@ -96,7 +94,8 @@ void SiftLog::logSummary(const SiftTally &tally)
 
 void SiftLog::logInterrupted(const QString &cause)
 {
-    QString line = QCoreApplication::translate("SiftLog", "[!] Interrupted (%1)").arg(cause);
+    // Like every log line, it reads the same in every language.
+    QString line = QStringLiteral("[!] Interrupted (%1)").arg(cause);
     line.append(lineBreak);
     write(line);
 }

@@ -37,14 +37,15 @@ SiftRun::SiftRun(FileSystem &fileSystem, LogTarget &log, SiftObserver &observer)
 {
 }
 
+// Part of a log line, so the same in every language.
 QString SiftRun::interruptionCause(int interruption)
 {
     if (interruption == applicationQuit)
-        return QCoreApplication::translate("SiftRun", "application quit");
+        return QStringLiteral("application quit");
     // As the shell spells it.
     if (const char *name = ::sigabbrev_np(interruption))
         return QStringLiteral("SIG") + QLatin1String(name);
-    return QCoreApplication::translate("SiftRun", "signal %1").arg(interruption);
+    return QStringLiteral("signal %1").arg(interruption);
 }
 
 void SiftRun::watchInterruption(const std::atomic<int> *interruption)
