@@ -9,6 +9,7 @@
 #include "platform/fs/PlacementFolder.h"
 #include "platform/fs/PlacementMemory.h"
 #include "platform/fs/RetryOnInterrupt.h"
+#include "platform/fs/SameFileError.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
@@ -652,6 +653,31 @@ int renameInto(const SourceName &from, const struct stat &status, const QByteArr
     return error;
 }
 
+// Where a device shows a new inode number at every look (some network and FUSE file
+// systems), two names of one file pass for two files, and a rename of one over the other
+// does nothing and succeeds. Asked of the source once a run for each device: a second
+// look at the name just looked at.
+bool inodesHold(const SourceName &from, const struct stat &status, PlacementMemory &memory)
+{
+    if (const std::optional<bool> known = memory.inodesHold(status.st_dev))
+        return *known;
+    struct stat again;
+    if (::fstatat(from.folder, from.name, &again, AT_SYMLINK_NOFOLLOW) != 0)
+        return true; // gone meanwhile: the rename says what became of it
+    const bool hold = again.st_dev == status.st_dev && again.st_ino == status.st_ino;
+    memory.rememberInodesHold(status.st_dev, hold);
+    return hold;
+}
+
+// After a rename that reported success: a source name that still stands, where inode
+// numbers cannot tell, was a second name of the file it was to replace. Nothing moved.
+void refuseUnmovedSource(const SourceName &from, const QByteArray &target)
+{
+    struct stat status;
+    if (::fstatat(from.folder, from.name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        throw SameFileError(target);
+}
+
 FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool replace,
                 PlacementMemory &memory, MoveBatch &batch)
 {
@@ -662,12 +688,15 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
     const struct stat status = movableStatus(from, source, folder);
     if (replace)
         refuseSameFile(status, target, movingTo(folder));
+    const bool askSourceAfter = replace && !inodesHold(from, status, memory);
 
     const int error = renameInto(from, status, target, replace, memory, key, batch);
     if (error == EXDEV)
         return moveAcrossDevices(source, from, status, placement, replace, memory, batch);
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
+    if (askSourceAfter)
+        refuseUnmovedSource(from, target);
     return movedId(status, target);
 }
 
@@ -770,6 +799,8 @@ auto PosixFileSystem::inFolder(const QByteArray &folder, Action action, Place pl
         if (placement->staysPlain())
             m_memory.keepPlainFolder(std::move(placement));
         return result;
+    } catch (const SameFileError &) {
+        throw; // nothing was placed: a skip, not a failure to tell of
     } catch (const FsError &error) {
         throw placement->named(error);
     }
