@@ -165,7 +165,10 @@ bool isOneLine(const QString &text)
 {
     return std::none_of(text.begin(), text.end(), [](QChar c) {
         const char16_t u = c.unicode();
-        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+        // Nor may anything turn the text after it around.
+        const bool turns = u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+                           (u >= 0x2066 && u <= 0x2069) || u == 0x061C;
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 || turns;
     });
 }
 
@@ -647,6 +650,12 @@ void TestHostileWindow::hostileFolderNames_data()
     for (const char *name : {"*", "*.*", "?", "[x]", "a;b", "-rf", " spaced ", "\\", "~", "x..",
                              "new\nline", "\xff\xfe", "$HOME", "a/b", "cr\rlf\r\n", "\x1b[2J",
                              "next\xc2\x85line", "para\xe2\x80\xa9graph", "looks\\x{0A}escaped"})
+        QTest::addRow("%s", printable(name).constData()) << QByteArray(name);
+    // Marks that would turn the text after them around.
+    for (const char *name : {"invoice\xe2\x80\xae"
+                             "gpj.exe",
+                             "\xe2\x81\xa7"
+                             "isolated\xe2\x81\xa9"})
         QTest::addRow("%s", printable(name).constData()) << QByteArray(name);
 }
 
