@@ -16,6 +16,7 @@
 #include <QByteArrayList>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -28,6 +29,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -741,6 +743,43 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
     return movedId(status, target);
 }
 
+bool sameBytes(int a, int b, off_t size)
+{
+    char bytesA[65536];
+    char bytesB[sizeof bytesA];
+    for (off_t at = 0; at < size;) {
+        const size_t want = size_t(std::min<off_t>(off_t(sizeof bytesA), size - at));
+        const ssize_t gotA = retryOnInterrupt([&] { return ::pread(a, bytesA, want, at); });
+        const ssize_t gotB = retryOnInterrupt([&] { return ::pread(b, bytesB, want, at); });
+        if (gotA <= 0 || gotA != gotB || std::memcmp(bytesA, bytesB, size_t(gotA)) != 0)
+            return false;
+        at += gotA;
+    }
+    return true;
+}
+
+// Where inode numbers do not hold, a second name of the source can only be told by
+// what shows under both names: more than one name each, the same size and times, and
+// the same bytes. A copy over it would put those very bytes back: nothing is placed.
+void refuseCopyOverSecondName(int in, const struct stat &status, const QByteArray &target)
+{
+    const auto sameTime = [](const timespec &a, const timespec &b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (status.st_nlink < 2)
+        return;
+    UniqueFd standing(retryOnInterrupt([&] {
+        return ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }));
+    struct stat other;
+    if (!standing.isOpen() || ::fstat(standing.get(), &other) != 0 || !S_ISREG(other.st_mode) ||
+        other.st_dev != status.st_dev || other.st_nlink < 2 || other.st_size != status.st_size ||
+        !sameTime(other.st_mtim, status.st_mtim) || !sameTime(other.st_ctim, status.st_ctim))
+        return;
+    if (sameBytes(in, standing.get(), status.st_size))
+        throw SameFileError(target);
+}
+
 FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool replace,
                 PlacementMemory &memory)
 {
@@ -762,6 +801,8 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
                       QCoreApplication::translate("PosixFileSystem", "not a regular file"));
     if (replace)
         refuseCopyOverSource(status, source, target, action);
+    if (replace && !inodesHold(from, status, memory))
+        refuseCopyOverSecondName(in.get(), status, target);
 
     CopyStep step = memory.copyStep(status.st_dev, key);
     if (!replace) {

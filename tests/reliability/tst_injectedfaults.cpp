@@ -116,6 +116,8 @@ void TestInjectedFaults::faults_data()
          {57, 57, 0, 0},
          false,
          true},
+        // Every look a new inode number: files of their own are sifted as anywhere.
+        {"inode numbers new at every look", {"--changing-inodes"}, {}, {0, 0, 0, 0}, true},
         // Two names of one file pass for two files, and the rename of one over the other
         // does nothing yet succeeds: the file is its own target, and skipped.
         {"inode numbers new at every look, the source a second name of the old file",
@@ -128,16 +130,11 @@ void TestInjectedFaults::faults_data()
     };
     using Kind = LoopVolume::Kind;
     for (const auto &fault : faults) {
-        for (int mode = 0; mode < 4; ++mode) {
-            // Not yet mended: a copy has no rename to tell by, and so replaces the second
-            // name with a copy of the same bytes, logged as overwritten.
-            if (fault.hardLinked && !siftModes[mode].move && siftModes[mode].overwrite)
-                continue;
+        for (int mode = 0; mode < 4; ++mode)
             QTest::addRow("%s, %s", fault.name, siftModes[mode].name)
                 << fault.source << fault.destination << fault.oneMount << fault.errors[mode]
                 << false << Kind::Xfs << fault.hardLinked << siftModes[mode].move
                 << siftModes[mode].overwrite;
-        }
         for (const Kind kind : {Kind::Exfat, Kind::Xfs}) {
             for (int mode = 0; mode < 4 && fault.onVolumes; ++mode)
                 QTest::addRow("%s, over %s, %s", fault.name, LoopVolume::name(kind),
