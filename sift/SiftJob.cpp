@@ -148,7 +148,8 @@ void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, cons
         try {
             place(source, paths, name, true);
         } catch (const SameFileError &) {
-            // Only the move could tell that the two are one file: it is left as it was.
+            // Only the placement itself could tell that the two are one file: it is
+            // left as it was.
             m_log.logSkipped(source, paths.letterFolder);
             ++m_tally.skipped;
             return;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -743,15 +744,18 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
     return movedId(status, target);
 }
 
+// Whether the first size bytes of two open files are the same; their offsets stay.
 bool sameBytes(int a, int b, off_t size)
 {
-    char bytesA[65536];
-    char bytesB[sizeof bytesA];
+    constexpr off_t block = 65536;
+    std::vector<char> bytesA(block);
+    std::vector<char> bytesB(block);
     for (off_t at = 0; at < size;) {
-        const size_t want = size_t(std::min<off_t>(off_t(sizeof bytesA), size - at));
-        const ssize_t gotA = retryOnInterrupt([&] { return ::pread(a, bytesA, want, at); });
-        const ssize_t gotB = retryOnInterrupt([&] { return ::pread(b, bytesB, want, at); });
-        if (gotA <= 0 || gotA != gotB || std::memcmp(bytesA, bytesB, size_t(gotA)) != 0)
+        const size_t want = size_t(std::min(block, size - at));
+        const ssize_t gotA = retryOnInterrupt([&] { return ::pread(a, bytesA.data(), want, at); });
+        const ssize_t gotB = retryOnInterrupt([&] { return ::pread(b, bytesB.data(), want, at); });
+        if (gotA <= 0 || gotA != gotB ||
+            std::memcmp(bytesA.data(), bytesB.data(), size_t(gotA)) != 0)
             return false;
         at += gotA;
     }
