@@ -3,6 +3,7 @@
 #include "platform/fs/CaseFold.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/SameFileError.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftRequest.h"
 #include "sift/SiftTally.h"
@@ -144,7 +145,15 @@ void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, cons
                           const std::optional<FileId> &standing)
 {
     if (m_request.overwrite && !mustKeep(source, paths, name, standing)) {
-        place(source, paths, name, true);
+        try {
+            place(source, paths, name, true);
+        } catch (const SameFileError &) {
+            // Only the placement itself could tell that the two are one file: it is
+            // left as it was.
+            m_log.logSkipped(source, paths.letterFolder);
+            ++m_tally.skipped;
+            return;
+        }
         m_log.logOverwritten(source, paths.letterFolder);
         ++m_tally.overwritten;
     } else {

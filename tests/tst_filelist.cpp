@@ -1,4 +1,5 @@
 #include "platform/controls/FileList.h"
+#include "platform/fs/FileListing.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
 
@@ -6,6 +7,7 @@
 #include "TestFiles.h"
 
 #include <QTest>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -203,33 +205,40 @@ private slots:
 
     void aNewPatternReadsTheFolderOnlyWhenItChanged_data()
     {
-        QTest::addColumn<bool>("settled");      // the folder last changed long ago
-        QTest::addColumn<bool>("timeRestored"); // its time stamp shows no change
-        QTest::addColumn<bool>("seen");         // the new pattern shows the new file
-        QTest::newRow("changed") << true << false << true;
-        QTest::newRow("unchanged, names kept") << true << true << false;
+        QTest::addColumn<bool>("settled"); // the folder last changed over two seconds ago
+        // A new file in the folder, or a file where a link in it leads, which leaves the
+        // folder as it was.
+        QTest::addColumn<bool>("inTheFolder");
+        QTest::addColumn<bool>("timeSetBack"); // the folder's modification time as it was
+        QTest::addColumn<bool>("seen");        // the new pattern shows the new file
+        QTest::newRow("changed") << true << true << false << true;
+        QTest::newRow("unchanged, names kept") << true << false << false << false;
+        // As tar, rsync -a or touch -d leave it: its change time still tells.
+        QTest::newRow("changed, modification time set back") << true << true << true << true;
         // Changed within the last two seconds, its stamp may be too coarse to tell.
-        QTest::newRow("changed just now, stamp alike") << false << true << true;
+        QTest::newRow("changed just now, stamp alike") << false << false << false << true;
     }
     void aNewPatternReadsTheFolderOnlyWhenItChanged()
     {
         QFETCH(bool, settled);
-        QFETCH(bool, timeRestored);
+        QFETCH(bool, inTheFolder);
+        QFETCH(bool, timeSetBack);
         QFETCH(bool, seen);
         ByteNamedTempDir dir;
         QVERIFY(dir.isValid());
         makeSampleFolder(dir);
+        if (!inTheFolder)
+            QVERIFY(::symlink("sub/d.jpg", dir.filePath("d.jpg").constData()) == 0);
+        // Its change time cannot be set back: it is waited out.
+        while (settled && !folderStamp(dir.path()).settled)
+            QThread::msleep(100);
         struct stat status;
         QVERIFY(::stat(dir.path().constData(), &status) == 0);
-        timespec stamp[2] = {status.st_atim, status.st_mtim};
-        if (settled) {
-            stamp[1].tv_sec -= 3600;
-            QVERIFY(::utimensat(AT_FDCWD, dir.path().constData(), stamp, 0) == 0);
-        }
+        const timespec stamp[2] = {status.st_atim, status.st_mtim};
         FileList list;
         list.setFileName(dir.path());
-        makeFile(dir.filePath("d.jpg"));
-        if (timeRestored)
+        makeFile(dir.filePath(inTheFolder ? "d.jpg" : "sub/d.jpg"));
+        if (timeSetBack)
             QVERIFY(::utimensat(AT_FDCWD, dir.path().constData(), stamp, 0) == 0);
 
         list.setFileName("*.jpg");

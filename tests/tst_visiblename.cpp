@@ -32,6 +32,18 @@ private slots:
         QTest::newRow("escape text cut short") << QByteArray("a\\x") << QStringLiteral("a\\x");
         QTest::newRow("escape text but for its backslash")
             << QByteArray("x{0A}") << QStringLiteral("x{0A}");
+        QTest::newRow("right-to-left override") << QByteArray("invoice\xe2\x80\xae"
+                                                              "gpj.exe")
+                                                << QStringLiteral("invoice\\x{202E}gpj.exe");
+        QTest::newRow("every mark and embedding that turns the text")
+            << QByteArray("\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac"
+                          "\xe2\x80\xad\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9\xd8\x9c")
+            << QStringLiteral("\\x{200E}\\x{200F}\\x{202A}\\x{202B}\\x{202C}\\x{202D}"
+                              "\\x{2066}\\x{2067}\\x{2068}\\x{2069}\\x{61C}");
+        QTest::newRow("Hebrew and Arabic letters stay as they are")
+            << QByteArray("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85")
+            << QString::fromUtf8(
+                   "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85");
         QTest::newRow("not ASCII, and a line feed")
             << QByteArray("\xc3\xa9\n") << QStringLiteral("\u00e9\\x{0A}");
     }
@@ -59,7 +71,11 @@ private slots:
                                       "a\\\\nb",
                                       "a\\nb",
                                       "a\xe2\x90\x8a"
-                                      "b"};
+                                      "b",
+                                      "a\xe2\x80\xae"
+                                      "b",
+                                      "a\\x{202E}b",
+                                      "a\\x{5C}x{202E}b"};
         QSet<QString> shown;
         for (const QByteArray &name : names)
             shown.insert(visibleName(name));

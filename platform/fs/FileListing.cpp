@@ -156,10 +156,11 @@ FolderStamp stampOf(const struct stat &status)
     stamp.device = status.st_dev;
     stamp.inode = status.st_ino;
     stamp.modifiedNs = nanoseconds(status.st_mtim);
+    stamp.changedNs = nanoseconds(status.st_ctim);
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     constexpr qint64 coarsestStepNs = 2000000000;
-    stamp.settled = nanoseconds(now) - stamp.modifiedNs > coarsestStepNs;
+    stamp.settled = nanoseconds(now) - std::max(stamp.modifiedNs, stamp.changedNs) > coarsestStepNs;
     return stamp;
 }
 

@@ -8,21 +8,24 @@
 #include <QList>
 
 // Which folder was read and when it last changed, to tell later whether it changed
-// since. A folder changed within the last two seconds is never taken as unchanged:
-// its time stamp may be too coarse to show a second change (a FAT volume counts in
-// two-second steps, others in clock ticks).
+// since. The modification time alone does not tell: tar, rsync -a and touch -d set it
+// back after a file arrived; the change time they cannot set. A folder changed within
+// the last two seconds is never taken as unchanged: its time stamps may be too coarse
+// to show a second change (a FAT volume counts in two-second steps, others in clock
+// ticks).
 struct FolderStamp
 {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
     bool settled = false;
 
     // Whether a folder now stamped current certainly holds the same entries.
     bool isUnchangedAt(const FolderStamp &current) const
     {
         return settled && device == current.device && inode == current.inode &&
-               modifiedNs == current.modifiedNs;
+               modifiedNs == current.modifiedNs && changedNs == current.changedNs;
     }
 };
 

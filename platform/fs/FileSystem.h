@@ -28,6 +28,8 @@ public:
     // Moves source into folder (which ends in '/') under its own name and returns the
     // id of the placed file. With replace, a file of that name is replaced in one step;
     // without, nothing that stands there is ever touched (the move fails instead).
+    // Replacing, a file found to be the source itself only once it was tried (where
+    // inode numbers do not hold) throws SameFileError: nothing was placed. So does copyFile.
     virtual FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
     // Moves as moveFile without replace, except that a file standing at the target is no
     // failure: then nothing is touched and the result is empty. A folder standing there

@@ -52,8 +52,15 @@ void PlacementMemory::rememberCopyStep(dev_t device, const QByteArray &folder, C
     m_crossings[Key(device, folder)].copyStep = step;
 }
 
+std::optional<bool> PlacementMemory::inodesHold(dev_t device) const
+{
+    const auto it = m_inodesHold.constFind(quint64(device));
+    return it == m_inodesHold.cend() ? std::nullopt : std::optional<bool>(*it);
+}
+
 void PlacementMemory::clear()
 {
+    m_inodesHold.clear();
     m_plainFolders.clear();
     m_crossings.clear();
     m_source.reset();

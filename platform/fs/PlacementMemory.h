@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 // What placing files has shown that holds for the rest of a run, so that later files
 // are spared the same questions: letter folders whose path may be used as it stands
@@ -36,6 +37,10 @@ public:
     void rememberRenameCrosses(dev_t device, const QByteArray &folder);
     CopyStep copyStep(dev_t device, const QByteArray &folder) const;
     void rememberCopyStep(dev_t device, const QByteArray &folder, CopyStep step);
+    // Whether a device shows a file under the same inode number from one look to the
+    // next; empty until told.
+    std::optional<bool> inodesHold(dev_t device) const;
+    void rememberInodesHold(dev_t device, bool hold) { m_inodesHold[quint64(device)] = hold; }
 
     void clear();
 
@@ -54,4 +59,5 @@ private:
     QByteArray m_sourcePath;
     UniqueFd m_source;
     dev_t m_sourceDevice = 0;
+    QHash<quint64, bool> m_inodesHold;
 };

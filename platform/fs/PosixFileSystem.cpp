@@ -9,14 +9,17 @@
 #include "platform/fs/PlacementFolder.h"
 #include "platform/fs/PlacementMemory.h"
 #include "platform/fs/RetryOnInterrupt.h"
+#include "platform/fs/SameFileError.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,6 +30,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -652,6 +656,31 @@ int renameInto(const SourceName &from, const struct stat &status, const QByteArr
     return error;
 }
 
+// Where a device shows a new inode number at every look (some network and FUSE file
+// systems), two names of one file pass for two files, and a rename of one over the other
+// does nothing and succeeds. Asked of the source once a run for each device: a second
+// look at the name just looked at.
+bool inodesHold(const SourceName &from, const struct stat &status, PlacementMemory &memory)
+{
+    if (const std::optional<bool> known = memory.inodesHold(status.st_dev))
+        return *known;
+    struct stat again;
+    if (::fstatat(from.folder, from.name, &again, AT_SYMLINK_NOFOLLOW) != 0)
+        return true; // gone meanwhile: the rename says what became of it
+    const bool hold = again.st_dev == status.st_dev && again.st_ino == status.st_ino;
+    memory.rememberInodesHold(status.st_dev, hold);
+    return hold;
+}
+
+// After a rename that reported success: a source name that still stands, where inode
+// numbers cannot tell, was a second name of the file it was to replace. Nothing moved.
+void refuseUnmovedSource(const SourceName &from, const QByteArray &target)
+{
+    struct stat status;
+    if (::fstatat(from.folder, from.name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        throw SameFileError(target);
+}
+
 FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool replace,
                 PlacementMemory &memory, MoveBatch &batch)
 {
@@ -662,12 +691,15 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
     const struct stat status = movableStatus(from, source, folder);
     if (replace)
         refuseSameFile(status, target, movingTo(folder));
+    const bool askSourceAfter = replace && !inodesHold(from, status, memory);
 
     const int error = renameInto(from, status, target, replace, memory, key, batch);
     if (error == EXDEV)
         return moveAcrossDevices(source, from, status, placement, replace, memory, batch);
     if (error != 0)
         throw placingError(error, source, folder, target, movingTo(folder));
+    if (askSourceAfter)
+        refuseUnmovedSource(from, target);
     return movedId(status, target);
 }
 
@@ -712,6 +744,46 @@ std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteA
     return movedId(status, target);
 }
 
+// Whether the first size bytes of two open files are the same; their offsets stay.
+bool sameBytes(int a, int b, off_t size)
+{
+    constexpr off_t block = 65536;
+    std::vector<char> bytesA(block);
+    std::vector<char> bytesB(block);
+    for (off_t at = 0; at < size;) {
+        const size_t want = size_t(std::min(block, size - at));
+        const ssize_t gotA = retryOnInterrupt([&] { return ::pread(a, bytesA.data(), want, at); });
+        const ssize_t gotB = retryOnInterrupt([&] { return ::pread(b, bytesB.data(), want, at); });
+        if (gotA <= 0 || gotA != gotB ||
+            std::memcmp(bytesA.data(), bytesB.data(), size_t(gotA)) != 0)
+            return false;
+        at += gotA;
+    }
+    return true;
+}
+
+// Where inode numbers do not hold, a second name of the source can only be told by
+// what shows under both names: more than one name each, the same size and times, and
+// the same bytes. A copy over it would put those very bytes back: nothing is placed.
+void refuseCopyOverSecondName(int in, const struct stat &status, const QByteArray &target)
+{
+    const auto sameTime = [](const timespec &a, const timespec &b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (status.st_nlink < 2)
+        return;
+    UniqueFd standing(retryOnInterrupt([&] {
+        return ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }));
+    struct stat other;
+    if (!standing.isOpen() || ::fstat(standing.get(), &other) != 0 || !S_ISREG(other.st_mode) ||
+        other.st_dev != status.st_dev || other.st_nlink < 2 || other.st_size != status.st_size ||
+        !sameTime(other.st_mtim, status.st_mtim) || !sameTime(other.st_ctim, status.st_ctim))
+        return;
+    if (sameBytes(in, standing.get(), status.st_size))
+        throw SameFileError(target);
+}
+
 FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool replace,
                 PlacementMemory &memory)
 {
@@ -733,6 +805,8 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
                       QCoreApplication::translate("PosixFileSystem", "not a regular file"));
     if (replace)
         refuseCopyOverSource(status, source, target, action);
+    if (replace && !inodesHold(from, status, memory))
+        refuseCopyOverSecondName(in.get(), status, target);
 
     CopyStep step = memory.copyStep(status.st_dev, key);
     if (!replace) {
@@ -770,6 +844,8 @@ auto PosixFileSystem::inFolder(const QByteArray &folder, Action action, Place pl
         if (placement->staysPlain())
             m_memory.keepPlainFolder(std::move(placement));
         return result;
+    } catch (const SameFileError &) {
+        throw; // nothing was placed: a skip, not a failure to tell of
     } catch (const FsError &error) {
         throw placement->named(error);
     }

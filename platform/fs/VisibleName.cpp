@@ -11,6 +11,14 @@ bool isLineBreaking(char16_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
+// Unseen marks that turn the direction of the text after them: "invoice<U+202E>gpj.exe"
+// would read as "invoiceexe.jpg", and the rest of its line reversed.
+bool turnsDirection(char16_t c)
+{
+    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x061C;
+}
+
 // A backslash in the name that would read as the start of an escape.
 bool startsEscapeText(QStringView text, qsizetype i)
 {
@@ -19,7 +27,8 @@ bool startsEscapeText(QStringView text, qsizetype i)
 
 bool needsEscape(QStringView text, qsizetype i)
 {
-    return isLineBreaking(text[i].unicode()) || startsEscapeText(text, i);
+    const char16_t c = text[i].unicode();
+    return isLineBreaking(c) || turnsDirection(c) || startsEscapeText(text, i);
 }
 
 } // namespace

@@ -352,7 +352,8 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
                             .arg(expectedLog.text(), record.log);
     }
     // One entry, one line: the only line breaks are the log's own CR LF, and no
-    // character that moves or rewrites a line stands in it.
+    // character that moves or rewrites a line, or turns the direction of what follows,
+    // stands in it.
     const QString &text = record.log;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -360,7 +361,9 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             ++i;
             continue;
         }
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E ||
+            c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+            c == 0x061C) {
             problems << QStringLiteral("the log holds a raw control character U+%1 at %2")
                             .arg(int(c), 4, 16, QLatin1Char('0'))
                             .arg(i);

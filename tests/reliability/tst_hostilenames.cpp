@@ -170,6 +170,24 @@ QList<HostileName> hostileNames()
          "x",
          "\xE2\x80\xA9"},
         {"text that reads like an escape", "\\x{0A}fake", "\\"},
+        // Unseen marks that would turn the text after them around.
+        {"right-to-left override inside",
+         "invoice\xE2\x80\xAE"
+         "gpj.exe",
+         "I"},
+        {"left-to-right mark first",
+         "\xE2\x80\x8E"
+         "x",
+         "\xE2\x80\x8E"},
+        {"right-to-left isolate and its end inside",
+         "a\xE2\x81\xA7"
+         "b\xE2\x81\xA9"
+         "c",
+         "A"},
+        {"Arabic letter mark first",
+         "\xD8\x9C"
+         "x",
+         "\xD8\x9C"},
     };
 }
 

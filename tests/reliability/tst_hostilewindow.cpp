@@ -13,6 +13,7 @@
 #include "platform/controls/FileList.h"
 #include "platform/controls/FolderList.h"
 #include "platform/controls/LogBox.h"
+#include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/VisibleName.h"
 #include "platform/fs/Volume.h"
@@ -32,6 +33,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -165,7 +167,10 @@ bool isOneLine(const QString &text)
 {
     return std::none_of(text.begin(), text.end(), [](QChar c) {
         const char16_t u = c.unicode();
-        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+        // Nor may anything turn the text after it around.
+        const bool turns = u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+                           (u >= 0x2066 && u <= 0x2069) || u == 0x061C;
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 || turns;
     });
 }
 
@@ -384,6 +389,8 @@ private slots:
     void stalledDestination();
     void destinationGoneForGood_data();
     void destinationGoneForGood();
+    void folderTimeSetBack_data();
+    void folderTimeSetBack();
 };
 
 // Each mask is typed key by key and pasted whole. listed is the folder File1 must end
@@ -647,6 +654,12 @@ void TestHostileWindow::hostileFolderNames_data()
     for (const char *name : {"*", "*.*", "?", "[x]", "a;b", "-rf", " spaced ", "\\", "~", "x..",
                              "new\nline", "\xff\xfe", "$HOME", "a/b", "cr\rlf\r\n", "\x1b[2J",
                              "next\xc2\x85line", "para\xe2\x80\xa9graph", "looks\\x{0A}escaped"})
+        QTest::addRow("%s", printable(name).constData()) << QByteArray(name);
+    // Marks that would turn the text after them around.
+    for (const char *name : {"invoice\xe2\x80\xae"
+                             "gpj.exe",
+                             "\xe2\x81\xa7"
+                             "isolated\xe2\x81\xa9"})
         QTest::addRow("%s", printable(name).constData()) << QByteArray(name);
 }
 
@@ -1299,6 +1312,58 @@ void TestHostileWindow::destinationGoneForGood()
         QVERIFY2(name.endsWith(QStringLiteral(".part")) &&
                      SiftInvariant::isTemporaryName(QFile::encodeName(name)),
                  qPrintable(name));
+}
+
+void TestHostileWindow::folderTimeSetBack_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    for (const char *change : {"a file arrived", "a file removed", "a file renamed"})
+        QTest::addRow("%s", change) << QByteArray(change);
+}
+
+// The source folder changes after the window listed it, and its modification time is
+// then set back, as tar, rsync -a and touch -d leave it; a new mask must still list
+// what the folder holds, and Sift take just that.
+void TestHostileWindow::folderTimeSetBack()
+{
+    QFETCH(QByteArray, change);
+    ByteNamedTempDir tmp;
+    QVERIFY(tmp.isValid());
+    const QByteArray root = tmp.path();
+    const QByteArray src = root + "/src";
+    const QByteArray dst = root + "/dst";
+    makeFolder(src);
+    makeFolder(dst);
+    writeFile(src + "/apple.txt", "apple");
+    writeFile(src + "/banana.txt", "banana");
+    // Its times must be older than any step of a coarse clock, or it is read anyway.
+    while (!folderStamp(src).settled)
+        QThread::msleep(100);
+    struct stat status;
+    QVERIFY(::stat(src.constData(), &status) == 0);
+    const timespec times[2] = {status.st_atim, status.st_mtim};
+
+    openWindow();
+    dir(1)->setPath(src);
+    dir(2)->setPath(dst);
+    QCOMPARE(file1()->names(), (QByteArrayList{"apple.txt", "banana.txt"}));
+    if (change == "a file arrived")
+        writeFile(src + "/cherry.txt", "cherry");
+    else if (change == "a file removed")
+        QCOMPARE(::unlink((src + "/banana.txt").constData()), 0);
+    else
+        QCOMPARE(::rename((src + "/banana.txt").constData(), (src + "/blueberry.txt").constData()),
+                 0);
+    QVERIFY(::utimensat(AT_FDCWD, src.constData(), times, 0) == 0);
+
+    enterMask(QStringLiteral("*.txt"), false, root);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(sorted(file1()->names()), sorted(regularFilesOf(src, QStringLiteral("*.txt"))));
+    chooseMode(true, false);
+    siftAndCheck({root});
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    QCOMPARE(file1()->names(), QByteArrayList());
 }
 
 QTEST_MAIN(TestHostileWindow)

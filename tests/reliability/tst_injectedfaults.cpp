@@ -52,6 +52,7 @@ void TestInjectedFaults::faults_data()
     QTest::addColumn<int>("errorNumber"); // 0: the run completes
     QTest::addColumn<bool>("onVolume");   // both mounts show folders of it, else of the disk
     QTest::addColumn<LoopVolume::Kind>("kind");
+    QTest::addColumn<bool>("hardLinked"); // the source apple.txt is a name of the old one
     addSiftModeColumns(false);
     const struct
     {
@@ -61,6 +62,7 @@ void TestInjectedFaults::faults_data()
         int errors[4]; // by mode: move, move with overwrite, copy, copy with overwrite
         bool oneMount = false;
         bool onVolumes = false; // tried over exFAT and XFS too
+        bool hardLinked = false;
     } faults[] = {
         // A failed answer is not proof the file is still there: a copy is never removed
         // while the source may be gone.
@@ -114,19 +116,32 @@ void TestInjectedFaults::faults_data()
          {57, 57, 0, 0},
          false,
          true},
+        // Every look a new inode number: files of their own are sifted as anywhere.
+        {"inode numbers new at every look", {"--changing-inodes"}, {}, {0, 0, 0, 0}, true},
+        // Two names of one file pass for two files, and the rename of one over the other
+        // does nothing yet succeeds: the file is its own target, and skipped.
+        {"inode numbers new at every look, the source a second name of the old file",
+         {"--changing-inodes"},
+         {},
+         {0, 0, 0, 0},
+         true,
+         false,
+         true},
     };
     using Kind = LoopVolume::Kind;
     for (const auto &fault : faults) {
         for (int mode = 0; mode < 4; ++mode)
             QTest::addRow("%s, %s", fault.name, siftModes[mode].name)
                 << fault.source << fault.destination << fault.oneMount << fault.errors[mode]
-                << false << Kind::Xfs << siftModes[mode].move << siftModes[mode].overwrite;
+                << false << Kind::Xfs << fault.hardLinked << siftModes[mode].move
+                << siftModes[mode].overwrite;
         for (const Kind kind : {Kind::Exfat, Kind::Xfs}) {
             for (int mode = 0; mode < 4 && fault.onVolumes; ++mode)
                 QTest::addRow("%s, over %s, %s", fault.name, LoopVolume::name(kind),
                               siftModes[mode].name)
                     << fault.source << fault.destination << fault.oneMount << fault.errors[mode]
-                    << true << kind << siftModes[mode].move << siftModes[mode].overwrite;
+                    << true << kind << fault.hardLinked << siftModes[mode].move
+                    << siftModes[mode].overwrite;
         }
     }
 }
@@ -141,6 +156,7 @@ void TestInjectedFaults::faults()
     QFETCH(int, errorNumber);
     QFETCH(bool, onVolume);
     QFETCH(LoopVolume::Kind, kind);
+    QFETCH(bool, hardLinked);
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
@@ -176,7 +192,12 @@ void TestInjectedFaults::faults()
     writeFile(sourceFolder + "/big.bin", patterned(3 << 20, 'b'));
     writeFile(sourceFolder + "/cherry.txt", "cherry");
     QCOMPARE(::mkdir((destinationFolder + "/A").constData(), 0755), 0);
-    writeFile(destinationFolder + "/A/apple.txt", "the old apple");
+    if (hardLinked)
+        QCOMPARE(::link((sourceFolder + "/apple.txt").constData(),
+                        (destinationFolder + "/A/apple.txt").constData()),
+                 0);
+    else
+        writeFile(destinationFolder + "/A/apple.txt", "the old apple");
 
     const SiftRequest request = listedRequest(sourceFolder, destinationFolder, move, overwrite);
     SiftInvariant invariant(request);

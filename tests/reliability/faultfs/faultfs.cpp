@@ -4,7 +4,7 @@
 //   faultfs BACKING MOUNTPOINT [--fault OP:PATTERN:ERROR[:FROM]]... [--no-links]
 //           [--no-rename-flags]
 //           [--save-anew PATTERN] [--armed-by PATH] [--stall-while PATH]
-//           [--write-rate BYTES_PER_SECOND]
+//           [--write-rate BYTES_PER_SECOND] [--changing-inodes]
 //
 // --fault   the FROM-th call (1 by default) and every later one of OP (unlink, read,
 //           write, fsync, rename, link) on a file whose name matches PATTERN (fnmatch,
@@ -26,6 +26,9 @@
 //           have taken its bytes (a pause under 2 ms between writes does not leave it
 //           idle). Other calls, fsync included, answer as quickly as ever. The kernel may
 //           join writes (up to its max_write); the rate stays.
+// --changing-inodes  every look at anything but a folder shows a new inode number, as
+//           some network and FUSE file systems do: two names of one file look like two
+//           files, and one name looked at twice does too. Folders keep theirs.
 //
 // It runs in the foreground, single-threaded, with no caching of names or attributes,
 // so every call of the program under test reaches it in order.
@@ -75,6 +78,8 @@ struct Settings
     std::string stallWhile;
     double writeRate = 0;
     std::chrono::steady_clock::time_point writesDone;
+    bool changingInodes = false;
+    ino_t lastInode = ino_t(1) << 40; // above the backing volume's own, so none meets them
 };
 
 Settings settings;
@@ -150,9 +155,13 @@ int result(int value)
 
 int doGetattr(const char *path, struct stat *status, fuse_file_info *info)
 {
-    if (info)
-        return result(::fstat(int(info->fh), status));
-    return result(::fstatat(settings.root, relative(path).c_str(), status, AT_SYMLINK_NOFOLLOW));
+    const int value =
+        info
+            ? result(::fstat(int(info->fh), status))
+            : result(::fstatat(settings.root, relative(path).c_str(), status, AT_SYMLINK_NOFOLLOW));
+    if (value == 0 && settings.changingInodes && !S_ISDIR(status->st_mode) && armed())
+        status->st_ino = ++settings.lastInode;
+    return value;
 }
 
 int doReadlink(const char *path, char *buffer, size_t size)
@@ -441,6 +450,8 @@ int main(int argc, char *argv[])
         const std::string option = argv[i];
         if (option == "--no-links") {
             settings.noLinks = true;
+        } else if (option == "--changing-inodes") {
+            settings.changingInodes = true;
         } else if (option == "--no-rename-flags") {
             settings.noRenameFlags = true;
         } else if (option == "--fault" && i + 1 < argc) {
