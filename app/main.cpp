@@ -1,5 +1,6 @@
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
+#include "platform/QuitOnSignal.h"
 #include "platform/fs/FsError.h"
 #include "ui/main/Sorter.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
         MessageBox::show(nullptr, Sorter::untrappedText(error));
         return 1;
     }
+    // The end of the session stops a run at the file at hand rather than mid-move.
+    QuitOnSignal quitOnSignal;
     sorter->show();
     return app.exec();
 }

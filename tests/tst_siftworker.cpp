@@ -1,3 +1,4 @@
+#include "platform/QuitOnSignal.h"
 #include "platform/fs/CopyProgress.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "sift/SiftWorker.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -233,8 +235,20 @@ private slots:
     // The application quits in the middle of a run, as when the session ends: the loop
     // the window waits in ends, and the worker goes with the run still going. The run
     // ends with the file at hand, logs that it was interrupted, and nothing waits for ever.
+    void quittingMidRunEndsTheRunAtTheFileAtHand_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("quit") << 0;
+        // As a session that ends tells the window.
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
     void quittingMidRunEndsTheRunAtTheFileAtHand()
     {
+        QFETCH(int, signalNumber);
+        QuitOnSignal quitOnSignal;
         QTemporaryDir tmp;
         const QStringList names = {"apple.txt", "berry.txt", "cherry.txt", "damson.txt"};
         for (const QString &name : names)
@@ -246,12 +260,14 @@ private slots:
 
         // At the second file the application is told to quit; the file goes on once the
         // run has been told to stop, or after a while if it never is.
-        SiftWorker::setFileHook([](qsizetype index) {
+        SiftWorker::setFileHook([signalNumber](qsizetype index) {
             if (index != 1)
                 return;
-            // What quit comes to in the application's loop (here there is none to quit).
-            QMetaObject::invokeMethod(
-                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            if (signalNumber != 0)
+                ::kill(::getpid(), signalNumber);
+            else // what quit comes to in the application's loop (here there is none to quit)
+                QMetaObject::invokeMethod(
+                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
             const QDeadlineTimer patience(std::chrono::seconds(10));
             while (!QThread::currentThread()->isInterruptionRequested() && !patience.hasExpired())
                 QThread::msleep(1);
@@ -268,17 +284,19 @@ private slots:
         Recorder recorder(log);
         Watchdog watchdog("the worker of an application that quit", std::chrono::seconds(60));
         bool stillRunning = false;
+        int status = -1;
         {
             // As the window runs it.
             SiftWorker worker(log, recorder);
             QEventLoop untilEnded;
             connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
             worker.start(request, std::make_unique<PosixFileSystem>());
-            untilEnded.exec();
+            status = untilEnded.exec();
             stillRunning = worker.isRunning();
         }
         watchdog.disarm();
         QVERIFY(stillRunning);
+        QCOMPARE(status, signalNumber == 0 ? 0 : 128 + signalNumber);
 
         // The two files before the stop moved, the others untouched; no message waited for.
         for (const QString &moved : {QStringLiteral("A/apple.txt"), QStringLiteral("B/berry.txt")})
