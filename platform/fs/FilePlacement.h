@@ -44,7 +44,8 @@ int copyBytes(int in, int out, CopyStep first = CopyStep::CopyFileRange);
 // starts the copy and is left at the step that did it, for the next file between the
 // same two file systems. With writeBack, the bytes copied of a file that takes more than
 // one step are started on their way to the disk as the copy goes on (for a copy about to
-// be synced).
+// be synced). The holes of a sparse file stay holes in the copy, where the file system
+// can tell them.
 int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn = false,
                   bool writeBack = false);
 
