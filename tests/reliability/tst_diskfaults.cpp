@@ -423,8 +423,8 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
         // Only these volumes keep owners, modes and attributes at all.
         {"another user's set-id programs", {Kind::Xfs, Kind::Btrfs}},
         {"another user's private file with attributes and an ACL", {Kind::Xfs, Kind::Btrfs}},
-        // 256 MiB that hold 12 KiB of data: it fits on the 64 MiB tmpfs and the small
-        // volumes only with its holes kept.
+        // 256 MiB that hold 12 KiB of data: it fits on the 64 MiB tmpfs only with its
+        // holes kept, and the blocks it takes on a volume tell whether they were.
         {"a sparse file", {Kind::Xfs, Kind::Btrfs}},
     };
     for (const auto &files : cases) {
