@@ -901,6 +901,7 @@ private slots:
         const qint64 limit = size / 2 + 1024;
         QCOMPARE(copyBytesUpTo(in.get(), out.get(), limit, step), 0);
         QCOMPARE(readFile(pathIn(dir, "out")), readFile(pathIn(dir, "in")).left(limit));
+        QVERIFY(qint64(lstatOf(pathIn(dir, "out")).st_blocks) * 512 <= 1 << 20);
     }
 
     // A letter folder that takes only new names (chattr +a): a placement that would put
