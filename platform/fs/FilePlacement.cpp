@@ -152,13 +152,16 @@ int copySteps(int in, int out, qint64 left, CopyStep &step, bool writeBack, Copi
     return 0;
 }
 
-// Whether the file takes fewer blocks than its size: it has holes (or its bytes are
-// packed). Only such a file is walked extent by extent; any other pays this one look.
-bool looksSparse(int fd)
+// Whether the file takes fewer bytes on its volume than its size: it has holes (or its
+// bytes are packed). Only such a file is walked extent by extent.
+bool looksSparse(int fd, qint64 size, qint64 allocated)
 {
     struct stat status;
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-           qint64(status.st_blocks) * 512 < qint64(status.st_size);
+    if (allocated < 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        allocated = qint64(status.st_blocks) * 512;
+        size = qint64(status.st_size);
+    }
+    return allocated >= 0 && allocated < size;
 }
 
 // copyDataExtents' answer where the file system cannot tell data from holes.
@@ -255,11 +258,12 @@ int copyBytes(int in, int out, CopyStep first)
     return copyBytesUpTo(in, out, size, first, true);
 }
 
-int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack)
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack,
+                  qint64 allocated)
 {
     CopiedBytes bytes;
     bytes.total = size;
-    if ((size > 0 || readOn) && looksSparse(in)) {
+    if ((size > 0 || readOn) && looksSparse(in, size, allocated)) {
         const int result = copyDataExtents(in, out, size, step, readOn, writeBack, bytes);
         if (result != extentsUnknown)
             return result;

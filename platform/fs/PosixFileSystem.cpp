@@ -267,7 +267,9 @@ int fillCopy(int in, int out, const struct stat &source, bool move, struct stat 
 {
     // A copy stops at the size fstat gave. A move reads on to the very end, whatever size
     // the file system claims, as the source is deleted afterwards.
-    if (const int error = copyBytesUpTo(in, out, source.st_size, step, move, move); error != 0)
+    if (const int error = copyBytesUpTo(in, out, source.st_size, step, move, move,
+                                        qint64(source.st_blocks) * 512);
+        error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
