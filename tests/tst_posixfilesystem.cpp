@@ -883,9 +883,22 @@ private slots:
         QVERIFY(!backwards);
     }
 
-    // A copy of a sparse file stops at the size it was given, holes and all.
+    // A copy of a sparse file stops at the size it was given, holes and all, or at the
+    // end of a file that shrank.
+    void keepsHolesUpToTheSizeGiven_data()
+    {
+        constexpr qint64 size = qint64(64) << 20;
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("in a hole") << size / 4 << size / 4;
+        QTest::newRow("in data") << size / 2 + 1024 << size / 2 + 1024;
+        QTest::newRow("all") << size << size;
+        QTest::newRow("shrunk") << size + 8192 << size;
+    }
     void keepsHolesUpToTheSizeGiven()
     {
+        QFETCH(qint64, limit);
+        QFETCH(qint64, expected);
         QTemporaryDir dir;
         constexpr qint64 size = qint64(64) << 20;
         const QByteArray data = randomBytes(4096);
@@ -898,9 +911,8 @@ private slots:
         UniqueFd in(::open(pathIn(dir, "in").constData(), O_RDONLY));
         UniqueFd out(::open(pathIn(dir, "out").constData(), O_WRONLY | O_CREAT, 0600));
         CopyStep step = CopyStep::CopyFileRange;
-        const qint64 limit = size / 2 + 1024;
         QCOMPARE(copyBytesUpTo(in.get(), out.get(), limit, step), 0);
-        QCOMPARE(readFile(pathIn(dir, "out")), readFile(pathIn(dir, "in")).left(limit));
+        QCOMPARE(readFile(pathIn(dir, "out")), readFile(pathIn(dir, "in")).left(expected));
         QVERIFY(qint64(lstatOf(pathIn(dir, "out")).st_blocks) * 512 <= 1 << 20);
     }
 

@@ -176,7 +176,11 @@ constexpr int extentsUnknown = -1;
 int copyDataExtents(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack,
                     CopiedBytes &bytes)
 {
+    // Offsets in the two files are taken as equal: both must start at the beginning.
+    if (::lseek(in, 0, SEEK_CUR) != 0 || ::lseek(out, 0, SEEK_CUR) != 0)
+        return extentsUnknown;
     const qint64 limit = readOn ? std::numeric_limits<qint64>::max() : size;
+    qint64 end = -1; // where the file ended, once a range of data found it shorter
     for (qint64 at = 0; at < limit;) {
         const off_t data = ::lseek(in, at, SEEK_DATA);
         if (data < 0) {
@@ -195,21 +199,23 @@ int copyDataExtents(int in, int out, qint64 size, CopyStep &step, bool readOn, b
             return errno;
         if (data > at)
             bytes.add(data - at); // a hole
-        if (const int error =
-                copySteps(in, out, qMin<qint64>(hole, limit) - data, step, writeBack, bytes);
-            error != 0)
+        const qint64 stop = qMin<qint64>(hole, limit);
+        if (const int error = copySteps(in, out, stop - data, step, writeBack, bytes); error != 0)
             return error;
-        if (bytes.copied == data)
-            break; // the file ended there
-        at = bytes.copied;
+        if (bytes.copied < stop) {
+            end = bytes.copied; // the file shrank meanwhile: it ends where its bytes did
+            break;
+        }
+        at = stop;
     }
-    off_t end = ::lseek(in, 0, SEEK_END);
-    if (end < 0)
-        return errno;
-    if (!readOn)
-        end = qMin<qint64>(end, size);
-    if (end > bytes.copied)
-        bytes.add(end - bytes.copied); // a hole at the end
+    if (end < 0) {
+        const off_t last = ::lseek(in, 0, SEEK_END);
+        if (last < 0)
+            return errno;
+        end = readOn ? qint64(last) : qMin<qint64>(last, size);
+        if (end > bytes.copied)
+            bytes.add(end - bytes.copied); // a hole at the end
+    }
     if (readOn) {
         if (::lseek(in, bytes.copied, SEEK_SET) < 0 || ::lseek(out, bytes.copied, SEEK_SET) < 0)
             return errno;
