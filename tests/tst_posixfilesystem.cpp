@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TmpfsMount.h"
 
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -14,6 +15,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -822,6 +825,150 @@ private slots:
         QCOMPARE(copyBytesUpTo(in.get(), out.get(), limit, step), 0);
         QCOMPARE(readFile(pathIn(dir, "out")), bytes.left(expected));
         QCOMPARE(step, first); // one file system: the first step served
+    }
+
+    // The holes of a sparse file stay holes, with every step and in a copy (up to the
+    // size given) as in a move (read on to the end); the progress counts them as bytes
+    // and ends at the file's size.
+    void keepsHoles_data()
+    {
+        QTest::addColumn<CopyStep>("step");
+        QTest::addColumn<QByteArray>("layout");
+        QTest::addColumn<bool>("readOn");
+        for (const auto &[name, step] : {std::pair{"copy_file_range", CopyStep::CopyFileRange},
+                                         std::pair{"sendfile", CopyStep::SendFile},
+                                         std::pair{"read and write", CopyStep::ReadWrite}}) {
+            for (const char *layout : {"data between holes", "data at both ends", "all hole"}) {
+                QTest::addRow("%s, %s, copy", name, layout) << step << QByteArray(layout) << false;
+                QTest::addRow("%s, %s, move", name, layout) << step << QByteArray(layout) << true;
+            }
+        }
+    }
+    void keepsHoles()
+    {
+        QFETCH(CopyStep, step);
+        QFETCH(QByteArray, layout);
+        QFETCH(bool, readOn);
+        QTemporaryDir dir;
+        constexpr qint64 size = qint64(64) << 20;
+        const QByteArray data = randomBytes(12 * 1024);
+        QList<qint64> offsets;
+        if (layout == "data between holes")
+            offsets = {qint64(1) << 20};
+        else if (layout == "data at both ends")
+            offsets = {0, size - data.size()};
+        {
+            UniqueFd file(::open(pathIn(dir, "in").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+            for (const qint64 offset : offsets)
+                QCOMPARE(::pwrite(file.get(), data.constData(), size_t(data.size()), offset),
+                         data.size());
+            QCOMPARE(::ftruncate(file.get(), size), 0);
+        }
+        UniqueFd in(::open(pathIn(dir, "in").constData(), O_RDONLY));
+        UniqueFd out(::open(pathIn(dir, "out").constData(), O_WRONLY | O_CREAT, 0600));
+        qint64 reported = 0;
+        bool backwards = false;
+        const CopyProgress progress([&](qint64 copied, qint64 total) {
+            backwards = backwards || copied < reported || total != size;
+            reported = copied;
+        });
+
+        QCOMPARE(copyBytesUpTo(in.get(), out.get(), size, step, readOn, readOn), 0);
+        QCOMPARE(readFile(pathIn(dir, "out")), readFile(pathIn(dir, "in")));
+        const struct stat copied = lstatOf(pathIn(dir, "out"));
+        QCOMPARE(qint64(copied.st_size), size);
+        QVERIFY2(qint64(copied.st_blocks) * 512 <= 1 << 20,
+                 qPrintable(QStringLiteral("%1 bytes taken").arg(qint64(copied.st_blocks) * 512)));
+        QCOMPARE(reported, size);
+        QVERIFY(!backwards);
+    }
+
+    // A copy of a sparse file stops at the size it was given, holes and all, or at the
+    // end of a file that shrank.
+    void keepsHolesUpToTheSizeGiven_data()
+    {
+        constexpr qint64 size = qint64(64) << 20;
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("in a hole") << size / 4 << size / 4;
+        QTest::newRow("in data") << size / 2 + 1024 << size / 2 + 1024;
+        QTest::newRow("all") << size << size;
+        QTest::newRow("shrunk") << size + 8192 << size;
+    }
+    void keepsHolesUpToTheSizeGiven()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(qint64, expected);
+        QTemporaryDir dir;
+        constexpr qint64 size = qint64(64) << 20;
+        const QByteArray data = randomBytes(4096);
+        {
+            UniqueFd file(::open(pathIn(dir, "in").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+            for (const qint64 offset : {qint64(0), size / 2, size - 4096})
+                QCOMPARE(::pwrite(file.get(), data.constData(), size_t(data.size()), offset),
+                         data.size());
+        }
+        UniqueFd in(::open(pathIn(dir, "in").constData(), O_RDONLY));
+        UniqueFd out(::open(pathIn(dir, "out").constData(), O_WRONLY | O_CREAT, 0600));
+        CopyStep step = CopyStep::CopyFileRange;
+        QCOMPARE(copyBytesUpTo(in.get(), out.get(), limit, step), 0);
+        QCOMPARE(readFile(pathIn(dir, "out")), readFile(pathIn(dir, "in")).left(expected));
+        QVERIFY(qint64(lstatOf(pathIn(dir, "out")).st_blocks) * 512 <= 1 << 20);
+    }
+
+    // A letter folder that takes only new names (chattr +a): a placement that would put
+    // a temporary name there fails with 70, naming the folder, and leaves nothing.
+    void refusesAnAppendOnlyFolder_data()
+    {
+        QTest::addColumn<QByteArray>("operation");
+        QTest::newRow("replacing copy") << QByteArray("copy-replace");
+        QTest::newRow("move across devices") << QByteArray("move");
+        QTest::newRow("replacing move across devices") << QByteArray("move-replace");
+        QTest::newRow("link moved across devices") << QByteArray("move-link");
+    }
+    void refusesAnAppendOnlyFolder()
+    {
+        QFETCH(QByteArray, operation);
+        QTemporaryDir dir;
+        TmpfsMount mount(pathIn(dir, "dest"));
+        REQUIRE_MOUNT(mount);
+        const QByteArray folder = pathIn(dir, "dest/A/");
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeFile(folder + "apple.txt", "old apple");
+        const QByteArray source = pathIn(dir, "apple.txt");
+        if (operation == "move-link")
+            QVERIFY(::symlink("elsewhere", source.constData()) == 0);
+        else
+            writeFile(source, "apple");
+        const UniqueFd folderFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY));
+        int flags = 0;
+        if (::ioctl(folderFd.get(), FS_IOC_GETFLAGS, &flags) != 0)
+            QSKIP("no flags on this tmpfs");
+        flags |= FS_APPEND_FL;
+        if (::ioctl(folderFd.get(), FS_IOC_SETFLAGS, &flags) != 0)
+            QSKIP("this tmpfs has no append-only folders");
+        const auto clearFlag = qScopeGuard([&] {
+            flags &= ~FS_APPEND_FL;
+            ::ioctl(folderFd.get(), FS_IOC_SETFLAGS, &flags);
+        });
+
+        PosixFileSystem fs;
+        try {
+            if (operation == "copy-replace")
+                fs.copyFile(source, folder, true);
+            else
+                fs.moveFile(source, folder, operation == "move-replace");
+            QFAIL("placed");
+        } catch (const FsError &error) {
+            QCOMPARE(error.number(), 70);
+            QCOMPARE(error.path(), folder);
+            QVERIFY2(error.reason().contains(QStringLiteral("append-only")),
+                     qPrintable(error.reason()));
+        }
+        QCOMPARE(entries(folder), QList<QByteArray>{"apple.txt"});
+        QCOMPARE(readFile(folder + "apple.txt"), QByteArray("old apple"));
+        QCOMPARE(lstatOf(source).st_mode & S_IFMT,
+                 mode_t(operation == "move-link" ? S_IFLNK : S_IFREG));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -110,6 +111,120 @@ size_t nextChunk(size_t chunk, std::chrono::steady_clock::duration took)
     return chunk;
 }
 
+// Copies left bytes (or, where left is negative, all to the end) from in's offset onto
+// out's offset, or fewer should the file end first, through the step ladder.
+int copySteps(int in, int out, qint64 left, CopyStep &step, bool writeBack, CopiedBytes &bytes)
+{
+    size_t chunk = 1u << 20;
+    while (left != 0) {
+        const size_t wanted = left > 0 ? size_t(qMin<qint64>(left, qint64(chunk))) : chunk;
+        ssize_t copied = 0;
+        const auto started = std::chrono::steady_clock::now();
+        if (step == CopyStep::CopyFileRange)
+            copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
+        else if (step == CopyStep::SendFile)
+            copied = ::sendfile(out, in, nullptr, wanted);
+        else
+            return readWriteCopy(in, out, left, bytes);
+        if (copied > 0) {
+            const qint64 from = bytes.copied; // bytes so far end where out's offset is
+            bytes.add(copied);
+            if (left > 0)
+                left -= copied;
+            // The bytes copied start on their way to the disk while the next are read, so
+            // the sync that follows waits for less.
+            if (writeBack && bytes.copied < bytes.total)
+                ::sync_file_range(out, from, copied, SYNC_FILE_RANGE_WRITE);
+            chunk = nextChunk(chunk, std::chrono::steady_clock::now() - started);
+            continue;
+        }
+        if (copied == 0)
+            return 0;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        // Offsets stay where the bytes copied so far end, so the next step goes on there.
+        if (error == EXDEV || error == EBADF || isNotSupported(error))
+            step = step == CopyStep::CopyFileRange ? CopyStep::SendFile : CopyStep::ReadWrite;
+        else
+            return error;
+    }
+    return 0;
+}
+
+// Whether the file takes fewer bytes on its volume than its size: it has holes (or its
+// bytes are packed). Only such a file is walked extent by extent.
+bool looksSparse(int fd, qint64 size, qint64 allocated)
+{
+    struct stat status;
+    if (allocated < 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        allocated = qint64(status.st_blocks) * 512;
+        size = qint64(status.st_size);
+    }
+    return allocated >= 0 && allocated < size;
+}
+
+// copyDataExtents' answer where the file system cannot tell data from holes.
+constexpr int extentsUnknown = -1;
+
+// Copies in's data, range by range, each to its own offset in out, and gives out in's
+// size at the end: holes stay holes instead of becoming written zeros (which a volume
+// may have no room for). The holes count as copied bytes for the progress. A copy stops
+// at size; a move (readOn) goes on to the end the file system tells and then reads on
+// past it as the plain copy does. Returns 0, an errno, or extentsUnknown before
+// anything is written.
+int copyDataExtents(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack,
+                    CopiedBytes &bytes)
+{
+    // Offsets in the two files are taken as equal: both must start at the beginning.
+    if (::lseek(in, 0, SEEK_CUR) != 0 || ::lseek(out, 0, SEEK_CUR) != 0)
+        return extentsUnknown;
+    const qint64 limit = readOn ? std::numeric_limits<qint64>::max() : size;
+    qint64 end = -1; // where the file ended, once a range of data found it shorter
+    for (qint64 at = 0; at < limit;) {
+        const off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // no data from at on
+            if (at == 0 && isNotSupported(errno))
+                return extentsUnknown;
+            return errno;
+        }
+        if (data >= limit)
+            break;
+        const off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0)
+            return errno;
+        if (::lseek(in, data, SEEK_SET) < 0 || ::lseek(out, data, SEEK_SET) < 0)
+            return errno;
+        if (data > at)
+            bytes.add(data - at); // a hole
+        const qint64 stop = qMin<qint64>(hole, limit);
+        if (const int error = copySteps(in, out, stop - data, step, writeBack, bytes); error != 0)
+            return error;
+        if (bytes.copied < stop) {
+            end = bytes.copied; // the file shrank meanwhile: it ends where its bytes did
+            break;
+        }
+        at = stop;
+    }
+    if (end < 0) {
+        const off_t last = ::lseek(in, 0, SEEK_END);
+        if (last < 0)
+            return errno;
+        end = readOn ? qint64(last) : qMin<qint64>(last, size);
+        if (end > bytes.copied)
+            bytes.add(end - bytes.copied); // a hole at the end
+    }
+    if (readOn) {
+        if (::lseek(in, bytes.copied, SEEK_SET) < 0 || ::lseek(out, bytes.copied, SEEK_SET) < 0)
+            return errno;
+        if (const int error = copySteps(in, out, -1, step, writeBack, bytes); error != 0)
+            return error;
+    }
+    return ::ftruncate(out, bytes.copied) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 bool isNotSupported(int errnoValue)
@@ -149,45 +264,17 @@ int copyBytes(int in, int out, CopyStep first)
     return copyBytesUpTo(in, out, size, first, true);
 }
 
-int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack)
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack,
+                  qint64 allocated)
 {
     CopiedBytes bytes;
     bytes.total = size;
-    size_t chunk = 1u << 20;
-    for (qint64 left = readOn ? -1 : size; left != 0;) {
-        const size_t wanted = left > 0 ? size_t(qMin<qint64>(left, qint64(chunk))) : chunk;
-        ssize_t copied = 0;
-        const auto started = std::chrono::steady_clock::now();
-        if (step == CopyStep::CopyFileRange)
-            copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
-        else if (step == CopyStep::SendFile)
-            copied = ::sendfile(out, in, nullptr, wanted);
-        else
-            return readWriteCopy(in, out, left, bytes);
-        if (copied > 0) {
-            const qint64 from = bytes.copied;
-            bytes.add(copied);
-            if (left > 0)
-                left -= copied;
-            // The bytes copied start on their way to the disk while the next are read, so
-            // the sync that follows waits for less.
-            if (writeBack && bytes.copied < size)
-                ::sync_file_range(out, from, copied, SYNC_FILE_RANGE_WRITE);
-            chunk = nextChunk(chunk, std::chrono::steady_clock::now() - started);
-            continue;
-        }
-        if (copied == 0)
-            return 0;
-        const int error = errno;
-        if (error == EINTR)
-            continue;
-        // Offsets stay where the bytes copied so far end, so the next step goes on there.
-        if (error == EXDEV || error == EBADF || isNotSupported(error))
-            step = step == CopyStep::CopyFileRange ? CopyStep::SendFile : CopyStep::ReadWrite;
-        else
-            return error;
+    if ((size > 0 || readOn) && looksSparse(in, size, allocated)) {
+        const int result = copyDataExtents(in, out, size, step, readOn, writeBack, bytes);
+        if (result != extentsUnknown)
+            return result;
     }
-    return 0;
+    return copySteps(in, out, readOn ? -1 : size, step, writeBack, bytes);
 }
 
 int createUniqueName(const QByteArray &folder, const std::function<int(const char *)> &create,

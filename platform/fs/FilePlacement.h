@@ -44,9 +44,11 @@ int copyBytes(int in, int out, CopyStep first = CopyStep::CopyFileRange);
 // starts the copy and is left at the step that did it, for the next file between the
 // same two file systems. With writeBack, the bytes copied of a file that takes more than
 // one step are started on their way to the disk as the copy goes on (for a copy about to
-// be synced).
+// be synced). The holes of a sparse file stay holes in the copy, where the file system
+// can tell them; allocated is what the file takes on its volume (st_blocks * 512), from
+// the caller's fstat, or negative to have it looked up.
 int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn = false,
-                  bool writeBack = false);
+                  bool writeBack = false, qint64 allocated = -1);
 
 // Makes a new temporary name in folder through create(name), which returns 0 or an
 // errno; names already taken are passed over. On success name holds the name made.

@@ -3,10 +3,13 @@
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/RetryOnInterrupt.h"
+#include "platform/fs/UniqueFd.h"
 
 #include <QCoreApplication>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,4 +124,18 @@ FsError PlacementFolder::named(const FsError &error) const
     QString reason = error.reason();
     reason.replace(displayName(m_path), displayName(m_folder));
     return FsError(error.number(), path, reason);
+}
+
+bool PlacementFolder::onlyAppends(const QString &action)
+{
+    if (!m_onlyAppends) {
+        // The flags are read through a descriptor that can read (O_PATH cannot).
+        const int at = descriptor(action);
+        const UniqueFd folder(retryOnInterrupt(
+            [&] { return ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK); }));
+        int flags = 0;
+        m_onlyAppends = folder.isOpen() && ::ioctl(folder.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+                        (flags & FS_APPEND_FL) != 0;
+    }
+    return *m_onlyAppends;
 }

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The folder a file is placed into. In a shared sticky, world-writable folder (such as
 // /tmp) anyone may put a link or a folder of their own under a letter folder's name and
 // swap it between a check and its use. There a link is followed only if it belongs to
@@ -35,10 +37,16 @@ public:
     // is not shared, or it is shared but the folder standing there is no link and belongs,
     // as the parent does, to the runner or root, so that nobody else can swap it.
     bool staysPlain() const { return m_staysPlain; }
+    // Whether the folder takes only new names (chattr +a): a name put there can never be
+    // renamed or removed again. Asked once, when first needed; where the flags cannot be
+    // read (a file system without them, no right to read the folder) it takes anything.
+    // Throws FsError naming action where the folder cannot be opened.
+    bool onlyAppends(const QString &action);
 
 private:
     QByteArray m_folder;
     QByteArray m_path;
     UniqueFd m_fd;
     bool m_staysPlain = false;
+    std::optional<bool> m_onlyAppends;
 };

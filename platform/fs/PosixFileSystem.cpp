@@ -271,7 +271,9 @@ int fillCopy(int in, int out, const struct stat &source, bool move, struct stat 
 {
     // A copy stops at the size fstat gave. A move reads on to the very end, whatever size
     // the file system claims, as the source is deleted afterwards.
-    if (const int error = copyBytesUpTo(in, out, source.st_size, step, move, move); error != 0)
+    if (const int error = copyBytesUpTo(in, out, source.st_size, step, move, move,
+                                        qint64(source.st_blocks) * 512);
+        error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0 || ::fstat(out, &written) != 0)
@@ -300,6 +302,21 @@ int fillCopy(int in, int out, const struct stat &source, bool move, struct stat 
     return 0;
 }
 
+// A letter folder that takes only new names (chattr +a) keeps for good any name put into
+// it: a temporary copy, link or kept old file there could never be renamed or removed
+// again. Nothing is written that way; a plain rename or an unnamed file linked in place
+// leaves no such name and may go on.
+void refuseOnlyAppending(PlacementFolder &folder, const QString &action)
+{
+    if (folder.onlyAppends(action))
+        throw FsError(ErrPermissionDenied, folder.path(),
+                      QCoreApplication::translate("PosixFileSystem",
+                                                  "%1: the folder only takes new names "
+                                                  "(append-only), and a temporary file put "
+                                                  "there could never be removed")
+                          .arg(action));
+}
+
 // Copies the open regular file in to a new temporary file in folder. Returns the copy's
 // id. A durable copy is synced to disk: it is about to stand for a source that will be
 // deleted or a file that it replaces. A plain copy loses nothing in a crash, and syncing
@@ -309,6 +326,7 @@ FileId writeTemporaryCopy(int in, const struct stat &source, PlacementFolder &fo
                           const QByteArray &target, TemporaryName &temporary, bool durable,
                           bool move, CopyStep &step, const QString &action)
 {
+    refuseOnlyAppending(folder, action);
     // Names in the folder are reached through it, as the folder's path with one of
     // them added may be too long for a path.
     const int at = folder.descriptor(action);
@@ -413,6 +431,7 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
         }
         content.resize(content.size() * 2);
     }
+    refuseOnlyAppending(folder, action);
     const int at = folder.descriptor(action);
     QByteArray name;
     const int error = createUniqueName(
@@ -448,6 +467,7 @@ TemporaryName backupOf(const QByteArray &target, PlacementFolder &folder, const 
     struct stat status;
     if (::lstat(target.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return TemporaryName();
+    refuseOnlyAppending(folder, action);
     const int at = folder.descriptor(action);
     QByteArray name;
     const int error = createUniqueName(

@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -32,6 +34,9 @@ private slots:
     void readOnlySource();
     void crossDeviceKeepsModeAndTime_data();
     void crossDeviceKeepsModeAndTime();
+
+private:
+    void appendOnlyDestination();
 };
 
 namespace {
@@ -97,6 +102,54 @@ private:
     QByteArray m_path;
     bool m_filled = false;
 };
+
+// Sets the append-only flag (chattr +a) of a folder for as long as it lives, so that the
+// folder and what was put into it can go again afterwards.
+class AppendOnly
+{
+public:
+    explicit AppendOnly(const QByteArray &folder) : m_folder(folder) { m_set = setFlag(true); }
+    ~AppendOnly()
+    {
+        if (m_set)
+            setFlag(false);
+    }
+    AppendOnly(const AppendOnly &) = delete;
+    AppendOnly &operator=(const AppendOnly &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    bool setFlag(bool on)
+    {
+        const int fd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    QByteArray m_folder;
+    bool m_set = false;
+};
+
+constexpr qint64 sparseSize = qint64(256) << 20;
+
+// A file of sparseSize bytes with 12 KiB of data: 4 KiB at its start, in its middle and
+// at its end, holes between.
+void writeSparseFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    const QByteArray data = patterned(4096, 'h');
+    for (const qint64 offset : {qint64(0), sparseSize / 2, sparseSize - 4096})
+        QCOMPARE(::pwrite(fd, data.constData(), size_t(data.size()), offset), data.size());
+    QCOMPARE(::close(fd), 0);
+}
 
 } // namespace
 
@@ -218,13 +271,28 @@ void TestDiskFaults::diskFullAtAnyPoint()
 
 void TestDiskFaults::readOnlyDestination_data()
 {
-    addSiftModeColumns();
+    QTest::addColumn<bool>("appendOnly"); // letter folders that take only new names
+    QTest::addColumn<bool>("onVolume");   // those on the volume, else on a tmpfs
+    QTest::addColumn<LoopVolume::Kind>("kind");
+    addSiftModeColumns(false);
+    for (const SiftMode &mode : siftModes)
+        QTest::addRow("%s", mode.name)
+            << false << false << LoopVolume::Kind::Xfs << mode.move << mode.overwrite;
+    using Kind = LoopVolume::Kind;
+    for (const VolumePlace &place : volumePlaces({Kind::Xfs, Kind::Btrfs})) {
+        for (const SiftMode &mode : siftModes)
+            QTest::addRow("append-only letter folders%s, %s", place.rowName.constData(), mode.name)
+                << true << place.onVolume << place.kind << mode.move << mode.overwrite;
+    }
 }
 
 // Nothing can be written: the first file fails with a numbered message and nothing is
 // touched, the clash that would be skipped included.
 void TestDiskFaults::readOnlyDestination()
 {
+    QFETCH(bool, appendOnly);
+    if (appendOnly)
+        return appendOnlyDestination();
     QFETCH(bool, move);
     QFETCH(bool, overwrite);
     ByteNamedTempDir dir;
@@ -244,6 +312,48 @@ void TestDiskFaults::readOnlyDestination()
     QCOMPARE(record.outcome, SiftOutcome::Failed);
     QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 70.")),
              qPrintable(messageOf(record)));
+}
+
+// Letter folders that take only new names (chattr +a), on another device than the
+// source: a name put there stays for good. A placement that would leave one (the
+// temporary copy of a move or of a replacing copy) fails with "Error 70." before it
+// writes anything; a copy that links an unnamed file into place goes on.
+void TestDiskFaults::appendOnlyDestination()
+{
+    QFETCH(bool, onVolume);
+    QFETCH(LoopVolume::Kind, kind);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    makeFolder(source);
+    std::optional<DestinationFolder> to;
+    if (onVolume)
+        to.emplace(kind);
+    else
+        to.emplace(dir.filePath("to"), true);
+    REQUIRE_VOLUME(*to);
+    const QByteArray &destination = to->path();
+    makeFolder(destination + "/A");
+    makeFolder(destination + "/B");
+    writeFile(destination + "/A/apple.txt", "old apple");
+    writeFile(source + "/apple.txt", "apple");
+    writeFile(source + "/banana.txt", "banana");
+    const AppendOnly appendOnlyA(destination + "/A");
+    const AppendOnly appendOnlyB(destination + "/B");
+    if (!appendOnlyA.isSet() || !appendOnlyB.isSet())
+        QSKIP("this volume has no append-only folders (or this is not root)");
+
+    const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
+    VERIFY_KEPT(run.problems);
+    const RunRecord &record = run.record;
+    if (!move && !overwrite) {
+        QCOMPARE(record.outcome, SiftOutcome::Completed);
+    } else {
+        QCOMPARE(record.outcome, SiftOutcome::Failed);
+        QVERIFY2(messageOf(record).startsWith(QStringLiteral("Error 70.")),
+                 qPrintable(messageOf(record)));
+    }
 }
 
 void TestDiskFaults::readOnlySource_data()
@@ -313,6 +423,9 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime_data()
         // Only these volumes keep owners, modes and attributes at all.
         {"another user's set-id programs", {Kind::Xfs, Kind::Btrfs}},
         {"another user's private file with attributes and an ACL", {Kind::Xfs, Kind::Btrfs}},
+        // 256 MiB that hold 12 KiB of data: it fits on the 64 MiB tmpfs only with its
+        // holes kept, and the blocks it takes on a volume tell whether they were.
+        {"a sparse file", {Kind::Xfs, Kind::Btrfs}},
     };
     for (const auto &files : cases) {
         for (const bool back : {false, true}) {
@@ -396,6 +509,8 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
             QSKIP("setfattr and setfacl (packages attr, acl) are needed");
         writeFile(source + "/banana.txt", "a shared banana", 0644);
         QCOMPARE(::chown((source + "/banana.txt").constData(), 1000, 1000), 0);
+    } else if (files == "a sparse file") {
+        writeSparseFile(source + "/sparse.img");
     } else {
         const struct
         {
@@ -434,6 +549,14 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
                  qPrintable(run.record.messages.value(0)));
     } else {
         QCOMPARE(run.record.outcome, SiftOutcome::Completed);
+    }
+    if (files == "a sparse file") {
+        // The holes stay holes: the copy takes about the blocks of its data.
+        struct stat placed;
+        QCOMPARE(::stat((destination + "/S/sparse.img").constData(), &placed), 0);
+        QCOMPARE(qint64(placed.st_size), sparseSize);
+        QVERIFY2(qint64(placed.st_blocks) * 512 <= 4 << 20,
+                 qPrintable(QStringLiteral("%1 bytes taken").arg(qint64(placed.st_blocks) * 512)));
     }
 }
 
