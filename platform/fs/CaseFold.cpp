@@ -1,5 +1,7 @@
 #include "platform/fs/CaseFold.h"
 
+#include "platform/fs/UpcaseTables.h"
+
 char32_t decodeUtf8(const char *&p, const char *end)
 {
     const auto byte = [](const char *at) { return static_cast<unsigned char>(*at); };
@@ -63,7 +65,17 @@ void appendUtf8(std::string &out, char32_t c)
     }
 }
 
-QByteArray caseFolded(const QByteArray &name)
+char32_t foldCase(char32_t c, CaseFolding folding)
+{
+    // A code point beyond the basic plane is two surrogates, which no table maps.
+    if (folding == CaseFolding::Unicode)
+        return foldCase(c);
+    if (c > 0xFFFF)
+        return c;
+    return folding == CaseFolding::ExfatUpcase ? exfatUpcase(char16_t(c)) : ntfsUpcase(char16_t(c));
+}
+
+QByteArray caseFolded(const QByteArray &name, CaseFolding folding)
 {
     QByteArray folded;
     folded.reserve(name.size());
@@ -78,7 +90,7 @@ QByteArray caseFolded(const QByteArray &name)
             continue;
         }
         std::string text;
-        appendUtf8(text, foldCase(c));
+        appendUtf8(text, foldCase(c, folding));
         folded.append(text.data(), qsizetype(text.size()));
     }
     return folded;

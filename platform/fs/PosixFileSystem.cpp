@@ -1,6 +1,7 @@
 #include "platform/fs/PosixFileSystem.h"
 
 #include "platform/fs/CaseFold.h"
+#include "platform/fs/VolumeCaseFolding.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
@@ -839,6 +840,11 @@ std::optional<FileId> PosixFileSystem::fileId(const QByteArray &path)
 std::optional<bool> PosixFileSystem::ignoresCase(const QByteArray &folder, const QByteArray &name)
 {
     return namesIgnoreCase(folder, name);
+}
+
+CaseFolding PosixFileSystem::caseFolding(const QByteArray &folder)
+{
+    return volumeCaseFolding(folder);
 }
 
 bool PosixFileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
