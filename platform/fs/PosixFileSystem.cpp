@@ -1,7 +1,6 @@
 #include "platform/fs/PosixFileSystem.h"
 
 #include "platform/fs/CaseFold.h"
-#include "platform/fs/VolumeCaseFolding.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
@@ -12,6 +11,7 @@
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/fs/VolumeCaseFolding.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>
