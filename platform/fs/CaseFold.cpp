@@ -67,9 +67,9 @@ void appendUtf8(std::string &out, char32_t c)
 
 char32_t foldCase(char32_t c, CaseFolding folding)
 {
-    // A code point beyond the basic plane is two surrogates, which no table maps.
     if (folding == CaseFolding::Unicode)
         return foldCase(c);
+    // A code point beyond the basic plane is two surrogates, which no table maps.
     if (c > 0xFFFF)
         return c;
     return folding == CaseFolding::ExfatUpcase ? exfatUpcase(char16_t(c)) : ntfsUpcase(char16_t(c));

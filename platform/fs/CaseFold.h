@@ -7,7 +7,8 @@
 #include <string>
 
 // Letter case ignored the same way everywhere names are compared: each code point
-// folded on its own, names decoded from UTF-8 with U+FFFD for bytes that are not.
+// folded on its own (by Unicode, or by the table of the volume that holds the names),
+// names decoded from UTF-8 with U+FFFD for bytes that are not.
 
 // Decodes the code point at p and moves p past it; a byte that starts no valid
 // sequence stands alone.
