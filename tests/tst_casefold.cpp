@@ -146,12 +146,12 @@ private slots:
         QFETCH(bool, unicode);
         QFETCH(bool, exfat);
         QFETCH(bool, ntfs);
-        const auto joined = [&](CaseFolding folding) {
+        const auto joined = [&](const CaseFolding &folding) {
             return caseFolded(a, folding) == caseFolded(b, folding);
         };
-        QCOMPARE(joined(CaseFolding::Unicode), unicode);
-        QCOMPARE(joined(CaseFolding::ExfatUpcase), exfat);
-        QCOMPARE(joined(CaseFolding::NtfsUpcase), ntfs);
+        QCOMPARE(joined(CaseFolding()), unicode);
+        QCOMPARE(joined(CaseFolding::exfatDefault()), exfat);
+        QCOMPARE(joined(CaseFolding::ntfsDefault()), ntfs);
     }
 };
 

@@ -1,7 +1,5 @@
 #include "platform/fs/CaseFold.h"
 
-#include "platform/fs/UpcaseTables.h"
-
 char32_t decodeUtf8(const char *&p, const char *end)
 {
     const auto byte = [](const char *at) { return static_cast<unsigned char>(*at); };
@@ -65,17 +63,7 @@ void appendUtf8(std::string &out, char32_t c)
     }
 }
 
-char32_t foldCase(char32_t c, CaseFolding folding)
-{
-    if (folding == CaseFolding::Unicode)
-        return foldCase(c);
-    // A code point beyond the basic plane is two surrogates, which no table maps.
-    if (c > 0xFFFF)
-        return c;
-    return folding == CaseFolding::ExfatUpcase ? exfatUpcase(char16_t(c)) : ntfsUpcase(char16_t(c));
-}
-
-QByteArray caseFolded(const QByteArray &name, CaseFolding folding)
+QByteArray caseFolded(const QByteArray &name, const CaseFolding &folding)
 {
     QByteArray folded;
     folded.reserve(name.size());
@@ -90,7 +78,7 @@ QByteArray caseFolded(const QByteArray &name, CaseFolding folding)
             continue;
         }
         std::string text;
-        appendUtf8(text, foldCase(c, folding));
+        appendUtf8(text, folding.fold(c));
         folded.append(text.data(), qsizetype(text.size()));
     }
     return folded;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/CaseFolding.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -19,24 +21,11 @@ inline char32_t foldCase(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
-// How a volume that ignores case tells names apart. Unicode's case folding where the
-// volume is not known: it joins more names than any volume does. exFAT and NTFS upper-case
-// each UTF-16 code unit by a table of their own and keep apart what it does not join
-// (µ and μ, the Kelvin sign and k).
-enum class CaseFolding
-{
-    Unicode,
-    ExfatUpcase,
-    NtfsUpcase,
-};
-
-char32_t foldCase(char32_t c, CaseFolding folding);
-
 void appendUtf8(std::string &out, char32_t c);
 
 // The name with each code point case-folded; bytes that are not UTF-8 stay as they are.
 // Two names a volume finds as one fold alike.
-QByteArray caseFolded(const QByteArray &name, CaseFolding folding = CaseFolding::Unicode);
+QByteArray caseFolded(const QByteArray &name, const CaseFolding &folding = CaseFolding());
 // The name in upper case, or in lower case where it already is upper case: another
 // spelling of it that a volume ignoring case finds too. The name itself when it has no
 // case.

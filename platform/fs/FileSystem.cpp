@@ -28,7 +28,7 @@ std::optional<bool> FileSystem::ignoresCase(const QByteArray &, const QByteArray
 
 CaseFolding FileSystem::caseFolding(const QByteArray &)
 {
-    return CaseFolding::Unicode;
+    return CaseFolding();
 }
 
 bool FileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)

@@ -1,5 +1,7 @@
 #include "platform/fs/VolumeCaseFolding.h"
 
+#include "platform/fs/VolumeUpcase.h"
+
 #include <QFile>
 #include <QList>
 
@@ -8,7 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <optional>
+#include <memory>
 
 namespace {
 
@@ -31,33 +33,46 @@ QByteArray unescaped(const QByteArray &field)
     return text;
 }
 
-std::optional<CaseFolding> foldingOfType(const QByteArray &type)
+enum class Kind
+{
+    Other,
+    Exfat,
+    Ntfs,
+};
+
+Kind kindOfType(const QByteArray &type)
 {
     // A FUSE mount may carry its file system as a subtype: fuse.exfat, fuseblk.ntfs-3g.
     const QByteArray name =
         type.startsWith("fuse") && type.contains('.') ? type.mid(type.indexOf('.') + 1) : type;
     if (name == "exfat")
-        return CaseFolding::ExfatUpcase;
+        return Kind::Exfat;
     if (name == "ntfs" || name == "ntfs3" || name == "ntfs-3g" || name == "lowntfs-3g")
-        return CaseFolding::NtfsUpcase;
-    return std::nullopt;
+        return Kind::Ntfs;
+    return Kind::Other;
 }
 
-// The file system a boot sector names (its OEM name); reading the device may be refused.
-CaseFolding foldingOfBootSector(const QByteArray &device)
+// The table the volume at source carries, where its device can be read (a plain user
+// may not), else the default one of its kind. A FUSE mount that names no type is told
+// by its boot sector, or not at all.
+CaseFolding foldingOfVolume(const QByteArray &source, Kind kind)
 {
-    const int fd = ::open(device.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return CaseFolding::Unicode;
-    char sector[11];
-    const bool read = ::pread(fd, sector, sizeof sector, 0) == ssize_t(sizeof sector);
-    ::close(fd);
-    const QByteArrayView oem = QByteArrayView(sector, sizeof sector).sliced(3);
-    if (read && oem == "EXFAT   ")
-        return CaseFolding::ExfatUpcase;
-    if (read && oem == "NTFS    ")
-        return CaseFolding::NtfsUpcase;
-    return CaseFolding::Unicode;
+    const int fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::shared_ptr<const CaseFolding::Table> table;
+    if (fd >= 0) {
+        if (kind != Kind::Ntfs && (table = readExfatUpcase(fd)))
+            kind = Kind::Exfat;
+        else if (kind != Kind::Exfat && (table = readNtfsUpcase(fd)))
+            kind = Kind::Ntfs;
+        ::close(fd);
+    }
+    if (table)
+        return CaseFolding(table);
+    if (kind == Kind::Exfat)
+        return CaseFolding::exfatDefault();
+    if (kind == Kind::Ntfs)
+        return CaseFolding::ntfsDefault();
+    return CaseFolding();
 }
 
 } // namespace
@@ -66,10 +81,10 @@ CaseFolding volumeCaseFolding(const QByteArray &folder)
 {
     struct stat status;
     if (::stat(folder.constData(), &status) != 0)
-        return CaseFolding::Unicode;
+        return CaseFolding();
     QFile mounts(QStringLiteral("/proc/self/mountinfo"));
     if (!mounts.open(QIODevice::ReadOnly))
-        return CaseFolding::Unicode;
+        return CaseFolding();
     const QByteArray device =
         QByteArray::number(major(status.st_dev)) + ':' + QByteArray::number(minor(status.st_dev));
     // Lines: id parent major:minor root mount-point options... - type source options.
@@ -79,11 +94,10 @@ CaseFolding volumeCaseFolding(const QByteArray &folder)
         if (fields.size() < 3 || fields[2] != device || dash < 0 || dash + 2 >= fields.size())
             continue;
         const QByteArray &type = fields[dash + 1];
-        if (const std::optional<CaseFolding> folding = foldingOfType(type))
-            return *folding;
-        if (type == "fuseblk")
-            return foldingOfBootSector(unescaped(fields[dash + 2]));
-        return CaseFolding::Unicode;
+        const Kind kind = kindOfType(type);
+        if (kind == Kind::Other && type != "fuseblk")
+            return CaseFolding();
+        return foldingOfVolume(unescaped(fields[dash + 2]), kind);
     }
-    return CaseFolding::Unicode;
+    return CaseFolding();
 }

@@ -9,6 +9,7 @@
 #include "platform/fs/CaseFold.h"
 #include "platform/fs/PosixFileSystem.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -30,6 +31,8 @@ private slots:
     void foldsCaseAsTheVolume();
     void keepsApartWhatTheVolumeKeepsApart_data();
     void keepsApartWhatTheVolumeKeepsApart();
+    void foldsByTheVolumesOwnTable_data();
+    void foldsByTheVolumesOwnTable();
 };
 
 namespace {
@@ -51,7 +54,7 @@ QByteArray utf8(char32_t c)
 // The code points of the basic plane that a name may hold on every volume here, and that
 // have a case to someone: the volume's table, or Unicode's mappings (what either maps, and
 // what it maps to).
-std::set<char32_t> casedCodePoints(CaseFolding folding)
+std::set<char32_t> casedCodePoints(const CaseFolding &folding)
 {
     const auto nameable = [](char32_t c) {
         // exFAT takes none of the characters Windows forbids.
@@ -63,7 +66,7 @@ std::set<char32_t> casedCodePoints(CaseFolding folding)
         if (!nameable(c))
             continue;
         for (const char32_t image :
-             {foldCase(c, folding), foldCase(c), QChar::toUpper(c), QChar::toLower(c)}) {
+             {folding.fold(c), foldCase(c), QChar::toUpper(c), QChar::toLower(c)}) {
             if (image != c && image <= 0xFFFF && nameable(image)) {
                 cased.insert(c);
                 cased.insert(image);
@@ -71,6 +74,91 @@ std::set<char32_t> casedCodePoints(CaseFolding folding)
         }
     }
     return cased;
+}
+
+quint16 wordAt(const QByteArray &bytes, qsizetype at)
+{
+    return quint16(static_cast<unsigned char>(bytes[at]) |
+                   (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+void setWordAt(QByteArray &bytes, qsizetype at, quint16 word)
+{
+    bytes[at] = char(word & 0xFF);
+    bytes[at + 1] = char(word >> 8);
+}
+
+QByteArray littleEndian(quint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (8 * i));
+    return bytes;
+}
+
+// Makes the up-case table in a new image map code unit from to upper, as a volume made
+// elsewhere may: NTFS's plain $UpCase found by its bytes; exFAT's compressed one found by
+// its start (code units up to '`' as they are, then 'A' for 'a'), where from must stand
+// on its own (not in a run left as it is), its checksum in the root folder's entry for it
+// set anew.
+bool changeUpcaseTable(const QByteArray &path, LoopVolume::Kind kind, char16_t from, char16_t upper)
+{
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray image = file.readAll();
+    if (kind == LoopVolume::Kind::NtfsIgnoreCase) {
+        const CaseFolding standard = CaseFolding::ntfsDefault();
+        QByteArray table;
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            table.append(char(standard.fold(c) & 0xFF));
+            table.append(char(standard.fold(c) >> 8));
+        }
+        const qsizetype at = image.indexOf(table);
+        if (at < 0)
+            return false;
+        setWordAt(image, at + 2 * from, upper);
+    } else {
+        const qsizetype mapped = image.indexOf(QByteArray("\x5F\0\x60\0\x41\0\x42\0", 8));
+        const qsizetype start = mapped - 2 * 0x5F;
+        if (mapped < 0 || start < 0 || wordAt(image, start) != 0 || wordAt(image, start + 2) != 1)
+            return false;
+        const auto checksumOf = [&](qsizetype end) {
+            quint32 checksum = 0;
+            for (qsizetype i = start; i < end; ++i)
+                checksum = ((checksum & 1) ? 0x80000000u : 0) + (checksum >> 1) +
+                           static_cast<unsigned char>(image[i]);
+            return checksum;
+        };
+        // The root folder's entry for the table: type 0x82, its checksum, its length.
+        qsizetype entry = -1;
+        qsizetype end = -1;
+        for (qsizetype at = 0; at + 32 <= image.size() && entry < 0; at += 32) {
+            if (image.mid(at, 4) != QByteArray("\x82\0\0\0", 4))
+                continue;
+            const qsizetype length =
+                qsizetype(wordAt(image, at + 24)) | (qsizetype(wordAt(image, at + 26)) << 16);
+            if (length > 0 && start + length <= image.size() &&
+                littleEndian(checksumOf(start + length)) == image.mid(at + 4, 4)) {
+                entry = at;
+                end = start + length;
+            }
+        }
+        qsizetype patched = -1;
+        for (qsizetype at = start, next = 0; at + 1 < end; at += 2) {
+            if (wordAt(image, at) == 0xFFFF) {
+                at += 2;
+                next += wordAt(image, at);
+            } else if (next++ == from) {
+                patched = at;
+            }
+        }
+        if (patched < 0)
+            return false;
+        setWordAt(image, patched, upper);
+        image.replace(entry + 4, 4, littleEndian(checksumOf(end)));
+    }
+    return file.seek(0) && file.write(image) == image.size();
 }
 
 } // namespace
@@ -135,9 +223,9 @@ void TestRealVolumes::foldsCaseAsTheVolume_data()
 {
     QTest::addColumn<LoopVolume::Kind>("kind");
     QTest::addColumn<CaseFolding>("folding");
-    QTest::newRow("exFAT") << LoopVolume::Kind::Exfat << CaseFolding::ExfatUpcase;
+    QTest::newRow("exFAT") << LoopVolume::Kind::Exfat << CaseFolding::exfatDefault();
     QTest::newRow("NTFS ignoring case")
-        << LoopVolume::Kind::NtfsIgnoreCase << CaseFolding::NtfsUpcase;
+        << LoopVolume::Kind::NtfsIgnoreCase << CaseFolding::ntfsDefault();
 }
 
 // The folding the run uses for a volume is the one the volume has: every cased code point
@@ -244,6 +332,65 @@ void TestRealVolumes::keepsApartWhatTheVolumeKeepsApart()
     writeFile(source + '/' + second, "the second name's bytes", 0644, 1'200'000'000);
     writeFile(makeFolderIn(destination, "A") + '/' + second, "an older file", 0644, 900'000'000);
 
+    const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
+    VERIFY_KEPT(run.problems);
+    QCOMPARE(run.record.outcome, SiftOutcome::Completed);
+}
+
+void TestRealVolumes::foldsByTheVolumesOwnTable_data()
+{
+    QTest::addColumn<LoopVolume::Kind>("kind");
+    QTest::addColumn<uint>("from");
+    QTest::addColumn<uint>("upper");
+    addSiftModeColumns(false);
+    // A mapping that neither the default tables nor Unicode have: the division sign as the
+    // small letter of the multiplication sign.
+    for (const SiftMode &mode : siftModes) {
+        QTest::addRow("exFAT, %s", mode.name)
+            << LoopVolume::Kind::Exfat << 0xF7u << 0xD7u << mode.move << mode.overwrite;
+        QTest::addRow("NTFS ignoring case, %s", mode.name)
+            << LoopVolume::Kind::NtfsIgnoreCase << 0xF7u << 0xD7u << mode.move << mode.overwrite;
+    }
+}
+
+// A volume whose table is not the default one: the run folds by the table the volume
+// carries (read from its device), so the second spelling is its own work and kept.
+void TestRealVolumes::foldsByTheVolumesOwnTable()
+{
+    QFETCH(LoopVolume::Kind, kind);
+    QFETCH(uint, from);
+    QFETCH(uint, upper);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    bool changed = false;
+    LoopVolume onVolume(kind, [&](const QByteArray &image) {
+        return changed = changeUpcaseTable(image, kind, char16_t(from), char16_t(upper));
+    });
+    if (!onVolume.isMounted() && !changed && onVolume.skipReason().startsWith("cannot change"))
+        QFAIL("the new image holds no default up-case table");
+    if (!onVolume.isMounted())
+        QSKIP(qPrintable(onVolume.skipReason()));
+    ByteNamedTempDir diskDir;
+    ByteNamedTempDir volumeDir(onVolume.caseTemplate());
+    QVERIFY(diskDir.isValid() && volumeDir.isValid());
+    // The volume itself joins the two spellings, which the default table keeps apart.
+    const QByteArray lower = "a" + utf8(from) + ".txt";
+    const QByteArray capital = "a" + utf8(upper) + ".txt";
+    writeFile(volumeDir.path() + '/' + lower, "one spelling");
+    QVERIFY(::open((volumeDir.path() + '/' + capital).constData(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644) < 0 &&
+            errno == EEXIST);
+    const CaseFolding folding = PosixFileSystem().caseFolding(volumeDir.path());
+    QCOMPARE(caseFolded(lower, folding), caseFolded(capital, folding));
+    const CaseFolding standard =
+        kind == LoopVolume::Kind::Exfat ? CaseFolding::exfatDefault() : CaseFolding::ntfsDefault();
+    QVERIFY(caseFolded(lower, standard) != caseFolded(capital, standard));
+    QVERIFY(caseFolded(lower) != caseFolded(capital));
+
+    const QByteArray source = makeFolderIn(diskDir.path(), "src");
+    const QByteArray destination = makeFolderIn(volumeDir.path(), "dest");
+    writeFile(source + '/' + lower, "the small one", 0644, 1'200'000'000);
+    writeFile(source + '/' + capital, "the capital one", 0644, 1'200'000'000);
     const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
     VERIFY_KEPT(run.problems);
     QCOMPARE(run.record.outcome, SiftOutcome::Completed);

@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/fs/CaseFold.h"
 #include "platform/fs/VolumeCaseFolding.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ QByteArray folded(const QByteArray &name, const QByteArray &folder, dev_t device
     // The table's upper case, its ASCII letters lowered again: a key as the other folding
     // gives for the names made here in lower case, which are keyed before the walk has
     // learnt whether their device ignores case (no table maps anything else to ASCII).
-    if (folding->second != CaseFolding::Unicode)
+    if (!folding->second.isUnicode())
         return caseFolded(name, folding->second).toLower();
     const QString text = QString::fromUtf8(name);
     return text.toUtf8() == name ? text.toCaseFolded().toUtf8() : name.toLower();

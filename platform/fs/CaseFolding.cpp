@@ -1,6 +1,7 @@
-#include "platform/fs/UpcaseTables.h"
+#include "platform/fs/CaseFolding.h"
 
-#include <array>
+#include <QChar>
+
 #include <cstddef>
 
 namespace {
@@ -108,30 +109,43 @@ const UpcaseRun ntfsRuns[] = {
     {0xA78C, 0xA78C, -1, 1},    {0xFF41, 0xFF5A, -32, 1},
 };
 
-using Table = std::array<char16_t, 0x10000>;
+using Table = CaseFolding::Table;
 
-template <std::size_t Count> Table built(const UpcaseRun (&runs)[Count])
+template <std::size_t Count> std::shared_ptr<const Table> built(const UpcaseRun (&runs)[Count])
 {
-    Table table;
-    for (std::size_t c = 0; c < table.size(); ++c)
-        table[c] = char16_t(c);
+    auto table = std::make_shared<Table>();
+    for (std::size_t c = 0; c < table->size(); ++c)
+        (*table)[c] = char16_t(c);
     for (const UpcaseRun &run : runs) {
         for (int c = run.first; c <= run.last; c += run.step)
-            table[std::size_t(c)] = char16_t(c + run.delta);
+            (*table)[std::size_t(c)] = char16_t(c + run.delta);
     }
     return table;
 }
 
 } // namespace
 
-char16_t exfatUpcase(char16_t c)
+CaseFolding CaseFolding::exfatDefault()
 {
-    static const Table table = built(exfatRuns);
-    return table[c];
+    static const std::shared_ptr<const Table> table = built(exfatRuns);
+    return CaseFolding(table);
 }
 
-char16_t ntfsUpcase(char16_t c)
+CaseFolding CaseFolding::ntfsDefault()
 {
-    static const Table table = built(ntfsRuns);
-    return table[c];
+    static const std::shared_ptr<const Table> table = built(ntfsRuns);
+    return CaseFolding(table);
+}
+
+char32_t CaseFolding::fold(char32_t c) const
+{
+    if (!m_table)
+        return QChar::toCaseFolded(c);
+    // A code point beyond the basic plane is two surrogates, which no table maps.
+    return c > 0xFFFF ? c : (*m_table)[c];
+}
+
+bool operator==(const CaseFolding &a, const CaseFolding &b)
+{
+    return a.m_table == b.m_table || (a.m_table && b.m_table && *a.m_table == *b.m_table);
 }
