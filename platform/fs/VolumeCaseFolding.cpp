@@ -57,15 +57,20 @@ Kind kindOfType(const QByteArray &type)
 // by its boot sector, or not at all.
 CaseFolding foldingOfVolume(const QByteArray &source, Kind kind)
 {
-    const int fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A source is read only where it is a device or an image, never whatever else a mount
+    // may name there.
+    const int fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat status;
     std::shared_ptr<const CaseFolding::Table> table;
-    if (fd >= 0) {
+    if (fd >= 0 && ::fstat(fd, &status) == 0 &&
+        (S_ISBLK(status.st_mode) || S_ISREG(status.st_mode))) {
         if (kind != Kind::Ntfs && (table = readExfatUpcase(fd)))
             kind = Kind::Exfat;
         else if (kind != Kind::Exfat && (table = readNtfsUpcase(fd)))
             kind = Kind::Ntfs;
-        ::close(fd);
     }
+    if (fd >= 0)
+        ::close(fd);
     if (table)
         return CaseFolding(table);
     if (kind == Kind::Exfat)

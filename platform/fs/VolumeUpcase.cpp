@@ -69,7 +69,7 @@ std::shared_ptr<const Table> readExfatUpcase(int fd)
         return nullptr;
     const int sectorShift = boot[108];
     const int clusterShift = sectorShift + boot[109];
-    if (sectorShift < 9 || sectorShift > 12 || clusterShift > 25)
+    if (sectorShift < 9 || sectorShift > 12 || clusterShift < sectorShift || clusterShift > 25)
         return nullptr;
     const qint64 fatOffset = qint64(little(boot, 80, 4)) << sectorShift;
     const qint64 heapOffset = qint64(little(boot, 88, 4)) << sectorShift;
@@ -87,14 +87,14 @@ std::shared_ptr<const Table> readExfatUpcase(int fd)
     const auto readChain = [&](quint64 cluster, qint64 size) {
         QByteArray bytes;
         while (bytes.size() < size && isCluster(cluster)) {
-            const QByteArray read =
-                readAt(fd, heapOffset + qint64(cluster - 2) * clusterSize, clusterSize);
+            const QByteArray read = readAt(fd, heapOffset + qint64(cluster - 2) * clusterSize,
+                                           qMin(clusterSize, size - bytes.size()));
             if (read.isEmpty())
                 break;
             bytes += read;
             cluster = nextCluster(cluster);
         }
-        return bytes.left(size);
+        return bytes;
     };
 
     const QByteArray root = readChain(little(boot, 96, 4), qMin(clusterSize * 4, tableBytes));
@@ -111,7 +111,7 @@ std::shared_ptr<const Table> readExfatUpcase(int fd)
         for (const char byte : words)
             checksum = ((checksum & 1) ? 0x80000000u : 0) + (checksum >> 1) +
                        static_cast<unsigned char>(byte);
-        if (words.isEmpty() || checksum != little(root, at + 4, 4))
+        if (checksum != little(root, at + 4, 4))
             return nullptr;
         return tableOf(words, true);
     }
@@ -126,8 +126,10 @@ std::shared_ptr<const Table> readNtfsUpcase(int fd)
     const qint64 sectorSize = qint64(little(boot, 11, 2));
     const int perCluster = static_cast<unsigned char>(boot[13]);
     // Past 128 the count is a negative power of two.
-    const qint64 clusterSize =
-        perCluster <= 0x80 ? sectorSize * perCluster : sectorSize << (256 - perCluster);
+    const int clusterShift = perCluster > 0x80 ? 256 - perCluster : 0;
+    const qint64 clusterSize = clusterShift == 0    ? sectorSize * perCluster
+                               : clusterShift <= 12 ? sectorSize << clusterShift
+                                                    : 0;
     const int perRecord = static_cast<signed char>(boot[64]);
     const qint64 recordSize = perRecord > 0     ? clusterSize * perRecord
                               : perRecord > -31 ? qint64(1) << -perRecord
@@ -135,9 +137,13 @@ std::shared_ptr<const Table> readNtfsUpcase(int fd)
     if (sectorSize < 256 || sectorSize > 4096 || clusterSize <= 0 || clusterSize > (1 << 21) ||
         recordSize < 512 || recordSize > 65536)
         return nullptr;
+    // No volume here has 2^40 clusters: a number past that is not read.
+    const quint64 clusterLimit = quint64(1) << 40;
+    const quint64 mftCluster = little(boot, 48, 8);
+    if (mftCluster >= clusterLimit)
+        return nullptr;
     // $UpCase is the file record 10, in the first records that always lie together.
-    QByteArray record =
-        readAt(fd, qint64(little(boot, 48, 8)) * clusterSize + 10 * recordSize, recordSize);
+    QByteArray record = readAt(fd, qint64(mftCluster) * clusterSize + 10 * recordSize, recordSize);
     if (record.size() != recordSize || !record.startsWith("FILE"))
         return nullptr;
     // The last two bytes of each 512 are kept in the update sequence, and a check value there.
@@ -169,8 +175,9 @@ std::shared_ptr<const Table> readNtfsUpcase(int fd)
         qint64 cluster = 0;
         for (qsizetype run = at + qsizetype(little(record, at + 32, 2));
              run < at + length && record[run] != 0 && words.size() < tableBytes;) {
-            const int lengthBytes = record[run] & 0x0F;
-            const int offsetBytes = (record[run] >> 4) & 0x0F;
+            const int header = static_cast<unsigned char>(record[run]);
+            const int lengthBytes = header & 0x0F;
+            const int offsetBytes = header >> 4;
             if (lengthBytes == 0 || lengthBytes > 8 || offsetBytes == 0 || offsetBytes > 8 ||
                 run + 1 + lengthBytes + offsetBytes > at + length)
                 return nullptr;
@@ -181,8 +188,9 @@ std::shared_ptr<const Table> readNtfsUpcase(int fd)
             cluster += qint64(offset);
             const qint64 wanted = qMin(qint64(qMin(clusters, quint64(tableBytes))) * clusterSize,
                                        tableBytes - words.size());
-            const QByteArray bytes =
-                cluster > 0 ? readAt(fd, cluster * clusterSize, wanted) : QByteArray();
+            const QByteArray bytes = cluster > 0 && quint64(cluster) < clusterLimit
+                                         ? readAt(fd, cluster * clusterSize, wanted)
+                                         : QByteArray();
             if (bytes.isEmpty())
                 return nullptr;
             words += bytes;
