@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fs/CaseFold.h"
+#include "platform/fs/CaseFolding.h"
 #include "platform/fs/FileId.h"
 #include "platform/fs/MoveListener.h"
 #include "platform/fs/NameList.h"
