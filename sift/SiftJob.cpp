@@ -8,15 +8,6 @@
 #include "sift/SiftRequest.h"
 #include "sift/SiftTally.h"
 
-namespace {
-
-QByteArray placedName(const QByteArray &letterFolder, const QByteArray &name)
-{
-    return letterFolder + caseFolded(name);
-}
-
-} // namespace
-
 SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally)
     : m_fileSystem(fileSystem), m_log(log), m_request(request), m_tally(tally),
       m_base(SiftPaths::destinationBase(request.destinationFolder)),
@@ -173,8 +164,7 @@ bool SiftJob::mustKeep(const QByteArray &source, const SiftPaths &paths, const Q
         return false;
     if (m_placed.count(*targetId) > 0 || m_fileSystem.fileId(source) == targetId)
         return true;
-    return m_placedNames.contains(placedName(paths.letterFolder, name)) &&
-           folderIgnoresCase(paths, name);
+    return m_placedNames.contains(placedName(paths, name)) && folderIgnoresCase(paths, name);
 }
 
 void SiftJob::place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
@@ -191,7 +181,16 @@ void SiftJob::remember(const FileId &id, const SiftPaths &paths, const QByteArra
     if (!m_request.overwrite)
         return;
     m_placed.insert(id);
-    m_placedNames.insert(placedName(paths.letterFolder, name));
+    m_placedNames.insert(placedName(paths, name));
+}
+
+QByteArray SiftJob::placedName(const SiftPaths &paths, const QByteArray &name)
+{
+    auto folding = m_caseFoldings.constFind(paths.letterFolderPath);
+    if (folding == m_caseFoldings.cend())
+        folding = m_caseFoldings.insert(paths.letterFolderPath,
+                                        m_fileSystem.caseFolding(paths.letterFolderPath));
+    return paths.letterFolder + caseFolded(name, *folding);
 }
 
 bool SiftJob::folderIgnoresCase(const SiftPaths &paths, const QByteArray &name)

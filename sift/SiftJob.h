@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/CaseFolding.h"
 #include "platform/fs/FileId.h"
 #include "platform/fs/MoveListener.h"
 #include "platform/fs/NameList.h"
@@ -65,6 +66,7 @@ private:
     const SiftPaths &pathsFor(const QByteArray &name);
     void remember(const FileId &id, const SiftPaths &paths, const QByteArray &name);
     bool folderIgnoresCase(const SiftPaths &paths, const QByteArray &name);
+    QByteArray placedName(const SiftPaths &paths, const QByteArray &name);
     bool isSourceFolder(const QByteArray &letterFolderPath);
 
     FileSystem &m_fileSystem;
@@ -89,6 +91,9 @@ private:
     // Whether a letter folder ignores case, asked once of the folder's own name in the
     // destination, else of a name standing in it.
     QHash<QByteArray, bool> m_ignoringCase;
+    // Which names each letter folder finds as one, should it ignore case: the volume's
+    // own folding, so that a name it keeps apart from one placed is not taken for it.
+    QHash<QByteArray, CaseFolding> m_caseFoldings;
     // Letter folders that are the source folder itself (spelt in another case where the
     // volume ignores it): every file there is its own target.
     QHash<QByteArray, bool> m_sourceFolders;

@@ -100,6 +100,59 @@ private slots:
         QCOMPARE(caseFolded(name), folded);
         QCOMPARE(otherCase(name), other);
     }
+
+    // Whether two names are one on a volume that ignores case, by its own folding. The
+    // volume tables join far fewer names than Unicode: one code unit at a time, to upper
+    // case, nothing beyond the basic plane (the real volumes agree, tst_realvolumes).
+    void joinsNamesAsTheVolume_data()
+    {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<bool>("unicode");
+        QTest::addColumn<bool>("exfat");
+        QTest::addColumn<bool>("ntfs");
+        QTest::newRow("ascii") << QByteArray("Apple") << QByteArray("aPPLE") << true << true
+                               << true;
+        QTest::newRow("umlaut") << QByteArray("\xc3\x84") << QByteArray("\xc3\xa4") << true << true
+                                << true;
+        QTest::newRow("micro sign and mu")
+            << QByteArray("a\xc2\xb5") << QByteArray("a\xce\xbc") << true << false << false;
+        QTest::newRow("micro sign and capital mu")
+            << QByteArray("a\xc2\xb5") << QByteArray("a\xce\x9c") << true << false << false;
+        QTest::newRow("mu and capital mu")
+            << QByteArray("a\xce\xbc") << QByteArray("a\xce\x9c") << true << true << true;
+        QTest::newRow("Kelvin sign and k")
+            << QByteArray("a\xe2\x84\xaa") << QByteArray("ak") << true << false << false;
+        QTest::newRow("final sigma and sigma")
+            << QByteArray("\xcf\x82") << QByteArray("\xcf\x83") << true << true << false;
+        QTest::newRow("dz digraph, title and small")
+            << QByteArray("\xc7\x85") << QByteArray("\xc7\x86") << true << false << false;
+        QTest::newRow("capital sharp s and sharp s")
+            << QByteArray("\xe1\xba\x9e") << QByteArray("\xc3\x9f") << true << false << false;
+        QTest::newRow("sharp s and SS")
+            << QByteArray("\xc3\x9f") << QByteArray("SS") << false << false << false;
+        QTest::newRow("Deseret, beyond the basic plane")
+            << QByteArray("\xf0\x90\x90\x80") << QByteArray("\xf0\x90\x90\xa8") << true << false
+            << false;
+        QTest::newRow("Georgian, cased after the tables")
+            << QByteArray("\xe1\x83\x90") << QByteArray("\xe1\xb2\x90") << true << false << false;
+        QTest::newRow("not UTF-8, ASCII letters")
+            << QByteArray("A\xff") << QByteArray("a\xff") << true << true << true;
+    }
+    void joinsNamesAsTheVolume()
+    {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QFETCH(bool, unicode);
+        QFETCH(bool, exfat);
+        QFETCH(bool, ntfs);
+        const auto joined = [&](const CaseFolding &folding) {
+            return caseFolded(a, folding) == caseFolded(b, folding);
+        };
+        QCOMPARE(joined(CaseFolding()), unicode);
+        QCOMPARE(joined(CaseFolding::exfatDefault()), exfat);
+        QCOMPARE(joined(CaseFolding::ntfsDefault()), ntfs);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestCaseFold)

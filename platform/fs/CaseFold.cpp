@@ -63,7 +63,7 @@ void appendUtf8(std::string &out, char32_t c)
     }
 }
 
-QByteArray caseFolded(const QByteArray &name)
+QByteArray caseFolded(const QByteArray &name, const CaseFolding &folding)
 {
     QByteArray folded;
     folded.reserve(name.size());
@@ -78,7 +78,7 @@ QByteArray caseFolded(const QByteArray &name)
             continue;
         }
         std::string text;
-        appendUtf8(text, foldCase(c));
+        appendUtf8(text, folding.fold(c));
         folded.append(text.data(), qsizetype(text.size()));
     }
     return folded;

@@ -26,6 +26,11 @@ std::optional<bool> FileSystem::ignoresCase(const QByteArray &, const QByteArray
     return std::nullopt;
 }
 
+CaseFolding FileSystem::caseFolding(const QByteArray &)
+{
+    return CaseFolding();
+}
+
 bool FileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
 {
     const std::optional<FileId> id = fileId(a);

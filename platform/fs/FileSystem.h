@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/CaseFolding.h"
 #include "platform/fs/FileId.h"
 #include "platform/fs/NameList.h"
 
@@ -47,6 +48,9 @@ public:
     // Whether folder, where name stands, finds it under another letter case too (as FAT
     // and exFAT do). Empty when name has no case to tell by or does not stand there.
     virtual std::optional<bool> ignoresCase(const QByteArray &folder, const QByteArray &name);
+    // Which names folder finds as one, should it ignore case (Unicode's folding, the
+    // default, where the volume is not known).
+    virtual CaseFolding caseFolding(const QByteArray &folder);
     // Whether two folder paths name one folder, also on a volume that ignores case and
     // gives each spelling of a name its own inode number.
     virtual bool isSameFolder(const QByteArray &a, const QByteArray &b);

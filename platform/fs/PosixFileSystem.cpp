@@ -12,6 +12,7 @@
 #include "platform/fs/SameFileError.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/fs/VolumeCaseFolding.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>
@@ -935,6 +936,11 @@ std::optional<FileId> PosixFileSystem::fileId(const QByteArray &path)
 std::optional<bool> PosixFileSystem::ignoresCase(const QByteArray &folder, const QByteArray &name)
 {
     return namesIgnoreCase(folder, name);
+}
+
+CaseFolding PosixFileSystem::caseFolding(const QByteArray &folder)
+{
+    return volumeCaseFolding(folder);
 }
 
 bool PosixFileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)

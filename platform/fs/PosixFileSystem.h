@@ -21,6 +21,7 @@ public:
     void deleteFile(const QByteArray &path) override;
     std::optional<FileId> fileId(const QByteArray &path) override;
     std::optional<bool> ignoresCase(const QByteArray &folder, const QByteArray &name) override;
+    CaseFolding caseFolding(const QByteArray &folder) override;
     bool isSameFolder(const QByteArray &a, const QByteArray &b) override;
     void batchMoves(MoveListener *listener) override;
     void finishMoves(bool dueOnly = false) override;

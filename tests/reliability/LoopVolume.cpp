@@ -147,7 +147,13 @@ LoopVolume::LoopVolume(Kind kind) : m_kind(kind)
     m_mounted = mount();
 }
 
-bool LoopVolume::mount()
+LoopVolume::LoopVolume(Kind kind, const std::function<bool(const QByteArray &image)> &prepare)
+    : m_kind(kind)
+{
+    m_mounted = mount(prepare);
+}
+
+bool LoopVolume::mount(const std::function<bool(const QByteArray &image)> &prepare)
 {
     const Recipe recipe = recipeFor(m_kind);
     if (::geteuid() != 0) {
@@ -179,6 +185,10 @@ bool LoopVolume::mount()
     if (::truncate(image.constData(), recipe.megabytes << 20) != 0 ||
         !runTool(recipe.makeFs + QStringList{QFile::decodeName(image)})) {
         m_skipReason = QStringLiteral("cannot make the %1 image").arg(QLatin1String(recipe.name));
+        return false;
+    }
+    if (prepare && !prepare(image)) {
+        m_skipReason = QStringLiteral("cannot change the %1 image").arg(QLatin1String(recipe.name));
         return false;
     }
     const int loop = attachLoop(image, m_device);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A file system made in an image file for one test and mounted through a loop device
 // (the kernel's driver, or the FUSE one where the kernel has none), unmounted and
 // thrown away again however the test ends. Needs root; isMounted() says whether it
@@ -34,6 +36,9 @@ public:
     static void releaseShared();
 
     explicit LoopVolume(Kind kind);
+    // A volume whose image is changed by prepare (given its path) after it is made and
+    // before it is mounted; prepare says whether it could.
+    LoopVolume(Kind kind, const std::function<bool(const QByteArray &image)> &prepare);
     ~LoopVolume();
     LoopVolume(const LoopVolume &) = delete;
     LoopVolume &operator=(const LoopVolume &) = delete;
@@ -47,7 +52,7 @@ public:
     QString caseTemplate() const;
 
 private:
-    bool mount();
+    bool mount(const std::function<bool(const QByteArray &image)> &prepare = {});
 
     Kind m_kind;
     QTemporaryDir m_workDir;

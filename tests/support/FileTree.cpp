@@ -7,6 +7,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/fs/CaseFold.h"
+#include "platform/fs/VolumeCaseFolding.h"
+
 #include <QFile>
 #include <QHash>
 #include <QString>
@@ -21,6 +24,9 @@ struct DeviceFacts
 {
     std::map<dev_t, bool> ignoresCase;
     std::map<dev_t, bool> keepsUnixMetadata;
+    // Which names a device that ignores case finds as one (exFAT and NTFS by their own
+    // tables, which the real-volume tests hold against the volumes).
+    std::map<dev_t, CaseFolding> caseFolding;
     QHash<QByteArray, QByteArray> folderKeys;
 };
 
@@ -42,8 +48,16 @@ QByteArray swappedCase(const QByteArray &name)
     return swapped;
 }
 
-QByteArray folded(const QByteArray &name)
+QByteArray folded(const QByteArray &name, const QByteArray &folder, dev_t device)
 {
+    auto folding = facts().caseFolding.find(device);
+    if (folding == facts().caseFolding.end())
+        folding = facts().caseFolding.emplace(device, volumeCaseFolding(folder)).first;
+    // The table's upper case, its ASCII letters lowered again: a key as the other folding
+    // gives for the names made here in lower case, which are keyed before the walk has
+    // learnt whether their device ignores case (no table maps anything else to ASCII).
+    if (!folding->second.isUnicode())
+        return caseFolded(name, folding->second).toLower();
     const QString text = QString::fromUtf8(name);
     return text.toUtf8() == name ? text.toCaseFolded().toUtf8() : name.toLower();
 }
@@ -180,7 +194,8 @@ void collect(const QByteArray &path, const QByteArray &key, FileTree &tree)
         const QByteArray prefix = path.endsWith('/') ? path : path + '/';
         const QByteArray keyPrefix = key.endsWith('/') ? key : key + '/';
         for (const QByteArray &name : names)
-            collect(prefix + name, keyPrefix + (caseless ? folded(name) : name), tree);
+            collect(prefix + name,
+                    keyPrefix + (caseless ? folded(name, path, status.st_dev) : name), tree);
         return;
     }
     if (S_ISLNK(status.st_mode)) {
@@ -230,7 +245,7 @@ QByteArray treeKey(const QByteArray &path)
     const bool caseless = ::stat(folder.constData(), &status) == 0 &&
                           facts().ignoresCase.count(status.st_dev) &&
                           facts().ignoresCase[status.st_dev];
-    return *it + '/' + (caseless ? folded(name) : name);
+    return *it + '/' + (caseless ? folded(name, folder, status.st_dev) : name);
 }
 
 bool sameContent(const TreeEntry &a, const TreeEntry &b)
