@@ -1,0 +1,152 @@
+// What the suite's own test programs leave behind: run as children, each in a temporary
+// folder of this test's own (TMPDIR), to their end or killed as CTest kills one at its
+// time limit, they must leave no loop device attached to an image of theirs and no
+// daemon running for them; run to their end, no temporary folder either.
+#include "ByteNamedTempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The loop devices whose backing file lies under folder.
+QStringList loopsUnder(const QByteArray &folder)
+{
+    QStringList loops;
+    const QDir block(QStringLiteral("/sys/block"));
+    for (const QString &device : block.entryList({QStringLiteral("loop*")}, QDir::AllEntries)) {
+        QFile backing(block.filePath(device + QStringLiteral("/loop/backing_file")));
+        if (backing.open(QIODevice::ReadOnly) && backing.readAll().startsWith(folder + '/'))
+            loops << device;
+    }
+    return loops;
+}
+
+// The processes whose command line names something under folder.
+QStringList processesNaming(const QByteArray &folder)
+{
+    QStringList processes;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!pid.front().isDigit())
+            continue;
+        QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray command = cmdline.readAll();
+        if (command.contains(folder + '/'))
+            processes << pid + ": " + QString::fromLocal8Bit(command).replace(QChar(0), ' ');
+    }
+    return processes;
+}
+
+// Waits a little for the kernel to drop what a program ended with, then says what stays.
+QStringList whatStays(const QByteArray &folder)
+{
+    QStringList left;
+    for (int waited = 0; waited < 100; ++waited) {
+        left = loopsUnder(folder) + processesNaming(folder);
+        if (left.isEmpty())
+            break;
+        QTest::qWait(100);
+    }
+    return left;
+}
+
+} // namespace
+
+class TestLeftovers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nothingStaysBehind_data();
+    void nothingStaysBehind();
+};
+
+void TestLeftovers::nothingStaysBehind_data()
+{
+    QTest::addColumn<QString>("program"); // named by this environment variable
+    QTest::addColumn<bool>("killed");     // once its volumes are up; else run to its end
+    QTest::newRow("tst_folderlayouts to its end") << "ORDWICK_TST_FOLDERLAYOUTS" << false;
+    QTest::newRow("tst_folderlayouts killed with its volumes up")
+        << "ORDWICK_TST_FOLDERLAYOUTS" << true;
+    QTest::newRow("tst_ordwicksift to its end") << "ORDWICK_TST_ORDWICKSIFT" << false;
+    QTest::newRow("tst_sorter to its end") << "ORDWICK_TST_SORTER" << false;
+}
+
+void TestLeftovers::nothingStaysBehind()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, killed);
+    const QString path = qEnvironmentVariable(qPrintable(program));
+    if (path.isEmpty())
+        QSKIP(qPrintable(program + QStringLiteral(" does not name the test program")));
+    if (killed && ::geteuid() != 0)
+        QSKIP("loop volumes need root");
+    ByteNamedTempDir work;
+    QVERIFY(work.isValid());
+    // The program's temporary folders, and Qt's runtime folder, which it would otherwise
+    // make in the temporary folder.
+    const QByteArray tmp = work.filePath("tmp");
+    const QByteArray runtime = work.filePath("runtime");
+    QVERIFY(::mkdir(tmp.constData(), 0755) == 0);
+    QVERIFY(::mkdir(runtime.constData(), 0700) == 0);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), QFile::decodeName(tmp));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(runtime));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(path, {});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+
+    if (killed) {
+        // Up: the shared volumes of one table, a FUSE daemon among them.
+        bool up = false;
+        for (int waited = 0; !up && child.state() == QProcess::Running && waited < 6000; ++waited) {
+            up = loopsUnder(tmp).size() >= 4 && !processesNaming(tmp).isEmpty();
+            if (!up)
+                QTest::qWait(10);
+        }
+        if (!up) {
+            child.kill();
+            child.waitForFinished();
+            QSKIP("the program's volumes did not come up here");
+        }
+        child.kill();
+        QVERIFY(child.waitForFinished());
+    } else {
+        QVERIFY(child.waitForFinished(600'000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+
+    // Whatever stays is this test's own: ended, so that a failure here leaks nothing.
+    const auto endStragglers = qScopeGuard([&] {
+        for (const QString &process : processesNaming(tmp))
+            ::kill(pid_t(process.section(QLatin1Char(':'), 0, 0).toInt()), SIGKILL);
+        whatStays(tmp);
+    });
+    const QStringList left = whatStays(tmp);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
+    // Killed, it can only leave its folders, emptied of the images; they go with ours.
+    if (!killed) {
+        const QStringList entries =
+            QDir(QFile::decodeName(tmp))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QVERIFY2(entries.isEmpty(), qPrintable(entries.join(QLatin1Char('\n'))));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLeftovers)
+#include "tst_leftovers.moc"
