@@ -10,9 +10,14 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +63,57 @@ QStringList whatStays(const QByteArray &folder)
         QTest::qWait(100);
     }
     return left;
+}
+
+// Whether the process has ended (a zombie, or reaped).
+bool hasEnded(const QString &pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = status.readAll();
+    return text.contains("\nState:\tZ") || text.contains("\nState:\tX");
+}
+
+// Ends the processes left naming folder, as the kernel can bear it: a holder joins their
+// mount namespace first and leaves it last, for a FUSE daemon of a volume on a block
+// device that leaves it last would wait in its exit for itself to answer the unmount.
+void endStragglers(const QByteArray &folder)
+{
+    QStringList pids;
+    for (const QString &process : processesNaming(folder))
+        pids << process.section(QLatin1Char(':'), 0, 0);
+    if (pids.isEmpty())
+        return;
+    const int nameSpace = ::open(qPrintable(QStringLiteral("/proc/%1/ns/mnt").arg(pids.first())),
+                                 O_RDONLY | O_CLOEXEC);
+    int joined[2];
+    if (nameSpace < 0 || ::pipe2(joined, O_CLOEXEC) != 0)
+        return;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        if (::setns(nameSpace, CLONE_NEWNS) == 0 && ::write(joined[1], "j", 1) == 1)
+            ::pause();
+        ::_exit(0);
+    }
+    ::close(joined[1]);
+    char answer;
+    const bool held = holder > 0 && ::read(joined[0], &answer, 1) == 1;
+    ::close(joined[0]);
+    ::close(nameSpace);
+    if (held) {
+        for (const QString &pid : pids)
+            ::kill(pid_t(pid.toInt()), SIGKILL);
+        for (int waited = 0; waited < 100; ++waited) {
+            if (std::all_of(pids.begin(), pids.end(), hasEnded))
+                break;
+            QTest::qWait(50);
+        }
+    }
+    if (holder > 0) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
 }
 
 } // namespace
@@ -132,9 +188,8 @@ void TestLeftovers::nothingStaysBehind()
     }
 
     // Whatever stays is this test's own: ended, so that a failure here leaks nothing.
-    const auto endStragglers = qScopeGuard([&] {
-        for (const QString &process : processesNaming(tmp))
-            ::kill(pid_t(process.section(QLatin1Char(':'), 0, 0).toInt()), SIGKILL);
+    const auto cleanUp = qScopeGuard([&] {
+        endStragglers(tmp);
         whatStays(tmp);
     });
     const QStringList left = whatStays(tmp);
