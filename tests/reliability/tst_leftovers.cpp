@@ -148,17 +148,13 @@ void TestLeftovers::nothingStaysBehind()
         QSKIP("loop volumes need root");
     ByteNamedTempDir work;
     QVERIFY(work.isValid());
-    // The program's temporary folders, and Qt's runtime folder, which it would otherwise
-    // make in the temporary folder.
+    // The program's temporary folders; its other settings are this test's.
     const QByteArray tmp = work.filePath("tmp");
-    const QByteArray runtime = work.filePath("runtime");
     QVERIFY(::mkdir(tmp.constData(), 0755) == 0);
-    QVERIFY(::mkdir(runtime.constData(), 0700) == 0);
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), QFile::decodeName(tmp));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(runtime));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
