@@ -217,6 +217,7 @@ bool LoopVolume::mount()
     return mounted;
 }
 
+// A FUSE daemon then ends as m_daemon goes, before the folder is removed.
 LoopVolume::~LoopVolume()
 {
     if (!m_mounted)
@@ -229,7 +230,6 @@ LoopVolume::~LoopVolume()
         QThread::msleep(100);
     }
     ::umount2(m_mountPoint.constData(), MNT_DETACH);
-    // The daemon, if any, ends as m_daemon goes, before the folder is removed.
 }
 
 QList<VolumePlace> volumePlaces(const QList<LoopVolume::Kind> &kinds, const char *preposition)

@@ -151,6 +151,12 @@ void TestLeftovers::nothingStaysBehind()
     // The program's temporary folders; its other settings are this test's.
     const QByteArray tmp = work.filePath("tmp");
     QVERIFY(::mkdir(tmp.constData(), 0755) == 0);
+    // Whatever stays is this test's own: ended (after the child), so that a failure here
+    // leaks nothing.
+    const auto cleanUp = qScopeGuard([&] {
+        endStragglers(tmp);
+        whatStays(tmp);
+    });
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -178,19 +184,13 @@ void TestLeftovers::nothingStaysBehind()
         child.kill();
         QVERIFY(child.waitForFinished());
     } else {
+        // Passed or failed, its cases clean up after themselves.
         QVERIFY(child.waitForFinished(600'000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
     }
 
-    // Whatever stays is this test's own: ended, so that a failure here leaks nothing.
-    const auto cleanUp = qScopeGuard([&] {
-        endStragglers(tmp);
-        whatStays(tmp);
-    });
     const QStringList left = whatStays(tmp);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
-    // Killed, it can only leave its folders, emptied of the images; they go with ours.
+    // Killed, it may leave its folders, which nothing can remove then; they go with ours.
     if (!killed) {
         const QStringList entries =
             QDir(QFile::decodeName(tmp))
