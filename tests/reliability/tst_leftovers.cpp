@@ -130,17 +130,26 @@ void TestLeftovers::nothingStaysBehind_data()
 {
     QTest::addColumn<QString>("program"); // named by this environment variable
     QTest::addColumn<bool>("killed");     // once its volumes are up; else run to its end
-    QTest::newRow("tst_folderlayouts to its end") << "ORDWICK_TST_FOLDERLAYOUTS" << false;
+    // Up: this many loop devices, and a daemon whose command line holds this word.
+    QTest::addColumn<int>("loops");
+    QTest::addColumn<QString>("daemon");
+    QTest::newRow("tst_folderlayouts to its end")
+        << "ORDWICK_TST_FOLDERLAYOUTS" << false << 0 << QString();
     QTest::newRow("tst_folderlayouts killed with its volumes up")
-        << "ORDWICK_TST_FOLDERLAYOUTS" << true;
-    QTest::newRow("tst_ordwicksift to its end") << "ORDWICK_TST_ORDWICKSIFT" << false;
-    QTest::newRow("tst_sorter to its end") << "ORDWICK_TST_SORTER" << false;
+        << "ORDWICK_TST_FOLDERLAYOUTS" << true << 4 << "exfat";
+    QTest::newRow("tst_injectedfaults killed with faultfs over a volume")
+        << "ORDWICK_TST_INJECTEDFAULTS" << true << 2 << "faultfs";
+    QTest::newRow("tst_ordwicksift to its end")
+        << "ORDWICK_TST_ORDWICKSIFT" << false << 0 << QString();
+    QTest::newRow("tst_sorter to its end") << "ORDWICK_TST_SORTER" << false << 0 << QString();
 }
 
 void TestLeftovers::nothingStaysBehind()
 {
     QFETCH(QString, program);
     QFETCH(bool, killed);
+    QFETCH(int, loops);
+    QFETCH(QString, daemon);
     const QString path = qEnvironmentVariable(qPrintable(program));
     if (path.isEmpty())
         QSKIP(qPrintable(program + QStringLiteral(" does not name the test program")));
@@ -169,10 +178,9 @@ void TestLeftovers::nothingStaysBehind()
     QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
 
     if (killed) {
-        // Up: the shared volumes of one table, a FUSE daemon among them.
         bool up = false;
         for (int waited = 0; !up && child.state() == QProcess::Running && waited < 6000; ++waited) {
-            up = loopsUnder(tmp).size() >= 4 && !processesNaming(tmp).isEmpty();
+            up = loopsUnder(tmp).size() >= loops && !processesNaming(tmp).filter(daemon).isEmpty();
             if (!up)
                 QTest::qWait(10);
         }
