@@ -1,3 +1,4 @@
+#include "ByteNamedTempDir.h"
 #include "SiftTesting.h"
 #include "TestFiles.h"
 
@@ -5,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,29 +145,25 @@ private slots:
 
     void nameThatIsNotUtf8()
     {
-        QTemporaryDir sourceDir;
-        QTemporaryDir destinationDir;
+        // Removed by their bytes, whatever names the run leaves, also when it fails.
+        ByteNamedTempDir sourceDir;
+        ByteNamedTempDir destinationDir;
+        const QString source = QFile::decodeName(sourceDir.path());
+        const QString destination = QFile::decodeName(destinationDir.path());
         const QByteArray name = "\xff\x61.txt";
-        const QByteArray path = QFile::encodeName(sourceDir.path()) + '/' + name;
-        const QByteArray placed = QFile::encodeName(destinationDir.path()) + "/\xff/" + name;
-        // Qt's own folder removal would not see the name; remove it by its bytes.
-        const auto cleanUp = qScopeGuard([&] {
-            ::unlink(path.constData());
-            ::unlink(placed.constData());
-            ::rmdir((QFile::encodeName(destinationDir.path()) + "/\xff").constData());
-        });
+        const QByteArray path = sourceDir.filePath(name);
+        const QByteArray placed = destinationDir.filePath("\xff/" + name);
         FILE *file = std::fopen(path.constData(), "w");
         QVERIFY(file);
         std::fclose(file);
 
-        const Result result =
-            runDriver({"--from", sourceDir.path(), "--to", destinationDir.path()});
+        const Result result = runDriver({"--from", source, "--to", destination});
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, logText(QStringList{"[+] Folder => DEST/\uFFFD",
                                                  "[+] SRC/\uFFFDa.txt => DEST/\uFFFD/"} +
                                          summary({" Files moved: 1", " Folders created: 1"}),
-                                     sourceDir.path(), destinationDir.path()));
+                                     source, destination));
         QVERIFY(::access(placed.constData(), F_OK) == 0);
         QVERIFY(::access(path.constData(), F_OK) != 0);
     }
@@ -175,16 +171,12 @@ private slots:
     // Folders are taken by their bytes from the command line, UTF-8 or not.
     void folderThatIsNotUtf8()
     {
-        QTemporaryDir workDir;
-        const QByteArray work = QFile::encodeName(workDir.path());
+        ByteNamedTempDir workDir;
+        const QByteArray work = workDir.path();
         const QByteArray source = work + "/from\xff";
         const QByteArray placed = work + "/to/A/apple";
         QVERIFY(::mkdir(source.constData(), 0755) == 0);
         QVERIFY(::mkdir((work + "/to").constData(), 0755) == 0);
-        const auto cleanUp = qScopeGuard([&] {
-            ::unlink((source + "/apple").constData());
-            ::rmdir(source.constData());
-        });
         FILE *file = std::fopen((source + "/apple").constData(), "w");
         QVERIFY(file);
         std::fclose(file);
@@ -196,7 +188,7 @@ private slots:
                        QStringLiteral("exec \"$0\" --from \"$(printf 'from\\377')\" "
                                       "--to to --copy"),
                        qEnvironmentVariable("ORDWICK_SIFT")},
-                      QStringLiteral("/bin/sh"), workDir.path());
+                      QStringLiteral("/bin/sh"), QFile::decodeName(work));
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.out.startsWith("[+] Folder => to/a\r\n[+] from\xef\xbf\xbd/apple => to/A/"),

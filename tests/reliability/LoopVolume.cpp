@@ -26,7 +26,7 @@ struct Recipe
     qint64 megabytes;
     QStringList makeFs;  // the image's path is appended
     QString mountTool;   // empty: the kernel mounts it as kernelType
-    QStringList options; // before the device and the mount point
+    QStringList options; // before the device and the mount point; the daemon stays in front
     const char *kernelType;
 };
 
@@ -34,14 +34,19 @@ Recipe recipeFor(LoopVolume::Kind kind)
 {
     switch (kind) {
     case LoopVolume::Kind::Exfat:
-        return {"exFAT", 32, {"mkfs.exfat"}, "mount.exfat-fuse", {}, nullptr};
+        // Its only way to stay in front is to debug (the output goes nowhere).
+        return {"exFAT", 32, {"mkfs.exfat"}, "mount.exfat-fuse", {"-d"}, nullptr};
     case LoopVolume::Kind::Fat32:
-        return {"FAT32", 64, {"mkfs.vfat", "-F", "32"}, "fusefat", {"-o", "rw+"}, nullptr};
+        return {"FAT32", 64, {"mkfs.vfat", "-F", "32"}, "fusefat", {"-f", "-o", "rw+"}, nullptr};
     case LoopVolume::Kind::Ntfs:
-        return {"NTFS", 32, {"mkfs.ntfs", "-F", "-Q"}, "ntfs-3g", {}, nullptr};
+        return {"NTFS", 32, {"mkfs.ntfs", "-F", "-Q"}, "ntfs-3g", {"-o", "no_detach"}, nullptr};
     case LoopVolume::Kind::NtfsIgnoreCase:
-        return {"NTFS ignoring case",  32,     {"mkfs.ntfs", "-F", "-Q"}, "lowntfs-3g",
-                {"-o", "ignore_case"}, nullptr};
+        return {"NTFS ignoring case",
+                32,
+                {"mkfs.ntfs", "-F", "-Q"},
+                "lowntfs-3g",
+                {"-o", "ignore_case,no_detach"},
+                nullptr};
     case LoopVolume::Kind::Xfs:
         return {"XFS", 320, {"mkfs.xfs", "-q"}, QString(), {}, "xfs"};
     case LoopVolume::Kind::Btrfs:
@@ -50,7 +55,7 @@ Recipe recipeFor(LoopVolume::Kind kind)
     return {};
 }
 
-// Runs a tool to its end; its output goes nowhere (a FUSE daemon keeps it open).
+// Runs a tool to its end; its output goes nowhere.
 bool runTool(const QStringList &command)
 {
     QProcess process;
@@ -161,11 +166,13 @@ bool LoopVolume::mount(const std::function<bool(const QByteArray &image)> &prepa
         return false;
     }
     const QString tool = recipe.mountTool.isEmpty() ? recipe.makeFs.first() : recipe.mountTool;
+    QString toolPath;
     for (const QString &needed : {recipe.makeFs.first(), tool}) {
-        if (QStandardPaths::findExecutable(needed).isEmpty() &&
-            QStandardPaths::findExecutable(needed,
-                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-                .isEmpty()) {
+        toolPath = QStandardPaths::findExecutable(needed);
+        if (toolPath.isEmpty())
+            toolPath = QStandardPaths::findExecutable(
+                needed, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        if (toolPath.isEmpty()) {
             m_skipReason = QStringLiteral("%1 is not installed").arg(needed);
             return false;
         }
@@ -192,6 +199,9 @@ bool LoopVolume::mount(const std::function<bool(const QByteArray &image)> &prepa
         return false;
     }
     const int loop = attachLoop(image, m_device);
+    // The device holds the image from now on: a test killed before it cleans up leaves
+    // no image behind, and the blocks go with the device.
+    ::unlink(image.constData());
     if (loop < 0) {
         m_skipReason = QStringLiteral("no loop device");
         return false;
@@ -202,17 +212,22 @@ bool LoopVolume::mount(const std::function<bool(const QByteArray &image)> &prepa
         mounted = ::mount(m_device.constData(), m_mountPoint.constData(), recipe.kernelType, 0,
                           nullptr) == 0;
     } else {
-        // The daemon goes to the background once the mount stands.
-        mounted =
-            runTool(QStringList{tool} + recipe.options +
-                    QStringList{QFile::decodeName(m_device), QFile::decodeName(m_mountPoint)});
+        QByteArrayList command{QFile::encodeName(toolPath)};
+        for (const QString &option : recipe.options)
+            command.append(option.toUtf8());
+        command << m_device << m_mountPoint;
+        m_daemon.emplace(command, m_mountPoint);
+        mounted = m_daemon->isMounted();
     }
+    // Once nothing holds it the device lets go of itself (autoclear): at the last
+    // unmount, or when the kernel drops the mount namespace of a killed test.
     ::close(loop);
     if (!mounted)
         m_skipReason = QStringLiteral("cannot mount %1").arg(QLatin1String(recipe.name));
     return mounted;
 }
 
+// A FUSE daemon then ends as m_daemon goes, before the folder is removed.
 LoopVolume::~LoopVolume()
 {
     if (!m_mounted)

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "MountDaemon.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 // A file system made in an image file for one test and mounted through a loop device
 // (the kernel's driver, or the FUSE one where the kernel has none), unmounted and
-// thrown away again however the test ends. Needs root; isMounted() says whether it
-// came up, and skipReason() why not.
+// thrown away again however the test ends: the device clears itself once unmounted,
+// a FUSE daemon dies with the test (MountDaemon). Killed, the test can only leave
+// its emptied folder. Needs root; isMounted() says whether it came up, and
+// skipReason() why not.
 class LoopVolume
 {
 public:
@@ -60,6 +65,8 @@ private:
     QByteArray m_device;
     bool m_mounted = false;
     QString m_skipReason;
+    // Destroyed first: the daemon ends before the folder holding its mount point goes.
+    std::optional<MountDaemon> m_daemon;
 };
 
 // Where a table's case runs: on the disk (kind unused), then on each volume given. The
