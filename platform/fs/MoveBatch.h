@@ -25,7 +25,7 @@ struct UnfinishedMove
     int sourceFolder = AT_FDCWD; // the source by its name in its folder
     QByteArray sourceName;
     struct stat copied = {}; // what the copy was made of
-    QByteArray folder;       // the letter folder's path, for messages
+    QByteArray folder;       // the letter folder's path, for messages and as the batch's key
     QByteArray target;       // the copy's path, for messages
     // The letter folder held open, and the copy's name and identity in it: a take-back
     // removes only this very file from this very folder, whatever took its path since.
