@@ -419,7 +419,7 @@ private slots:
     void movesAcrossDevices();
     void namesOfOneFileMoveAcrossDevices_data();
     void namesOfOneFileMoveAcrossDevices();
-    void letterFolderGoneBeforeItsBatchIsSyncedStopsTheRun();
+    void letterFolderRenamedAwayWhileItsBatchWaitsKeepsItsMoves();
     void leavesNoFolderOpen_data();
     void leavesNoFolderOpen();
     void countsBeyondSixteenBits();
@@ -1089,7 +1089,7 @@ void TestSiftRun::namesOfOneFileMoveAcrossDevices()
 // A letter folder renamed away while its moves wait in a batch: the moves of the batch
 // before it finish, its own stay at the source, and the run stops with the failure
 // instead of reporting them done.
-void TestSiftRun::letterFolderGoneBeforeItsBatchIsSyncedStopsTheRun()
+void TestSiftRun::letterFolderRenamedAwayWhileItsBatchWaitsKeepsItsMoves()
 {
     const AcrossDevices folders("size=1m");
     if (!folders.skipReason.isEmpty())
@@ -1126,20 +1126,25 @@ void TestSiftRun::letterFolderGoneBeforeItsBatchIsSyncedStopsTheRun()
     const Outcome outcome =
         runSift(fileSystem, observer, requestFor(names, source, destination, true, false));
 
-    QCOMPARE(observer.messages, QStringList{failureMessage(ErrFileNotFound)});
-    QCOMPARE(outcome.result.outcome, SiftOutcome::Failed);
+    // The batch works in the letter folders it holds open, wherever they were renamed to:
+    // avocado's copy and its name are synced in A-gone before its source goes.
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
     QCOMPARE(outcome.log,
-             expectedLog({"[+] Folder => DEST/a", "[+] SRC/apple => DEST/A/",
-                          "[+] Folder => DEST/b", "[+] SRC/banana => DEST/B/", QString()},
+             expectedLog(QStringList{"[+] Folder => DEST/a", "[+] SRC/apple => DEST/A/",
+                                     "[+] Folder => DEST/b", "[+] SRC/banana => DEST/B/",
+                                     "[+] SRC/avocado => DEST/A/", "[+] Folder => DEST/c",
+                                     "[+] SRC/cherry => DEST/C/"} +
+                             summary({" Files moved: 4", " Folders created: 3"}),
                          source, destination));
-    QCOMPARE(snapshot(source),
-             (Files{{"avocado", contentOf("avocado")}, {"cherry", contentOf("cherry")}}));
-    // The copy of avocado could not be taken back from the folder moved away; it is whole.
+    QCOMPARE(snapshot(source), Files());
     QCOMPARE(snapshot(destination), (Files{{"A-gone/", ""},
                                            {"A-gone/apple", contentOf("apple")},
                                            {"A-gone/avocado", contentOf("avocado")},
                                            {"B/", ""},
-                                           {"B/banana", contentOf("banana")}}));
+                                           {"B/banana", contentOf("banana")},
+                                           {"C/", ""},
+                                           {"C/cherry", contentOf("cherry")}}));
 }
 
 void TestSiftRun::countsBeyondSixteenBits()

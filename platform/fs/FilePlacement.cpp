@@ -33,10 +33,14 @@ int linkThenUnlink(int fromFolder, const char *from, int toFolder, const char *t
         // file system may answer with an error for an unlink that happened, and then the
         // new name is the only one left.
         struct stat status;
-        if (::fstatat(fromFolder, from, &status, AT_SYMLINK_NOFOLLOW) == 0)
-            ::unlinkat(toFolder, to, 0); // the file keeps its old name, as if nothing happened
-        else if (errno == ENOENT)
-            return 0;
+        if (::fstatat(fromFolder, from, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? 0 : error;
+        // The file keeps its old name, as if nothing happened; the new name goes only while
+        // it still holds this file, not one another program has put there since.
+        struct stat placed;
+        if (::fstatat(toFolder, to, &placed, AT_SYMLINK_NOFOLLOW) == 0 &&
+            placed.st_dev == status.st_dev && placed.st_ino == status.st_ino)
+            ::unlinkat(toFolder, to, 0);
         return error;
     }
     return 0;

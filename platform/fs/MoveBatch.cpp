@@ -3,19 +3,28 @@
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/MoveListener.h"
+#include "platform/fs/NativeName.h"
 #include "platform/fs/RetryOnInterrupt.h"
 
 #include <QCoreApplication>
 #include <QSet>
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
+
+QByteArray withSlash(const QByteArray &folder)
+{
+    return folder.endsWith('/') ? folder : folder + '/';
+}
 
 // Whether the source still names the very file that was copied, unchanged: an editor
 // that saves a new version renames a new file over the name, or writes into the old one.
@@ -40,25 +49,168 @@ bool isGone(const UnfinishedMove &move)
            errno == ENOENT;
 }
 
-// The copy goes again: the old file it replaced is put back, and where none can be,
-// the copy stays.
-void takeBackOne(UnfinishedMove &move)
+// Reads both to their end; true only where every byte agrees.
+bool sameBytes(int a, int b)
 {
-    if (!move.backup.isEmpty()) {
-        // Should putting it back fail, the old file lives on under the backup name.
-        ::renameat(move.backup.folder(), move.backup.relativeName().constData(), AT_FDCWD,
-                   move.target.constData());
-        move.backup.release();
-    } else if (!move.unkept) {
-        ::unlink(move.target.constData());
+    constexpr std::size_t chunk = 64 * 1024;
+    std::vector<char> left(chunk);
+    std::vector<char> right(chunk);
+    for (;;) {
+        const ssize_t got = retryOnInterrupt([&] { return ::read(a, left.data(), chunk); });
+        if (got < 0)
+            return false;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t more = retryOnInterrupt(
+                [&] { return ::read(b, right.data() + done, std::size_t(got - done)); });
+            if (more <= 0)
+                return false;
+            done += more;
+        }
+        if (std::memcmp(left.data(), right.data(), std::size_t(got)) != 0)
+            return false;
+        if (got == 0)
+            return retryOnInterrupt([&] { return ::read(b, right.data(), 1); }) == 0;
     }
 }
 
+bool isFile(int fd, dev_t device, ino_t inode)
+{
+    struct stat status;
+    return fd >= 0 && ::fstat(fd, &status) == 0 && status.st_dev == device &&
+           status.st_ino == inode;
+}
+
+// On a volume whose times cannot tell a rewrite in the same second, whether the source
+// still holds the bytes the copy holds.
+bool stillTheCopiedBytes(const UnfinishedMove &move)
+{
+    const UniqueFd source(retryOnInterrupt([&] {
+        return ::openat(move.sourceFolder, move.sourceName.constData(),
+                        O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }));
+    const UniqueFd copy(retryOnInterrupt([&] {
+        return ::openat(move.targetFolder, move.targetName.constData(),
+                        O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }));
+    return isFile(source.get(), move.copied.st_dev, move.copied.st_ino) &&
+           isFile(copy.get(), move.copy.device, move.copy.inode) &&
+           sameBytes(source.get(), copy.get());
+}
+
+// Whether an unlink that failed so is known to have done nothing: refused by the kernel
+// before a local file system was asked. A network or FUSE file system answers for
+// itself, and may answer with an error for an unlink it did while its entry still shows.
+bool refusedUntouched(int error, const UnfinishedMove &move)
+{
+    if (error != EACCES && error != EPERM && error != EROFS)
+        return false;
+    struct statfs volume;
+    const int got = move.sourceFolder == AT_FDCWD
+                        ? ::statfs(move.sourceName.left(move.sourceName.lastIndexOf('/') + 1)
+                                       .append('.')
+                                       .constData(),
+                                   &volume)
+                        : ::fstatfs(move.sourceFolder, &volume);
+    if (got != 0)
+        return false;
+    switch (volume.f_type) {
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString mayStandTwice(const QByteArray &path)
+{
+    return QCoreApplication::translate("PosixFileSystem",
+                                       "%1 was left, as it may not be this run's copy: the file "
+                                       "may stand in both places")
+        .arg(displayName(path));
+}
+
+QString keptAs(const QByteArray &folder, const QByteArray &name)
+{
+    return QCoreApplication::translate("PosixFileSystem", "a file is kept as %1")
+        .arg(displayName(withSlash(folder) + name));
+}
+
+// Gives the file at name in folder a new random name beside it, so that what stands
+// there can no longer be swapped while it is looked at. 0 or the errno.
+int setAside(int folder, const QByteArray &name, QByteArray &aside)
+{
+    const int error = createUniqueName(
+        QByteArray(),
+        [&](const char *path) {
+            return renameNoReplaceAt(folder, name.constData(), folder, path + 1);
+        },
+        aside, TemporaryName::Holds::Replaced);
+    aside.remove(0, 1);
+    return error;
+}
+
+// The copy goes again, the old file it replaced put back; where none can be, the copy
+// stays. Only the run's own copy, in the letter folder held, is ever removed: the name
+// is first set aside (so nothing can take its place meanwhile), and what was set aside
+// is removed only if it is that copy, else given its name back. Returns what it left
+// that the message must tell, or nothing.
+QStringList takeBackOne(UnfinishedMove &move)
+{
+    const int folder = move.targetFolder;
+    QStringList left;
+    if (move.unkept)
+        return {mayStandTwice(move.target)};
+    QByteArray aside;
+    const int error = setAside(folder, move.targetName, aside);
+    const bool ours = error == 0 && move.copy.inode != 0 && [&] {
+        struct stat status;
+        return ::fstatat(folder, aside.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+               status.st_dev == move.copy.device && status.st_ino == move.copy.inode;
+    }();
+    if (error == 0 && !ours) {
+        // Another program's file took the name: it gets it back.
+        if (renameNoReplaceAt(folder, aside.constData(), folder, move.targetName.constData()) != 0)
+            left << keptAs(move.folder, aside);
+    }
+    if (!ours && error != ENOENT)
+        left << mayStandTwice(move.target);
+    if (!move.backup.isEmpty()) {
+        // Only into a free name: a file that took it meanwhile stays, and the old one
+        // lives on under its backup name.
+        const bool nameFree = ours || error == ENOENT;
+        if (!nameFree ||
+            renameNoReplaceAt(move.backup.folder(), move.backup.relativeName().constData(), folder,
+                              move.targetName.constData()) != 0)
+            left << keptAs(move.folder, move.backup.relativeName());
+        move.backup.release();
+    }
+    if (ours)
+        ::unlinkat(folder, aside.constData(), 0);
+    return left;
+}
+
+// The error, its message telling what a take-back left.
+FsError told(const FsError &error, const QStringList &left)
+{
+    if (left.isEmpty())
+        return error;
+    return FsError(error.number(), error.path(),
+                   error.reason() + QStringLiteral("; ") + left.join(QStringLiteral("; ")),
+                   error.systemError());
+}
+
 // Deletes the source of a move whose copy and name are on disk. Empty when it is gone;
-// otherwise the failure, the move then taken back where its source stands whole.
+// otherwise the failure, the move then taken back where its source surely stands whole.
 std::optional<FsError> deleteSource(UnfinishedMove &move)
 {
-    if (!stillTheCopiedFile(move)) {
+    if (!stillTheCopiedFile(move) || (move.readBack && !stillTheCopiedBytes(move))) {
         // Another program saved the name anew meanwhile: deleting it would delete a
         // version that was never copied. The copy and the new version both stay.
         return FsError(
@@ -75,12 +227,31 @@ std::optional<FsError> deleteSource(UnfinishedMove &move)
         // happened: then the copy is the only one left.
         if (isGone(move))
             return std::nullopt;
-        // The copy goes only while the source stands whole.
-        if (stillTheCopiedFile(move))
-            takeBackOne(move);
-        return errnoError(error, move.source, PathKind::File, move.action);
+        // The copy goes only where the unlink surely did nothing; a look at a source that
+        // is gone may still show it, from the kernel's cache of the file system's names.
+        if (refusedUntouched(error, move) && stillTheCopiedFile(move))
+            return told(errnoError(error, move.source, PathKind::File, move.action),
+                        takeBackOne(move));
+        move.backup = TemporaryName(); // the replaced file goes, as overwrite decided
+        return told(errnoError(error, move.source, PathKind::File, move.action),
+                    {QCoreApplication::translate(
+                         "PosixFileSystem",
+                         "the copy %1 is kept, as the source may be gone: the file may stand "
+                         "in both places")
+                         .arg(displayName(move.target))});
     }
     return std::nullopt;
+}
+
+// fsync of the letter folder held open, where the copies were named.
+int syncFolderAt(int folder)
+{
+    const UniqueFd fd(retryOnInterrupt(
+        [&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (!fd.isOpen())
+        return errno;
+    // Some file systems cannot sync a folder; their names are as safe as they get.
+    return ::fsync(fd.get()) == 0 || errno == EINVAL ? 0 : errno;
 }
 
 // Finishes the moves in order: every letter folder synced once, then the sources deleted.
@@ -95,7 +266,7 @@ std::size_t finishMoves(std::vector<UnfinishedMove> &moves, std::optional<FsErro
         const UnfinishedMove &move = moves[i];
         if (synced.contains(move.folder))
             continue;
-        if (const int error = syncFolder(move.folder); error != 0) {
+        if (const int error = syncFolderAt(move.targetFolder); error != 0) {
             // The folders of the moves before it are synced: those finish.
             failure = errnoError(error, move.source, PathKind::File, move.action);
             failed = takenBackFrom = i;
@@ -112,8 +283,11 @@ std::size_t finishMoves(std::vector<UnfinishedMove> &moves, std::optional<FsErro
         }
         moves[i].backup = TemporaryName(); // the replaced file goes with its backup name
     }
+    QStringList left;
     for (std::size_t i = moves.size(); i-- > takenBackFrom;)
-        takeBackOne(moves[i]);
+        left += takeBackOne(moves[i]);
+    if (failure)
+        failure = told(*failure, left);
     moves.clear();
     return failed;
 }
@@ -177,6 +351,7 @@ void MoveBatch::finish()
     std::optional<FsError> failure;
     const std::size_t finished = finishMoves(m_moves, failure);
     m_sourceFolder.reset();
+    m_folders.clear();
     if (m_listener)
         m_listener->movesEnded(qsizetype(finished));
     if (failure)
@@ -191,8 +366,22 @@ void MoveBatch::takeBack()
         takeBackOne(m_moves[i]);
     m_moves.clear();
     m_sourceFolder.reset();
+    m_folders.clear();
     if (m_listener)
         m_listener->movesEnded(0);
+}
+
+int MoveBatch::holdFolder(const QByteArray &folder, int descriptor)
+{
+    for (const auto &[path, held] : m_folders) {
+        if (path == folder)
+            return held.get();
+    }
+    UniqueFd held(::fcntl(descriptor, F_DUPFD_CLOEXEC, 3));
+    if (!held.isOpen())
+        return -1;
+    m_folders.emplace_back(folder, std::move(held));
+    return m_folders.back().second.get();
 }
 
 void MoveBatch::finishAlone(UnfinishedMove &move)

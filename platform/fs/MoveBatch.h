@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/FileId.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class MoveListener;
@@ -23,11 +25,19 @@ struct UnfinishedMove
     int sourceFolder = AT_FDCWD; // the source by its name in its folder
     QByteArray sourceName;
     struct stat copied = {}; // what the copy was made of
-    QByteArray folder;       // the letter folder, synced before the source goes
-    QByteArray target;       // the copy's name
-    UniqueFd backupFolder;   // where the backup is reached, when the move holds it itself
-    TemporaryName backup;    // a second name of the file the copy replaced, if any
-    bool unkept = false;     // a file stood there that could get no second name
+    QByteArray folder;       // the letter folder's path, for messages and as the batch's key
+    QByteArray target;       // the copy's path, for messages
+    // The letter folder held open, and the copy's name and identity in it: a take-back
+    // removes only this very file from this very folder, whatever took its path since.
+    int targetFolder = AT_FDCWD;
+    QByteArray targetName;
+    FileId copy;
+    TemporaryName backup; // a second name of the file the copy replaced, if any
+    bool unkept = false;  // a file stood there that could get no second name
+    // The source's volume keeps times too coarse to tell a rewrite within the same
+    // second, and it was changed just before it was read: its bytes are compared with
+    // the copy's before it goes.
+    bool readBack = false;
     QString action;
 };
 
@@ -66,6 +76,9 @@ public:
 
     // Finishes one move that is no batch's, throwing FsError as finish does.
     static void finishAlone(UnfinishedMove &move);
+    // The letter folder open as descriptor, held open for the moves that wait in the
+    // batch (once per folder); -1 where no descriptor is left for it.
+    int holdFolder(const QByteArray &folder, int descriptor);
 
 private:
     // At most this many moves, or this many bytes, or this long since the first one: the
@@ -76,6 +89,8 @@ private:
     static constexpr qint64 largeFile = 8 << 20;
     static constexpr std::chrono::milliseconds maxWait{50};
 
+    // Before the moves, whose backup names are reached through them.
+    std::vector<std::pair<QByteArray, UniqueFd>> m_folders;
     std::vector<UnfinishedMove> m_moves;
     qint64 m_bytes = 0;
     std::chrono::steady_clock::time_point m_started;

@@ -24,7 +24,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -535,6 +538,26 @@ FileId placedId(const QByteArray &target)
                      QCoreApplication::translate("PosixFileSystem", "placed file vanished"));
 }
 
+// Whether the times of the file, on the volume it is read from, could miss a rewrite made
+// after it was read: a volume that keeps whole seconds or coarser (FAT, exFAT, and where
+// the change time is only the modification time), and the file changed within that
+// step before now.
+bool timesMayMissRewrite(int in, const struct stat &status)
+{
+    struct timespec now;
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return true;
+    // FAT counts in steps of 2 s.
+    const time_t changed = qMax(status.st_mtim.tv_sec, status.st_ctim.tv_sec);
+    if (now.tv_sec > changed + 2)
+        return false;
+    if (status.st_mtim.tv_nsec == 0 && status.st_ctim.tv_nsec == 0)
+        return true;
+    struct statfs volume;
+    return ::fstatfs(in, &volume) != 0 || volume.f_type == MSDOS_SUPER_MAGIC ||
+           volume.f_type == EXFAT_SUPER_MAGIC;
+}
+
 FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
                          const struct stat &status, PlacementFolder &placement, bool replace,
                          PlacementMemory &memory, MoveBatch &batch)
@@ -546,6 +569,8 @@ FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
     const QByteArray sourceFolder = folderOf(source);
     TemporaryName copy;
     FileId id;
+    FileId copyId; // the copy itself, a link as a link
+    bool readBack = false;
     struct stat copied = status; // what the copy was made of
     // A large file ends the batch before it, which so does not wait for its copy.
     if (!batch.hasRoomFor(status, sourceFolder)) {
@@ -557,6 +582,11 @@ FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
     }
     if (S_ISLNK(copied.st_mode)) {
         writeTemporaryLink(source, copied, placement, copy, action);
+        struct stat link;
+        if (::fstatat(copy.folder(), copy.relativeName().constData(), &link, AT_SYMLINK_NOFOLLOW) !=
+            0)
+            throw errnoError(errno, target, PathKind::File, action);
+        copyId = idOf(link);
     } else {
         UniqueFd in(retryOnInterrupt([&] {
             return ::openat(from.folder, from.name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -566,25 +596,41 @@ FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
         if (::fstat(in.get(), &copied) != 0)
             throw errnoError(errno, source, PathKind::File, action);
         requirePlaceable(copied, source);
+        readBack = timesMayMissRewrite(in.get(), copied);
         CopyStep step = memory.copyStep(copied.st_dev, key);
         id =
             writeTemporaryCopy(in.get(), copied, placement, target, copy, true, true, step, action);
+        copyId = id;
         memory.rememberCopyStep(copied.st_dev, key, step);
     }
 
-    UnfinishedMove move{source, from.folder, from.name,       copied, folder,
-                        target, UniqueFd(),  TemporaryName(), false,  action};
+    UnfinishedMove move;
+    move.source = source;
+    move.sourceFolder = from.folder;
+    move.sourceName = from.name;
+    move.copied = copied;
+    move.folder = folder;
+    move.target = target;
+    move.targetFolder = placement.descriptor(action);
+    move.targetName = nameOf(target);
+    move.copy = copyId;
+    move.readBack = readBack;
+    move.action = action;
     move.backup = replace ? backupOf(target, placement, action, move.unkept) : TemporaryName();
     // The move may wait for its batch where taking it back stays possible and its names
-    // do not depend on a descriptor that goes with this call.
+    // do not depend on a descriptor that goes with this call: the batch holds the letter
+    // folder open itself.
     bool waits = batch.isBatching() && placement.staysPlain() && !move.unkept;
-    if (waits && !move.backup.isEmpty()) {
-        move.backupFolder.reset(::fcntl(move.backup.folder(), F_DUPFD_CLOEXEC, 3));
-        waits = move.backupFolder.isOpen();
+    if (waits) {
+        const int held = batch.holdFolder(folder, move.targetFolder);
+        waits = held >= 0;
         if (waits) {
-            const QByteArray backupPath = move.backup.path();
-            move.backup.release();
-            move.backup = TemporaryName(move.backupFolder.get(), backupPath);
+            move.targetFolder = held;
+            if (!move.backup.isEmpty()) {
+                const QByteArray backupPath = move.backup.path();
+                move.backup.release();
+                move.backup = TemporaryName(held, backupPath);
+            }
         }
     }
     // Nothing that cannot be taken back happens while moves wait.

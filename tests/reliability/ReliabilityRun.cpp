@@ -28,7 +28,10 @@ RunRecord runSift(FileSystem &fileSystem, const SiftRequest &request)
     MessageRecorder observer;
     SiftRun sift(fileSystem, log, observer);
     RunRecord record;
-    record.outcome = sift.run(request).outcome;
+    const SiftResult result = sift.run(request);
+    record.outcome = result.outcome;
+    if (result.failure)
+        record.failure = result.failure->message();
     record.log = log.text();
     record.messages = observer.messages;
     return record;

@@ -130,6 +130,21 @@ void SiftInvariant::savedAnew(const QByteArray &path, const QByteArray &content)
     m_savedAnew.insert(joined(path.left(slash), path.mid(slash + 1)), content);
 }
 
+void SiftInvariant::renamed(const QByteArray &from, const QByteArray &to)
+{
+    const auto keyOf = [](const QByteArray &path) {
+        const qsizetype slash = path.lastIndexOf('/');
+        return treeKey(joined(path.left(slash), path.mid(slash + 1)));
+    };
+    const QByteArray fromKey = keyOf(from);
+    const QByteArray toKey = keyOf(to);
+    if (const auto it = m_before.find(fromKey); it != m_before.end()) {
+        m_before[toKey] = it->second;
+        m_before.erase(fromKey);
+    }
+    moveSubtree(m_before, fromKey, toKey);
+}
+
 void SiftInvariant::appeared(const QByteArray &path)
 {
     // The folder resolved, never the entry itself: it may be a link.
@@ -139,6 +154,11 @@ void SiftInvariant::appeared(const QByteArray &path)
     const QByteArray key = treeKey(at);
     for (auto &[appearedPath, entry] : snapshotTree({at}))
         m_before[key + appearedPath.mid(at.size())] = entry;
+}
+
+bool SiftInvariant::saysBothPlaces(const QString &failure)
+{
+    return failure.contains(QStringLiteral("may stand in both places"));
 }
 
 bool SiftInvariant::isTemporaryName(const QByteArray &path)
@@ -280,10 +300,33 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         };
         if (wasSavedAnew && sourceKept)
             expected[placement.source] = *sourceNow;
-        if (request.move && placedComplete && sourceKept && (m_mayKeepBoth || wasSavedAnew)) {
+        const bool keptBoth = m_mayKeepBoth || saysBothPlaces(record.failure);
+        if (request.move && placedComplete && sourceKept && (keptBoth || wasSavedAnew)) {
             // A move that could not, or must not, delete its source keeps both and stops.
             checkReplaced();
             expected[placement.target] = *targetNow;
+            touched.insert(placement.target);
+            failedAt = i;
+            continue;
+        }
+        const auto loggedAsPlaced = [&] {
+            StringLog placedLine;
+            if (occupied)
+                SiftLog(placedLine)
+                    .logOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
+            else
+                SiftLog(placedLine)
+                    .logPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
+            return logGoesOnWith(placedLine.text());
+        };
+        if (request.move && placedComplete && !sourceNow && !wasSavedAnew &&
+            saysBothPlaces(record.failure) && !loggedAsPlaced()) {
+            // The failure says the file may stand in both places, and its source went all
+            // the same: the run stopped at it, the file whole at its destination.
+            checkReplaced();
+            expected.erase(placement.source);
+            expected[placement.target] = *targetNow;
+            touched.insert(placement.source);
             touched.insert(placement.target);
             failedAt = i;
             continue;

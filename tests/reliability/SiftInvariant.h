@@ -16,6 +16,8 @@ struct RunRecord
     QStringList messages;
     // What stopped an interrupted run (SiftResult::interruption).
     int interruption = 0;
+    // The failure behind the message, "<path>: <reason>", for a run that failed.
+    QString failure;
 };
 
 // The promise every run keeps, checked against the disk. Taken before a run, it
@@ -42,13 +44,21 @@ public:
     // Another program put something at path while the run lasted (a test's intruder):
     // from now on it counts as having been there, and the run must treat it so.
     void appeared(const QByteArray &path);
+    // Another program renamed from to to while the run lasted: what stood under from
+    // (a folder with all in it) counts as having stood under to.
+    void renamed(const QByteArray &from, const QByteArray &to);
     // Another program saved the source file at path anew while the run lasted (a new
     // file of that content renamed over the name): the new version must stay, and what
     // was there before counts as the file to place.
     void savedAnew(const QByteArray &path, const QByteArray &content);
     // Where the file being replaced can get no second name, a move whose source cannot
     // be deleted keeps its copy: the file it stopped at may then stand in both places.
+    // (The same is accepted wherever the failure itself says the file may stand in both
+    // places; where it says so, the source may also be gone, deleted by an unlink that
+    // answered with an error.)
     void mayKeepBoth() { m_mayKeepBoth = true; }
+    // Whether a failure says that a file may stand in both places.
+    static bool saysBothPlaces(const QString &failure);
 
     const FileTree &before() const { return m_before; }
     // Whether a name is one of our temporary files: ".ordwick-", six characters and

@@ -12,10 +12,12 @@
 #include "platform/fs/PosixFileSystem.h"
 
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <optional>
 
 class TestInjectedFaults : public QObject
@@ -95,6 +97,20 @@ void TestInjectedFaults::faults_data()
          {"--save-anew", "cherry.txt"},
          {},
          {70, 70, 0, 0}},
+        // The kernel still shows the name it cached after the unlink that deleted it: the
+        // look that follows is no proof, so the copy stays and the run stops there.
+        {"an unlink that deletes and answers EIO, the name still cached",
+         {"--fault", "unlink:*:lie", "--cache-names", "1"},
+         {},
+         {57, 57, 0, 0}},
+        // Whole seconds, the change time only the modification time: the times cannot tell
+        // a rewrite in the same second, so the bytes are compared.
+        {"the source rewritten in place in the same second, on a volume of whole seconds",
+         {"--whole-seconds", "--rewrite-in-place", "cherry.txt"},
+         {},
+         {70, 70, 0, 0},
+         false,
+         true},
         {"EIO reading the source midway", {"--fault", "read:big.bin:EIO:3"}, {}, {57, 57, 57, 57}},
         {"EIO writing the copy midway",
          {},
@@ -190,7 +206,10 @@ void TestInjectedFaults::faults()
     writeFile(sourceFolder + "/apple.txt", "the new apple");
     writeFile(sourceFolder + "/avocado.txt", "avocado", 0600);
     writeFile(sourceFolder + "/big.bin", patterned(3 << 20, 'b'));
-    writeFile(sourceFolder + "/cherry.txt", "cherry");
+    // Written now: a rewrite in that same second is one the times cannot tell.
+    const bool rewritten = sourceOptions.contains("--rewrite-in-place");
+    writeFile(sourceFolder + "/cherry.txt", "cherry", 0644,
+              rewritten ? std::time(nullptr) : 1'000'000'000);
     QCOMPARE(::mkdir((destinationFolder + "/A").constData(), 0755), 0);
     if (hardLinked)
         QCOMPARE(::link((sourceFolder + "/apple.txt").constData(),
@@ -206,10 +225,15 @@ void TestInjectedFaults::faults()
         invariant.mayKeepBoth();
     if (sourceOptions.contains("--save-anew"))
         invariant.savedAnew(sourceFolder + "/cherry.txt", savedAnewBytes);
+    if (rewritten)
+        invariant.savedAnew(sourceFolder + "/cherry.txt", QByteArray(6, '#'));
     writeFile(armed, "");
     PosixFileSystem fileSystem;
     const RunRecord record = runSift(fileSystem, request);
     QCOMPARE(::unlink(armed.constData()), 0);
+    // The check looks at the files as they are, not as the kernel still remembers them.
+    if (sourceOptions.contains("--cache-names"))
+        QThread::msleep(1500);
     VERIFY_KEPT(invariant.afterRun(record));
     if (errorNumber == 0) {
         QCOMPARE(record.outcome, SiftOutcome::Completed);

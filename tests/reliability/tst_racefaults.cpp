@@ -1,6 +1,7 @@
 // File systems that lack the calls a safe placement prefers, and other programs that
 // put something where a file is about to go. The refusals come from the kernel itself:
 // a seccomp filter in a child process answers those calls as such a file system would.
+#include "BindMount.h"
 #include "ByteNamedTempDir.h"
 #include "DestinationFolder.h"
 #include "LoopVolume.h"
@@ -8,6 +9,7 @@
 
 #include "platform/fs/PosixFileSystem.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <stddef.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -36,6 +39,8 @@ private slots:
     void neverClobbers();
     void listedFileReplaced_data();
     void listedFileReplaced();
+    void takeBackLeavesOthersFiles_data();
+    void takeBackLeavesOthersFiles();
 };
 
 namespace {
@@ -270,6 +275,81 @@ private:
     bool m_done = false;
 };
 
+// What another program does at the destination while a move waits in its batch, its
+// copy in place and its source standing.
+enum class Meddling
+{
+    NameTaken,     // another run renames its own copy over the name
+    FolderRenamed, // the letter folder renamed away, a new one made with a file of the name
+    FolderLinked,  // the letter folder renamed away, a link to another folder in its place
+};
+
+// The real service, but before the moves waiting in a batch finish, another program
+// meddles with the destination, and the source's read-only view makes every unlink
+// of a source fail (EROFS): the waiting moves are taken back.
+class MeddlingFileSystem : public PosixFileSystem
+{
+public:
+    MeddlingFileSystem(Meddling meddling, const QByteArray &destination, const QByteArray &source,
+                       const QByteArray &others)
+        : m_meddling(meddling), m_destination(destination), m_source(source), m_others(others)
+    {
+    }
+    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
+    {
+        const FileId id = PosixFileSystem::moveFile(source, folder, replace);
+        m_moved = true;
+        return id;
+    }
+    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
+                                           ListedKind listed) override
+    {
+        const std::optional<FileId> id = PosixFileSystem::moveFileIfAbsent(source, folder, listed);
+        m_moved = true;
+        return id;
+    }
+    void finishMoves(bool dueOnly) override
+    {
+        if (m_moved && !m_done) {
+            m_done = true;
+            m_meddled = meddle();
+        }
+        PosixFileSystem::finishMoves(dueOnly);
+    }
+
+    bool meddled() const { return m_meddled; }
+
+private:
+    bool meddle()
+    {
+        const QByteArray folder = m_destination + "/A";
+        bool done = true;
+        if (m_meddling == Meddling::NameTaken) {
+            writeFile(folder + "/.another-run", m_others);
+            done = ::rename((folder + "/.another-run").constData(),
+                            (folder + "/avocado.txt").constData()) == 0;
+        } else {
+            done = ::rename(folder.constData(), (folder + "-away").constData()) == 0;
+            if (m_meddling == Meddling::FolderRenamed) {
+                makeFolder(folder);
+                writeFile(folder + "/avocado.txt", m_others);
+            } else {
+                done = done && ::symlink("elsewhere", folder.constData()) == 0;
+            }
+        }
+        return done && ::mount(nullptr, m_source.constData(), nullptr,
+                               MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+    Meddling m_meddling;
+    QByteArray m_destination;
+    QByteArray m_source;
+    QByteArray m_others;
+    bool m_moved = false;
+    bool m_done = false;
+    bool m_meddled = false;
+};
+
 } // namespace
 
 void TestRaceFaults::refusalsTakeEffect_data()
@@ -483,6 +563,92 @@ void TestRaceFaults::listedFileReplaced()
         return problems;
     });
     QVERIFY2(said.isEmpty(), said.constData());
+}
+
+void TestRaceFaults::takeBackLeavesOthersFiles_data()
+{
+    QTest::addColumn<Meddling>("meddling");
+    QTest::addColumn<bool>("overwrite");
+    const struct
+    {
+        const char *name;
+        Meddling meddling;
+    } meddlings[] = {
+        {"another run's copy renamed over the name", Meddling::NameTaken},
+        {"the letter folder renamed away and made anew with a file of that name",
+         Meddling::FolderRenamed},
+        {"the letter folder renamed away and a link to another folder put in its place",
+         Meddling::FolderLinked},
+    };
+    for (const auto &meddling : meddlings) {
+        for (const bool overwrite : {false, true})
+            QTest::addRow("%s, %s", meddling.name, overwrite ? "move, overwrite" : "move")
+                << meddling.meddling << overwrite;
+    }
+}
+
+// A move that cannot delete its source takes its copy back, but only its own: while the
+// move waits in its batch another program meddles with the destination, and the
+// source's view turns read-only. Nothing another program put under the copy's path, in
+// the folder made anew or behind a link, is ever removed or replaced; the copy is removed
+// from the folder the run held open, and the old file it replaced is put back there.
+// (The source is a bind mount of a folder on the same disk: the rename crosses mounts.)
+void TestRaceFaults::takeBackLeavesOthersFiles()
+{
+    QFETCH(Meddling, meddling);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray files = dir.filePath("source-files");
+    makeFolder(files);
+    BindMount source(files, dir.filePath("src"), false);
+    REQUIRE_MOUNTED(source);
+    const QByteArray destination = dir.filePath("dest");
+    makeFolder(destination);
+    writeFile(source.path() + "/avocado.txt", "the new avocado");
+    makeFolder(destination + "/A");
+    makeFolder(destination + "/elsewhere");
+    writeFile(destination + "/elsewhere/avocado.txt", "another folder's avocado");
+    if (overwrite)
+        writeFile(destination + "/A/avocado.txt", "the old avocado");
+    const QByteArray others = meddling == Meddling::NameTaken       ? "another run's avocado"
+                              : meddling == Meddling::FolderRenamed ? "the user's new avocado"
+                                                                    : "another folder's avocado";
+
+    const SiftRequest request = listedRequest(source.path(), destination, true, overwrite);
+    SiftInvariant invariant(request);
+    MeddlingFileSystem fileSystem(meddling, destination, source.path(), others);
+    const RunRecord record = runSift(fileSystem, request);
+    QVERIFY(fileSystem.meddled());
+
+    QCOMPARE(record.outcome, SiftOutcome::Failed);
+    QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error 70.")),
+             qPrintable(record.messages.value(0)));
+    QCOMPARE(readFile(destination + "/A/avocado.txt"), others);
+    QCOMPARE(readFile(destination + "/elsewhere/avocado.txt"), "another folder's avocado");
+    if (meddling != Meddling::NameTaken) {
+        // The copy went from the folder the run held; the old file is back under its name.
+        QCOMPARE(readFile(destination + "/A-away/avocado.txt"),
+                 overwrite ? QByteArray("the old avocado") : QByteArray("<missing>"));
+        invariant.renamed(destination + "/A", destination + "/A-away");
+        invariant.appeared(destination + "/A");
+    } else {
+        // Another run's file took the name: the run cannot tell where its copy went, and
+        // says the file may stand in both places.
+        QVERIFY2(SiftInvariant::saysBothPlaces(record.failure), qPrintable(record.failure));
+        invariant.appeared(destination + "/A/avocado.txt");
+        // The old file stays whole under its backup name, which the message gives.
+        if (overwrite) {
+            const QDir folder(QFile::decodeName(destination + "/A"),
+                              QStringLiteral(".ordwick-*.old"), QDir::NoSort,
+                              QDir::Files | QDir::Hidden);
+            QCOMPARE(folder.count(), 1u);
+            const QByteArray kept = destination + "/A/" + QFile::encodeName(folder[0]);
+            QCOMPARE(readFile(kept), "the old avocado");
+            QVERIFY2(record.failure.contains(QString::fromUtf8(kept)), qPrintable(record.failure));
+            invariant.appeared(kept);
+        }
+    }
+    VERIFY_KEPT(invariant.afterRun(record));
 }
 
 QTEST_GUILESS_MAIN(TestRaceFaults)

@@ -4,7 +4,8 @@
 //   faultfs BACKING MOUNTPOINT [--fault OP:PATTERN:ERROR[:FROM]]... [--no-links]
 //           [--no-rename-flags]
 //           [--save-anew PATTERN] [--armed-by PATH] [--stall-while PATH]
-//           [--write-rate BYTES_PER_SECOND] [--changing-inodes]
+//           [--write-rate BYTES_PER_SECOND] [--changing-inodes] [--cache-names SECONDS]
+//           [--whole-seconds] [--rewrite-in-place PATTERN]
 //
 // --fault   the FROM-th call (1 by default) and every later one of OP (unlink, read,
 //           write, fsync, rename, link) on a file whose name matches PATTERN (fnmatch,
@@ -29,9 +30,17 @@
 // --changing-inodes  every look at anything but a folder shows a new inode number, as
 //           some network and FUSE file systems do: two names of one file look like two
 //           files, and one name looked at twice does too. Folders keep theirs.
+// --cache-names  the kernel may keep names and attributes that long, as a network file
+//           system lets it: after an unlink that deletes and answers an error, the name
+//           still shows until then.
+// --whole-seconds  times are shown in whole seconds, the change time equal to the
+//           modification time, as exFAT through FUSE shows them.
+// --rewrite-in-place  once a read reaches the end of a matching file, another program
+//           writes into it other bytes of the same size ('#' each), and its modification
+//           time is put back: a rewrite within the same second on a volume of whole seconds.
 //
-// It runs in the foreground, single-threaded, with no caching of names or attributes,
-// so every call of the program under test reaches it in order.
+// It runs in the foreground, single-threaded, with no caching of names or attributes
+// (unless asked), so every call of the program under test reaches it in order.
 #define FUSE_USE_VERSION 31
 
 #include <fuse.h>
@@ -77,6 +86,10 @@ struct Settings
     std::string armedBy;
     std::string stallWhile;
     double writeRate = 0;
+    double cacheNames = 0;
+    bool wholeSeconds = false;
+    std::string rewriteInPlace;
+    bool rewritten = false;
     std::chrono::steady_clock::time_point writesDone;
     bool changingInodes = false;
     ino_t lastInode = ino_t(1) << 40; // above the backing volume's own, so none meets them
@@ -161,6 +174,11 @@ int doGetattr(const char *path, struct stat *status, fuse_file_info *info)
             : result(::fstatat(settings.root, relative(path).c_str(), status, AT_SYMLINK_NOFOLLOW));
     if (value == 0 && settings.changingInodes && !S_ISDIR(status->st_mode) && armed())
         status->st_ino = ++settings.lastInode;
+    if (value == 0 && settings.wholeSeconds) {
+        status->st_mtim.tv_nsec = 0;
+        status->st_atim.tv_nsec = 0;
+        status->st_ctim = status->st_mtim;
+    }
     return value;
 }
 
@@ -291,6 +309,22 @@ void saveAnew(const char *path)
         ::renameat(settings.root, temporary.c_str(), settings.root, name.c_str());
 }
 
+// Another program writes into the file: as many other bytes, its time put back.
+void rewriteInPlace(const char *path)
+{
+    const int fd = ::openat(settings.root, relative(path).c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0)
+        return;
+    if (::fstat(fd, &status) == 0) {
+        const std::string bytes(size_t(status.st_size), '#');
+        const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+        if (::pwrite(fd, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()))
+            ::futimens(fd, times);
+    }
+    ::close(fd);
+}
+
 int doRead(const char *path, char *buffer, size_t size, off_t offset, fuse_file_info *info)
 {
     if (const Fault *fault = faultFor("read", path))
@@ -304,6 +338,12 @@ int doRead(const char *path, char *buffer, size_t size, off_t offset, fuse_file_
         ::fstat(int(info->fh), &status) == 0 && offset + got >= status.st_size) {
         settings.saved = true;
         saveAnew(path);
+    }
+    if (!settings.rewritten && !settings.rewriteInPlace.empty() && armed() &&
+        fnmatch(settings.rewriteInPlace.c_str(), baseName(path).c_str(), 0) == 0 &&
+        ::fstat(int(info->fh), &status) == 0 && offset + got >= status.st_size) {
+        settings.rewritten = true;
+        rewriteInPlace(path);
     }
     return int(got);
 }
@@ -393,8 +433,8 @@ int doFsyncdir(const char *path, int, fuse_file_info *info)
 void *doInit(fuse_conn_info *, fuse_config *config)
 {
     config->use_ino = 1;
-    config->entry_timeout = 0;
-    config->attr_timeout = 0;
+    config->entry_timeout = settings.cacheNames;
+    config->attr_timeout = settings.cacheNames;
     config->negative_timeout = 0;
     config->direct_io = 1; // every read and write reaches the faults, none from a cache
     config->hard_remove = 1;
@@ -465,6 +505,12 @@ int main(int argc, char *argv[])
             settings.armedBy = argv[++i];
         } else if (option == "--stall-while" && i + 1 < argc) {
             settings.stallWhile = argv[++i];
+        } else if (option == "--cache-names" && i + 1 < argc) {
+            settings.cacheNames = std::atof(argv[++i]);
+        } else if (option == "--whole-seconds") {
+            settings.wholeSeconds = true;
+        } else if (option == "--rewrite-in-place" && i + 1 < argc) {
+            settings.rewriteInPlace = argv[++i];
         } else if (option == "--save-anew" && i + 1 < argc) {
             settings.saveAnew = argv[++i];
         } else if (option == "--write-rate" && i + 1 < argc) {
