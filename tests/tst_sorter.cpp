@@ -616,10 +616,10 @@ private slots:
                                                 << "@/src/sub"
                                                 << "*.jpg" << false << QStringList({"S/s.jpg"});
         // On the way, "@/src/sub/s.jpg" lists that one file; then the closing "/" makes it a
-        // folder that is not there: refused, the list is what it was before the typing.
+        // folder that is not there: refused, the list is what that last accepted text made it.
         QTest::newRow("a file as a folder") << "@/src/sub/s.jpg/"
-                                            << "@/dir1"
-                                            << "*.*" << true << QStringList({"O/one.txt"});
+                                            << "@/src/sub"
+                                            << "s.jpg" << true << QStringList({"S/s.jpg"});
     }
     void aPathTypedKeyByKeyListsWhatItNames()
     {
@@ -658,13 +658,76 @@ private slots:
         QCOMPARE(landed, sifted);
         // Nothing the typing passed on the way was touched.
         QVERIFY(QFile::exists(tmp.filePath("src/su")));
-        QCOMPARE(QFile::exists(tmp.filePath("dir1/one.txt")), !refused);
+        QVERIFY(QFile::exists(tmp.filePath("dir1/one.txt")));
 
         // Typed back to a plain pattern, the list is the source folder's again.
         text1()->selectAll();
         QTest::keyClicks(text1(), QStringLiteral("*.*"));
         QCOMPARE(file1()->folder(), bytes(tmp.filePath("dir1")));
         QCOMPARE(text1()->palette().color(QPalette::Text), normalText);
+    }
+
+    void aRefusedKeystrokeLeavesTheListAsTheOneBefore_data()
+    {
+        QTest::addColumn<QString>("typed"); // "@" is the temporary folder
+        QTest::addColumn<QString>("refusedKeys");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("sifted");
+        const QStringList jpegs = {"A/a1.jpg", "B/b1.jpg", "C/c1.jpg",
+                                   "D/d1.jpg", "E/e1.jpg", "F/f1.jpg"};
+        QTest::newRow("a closing slash") << "*.jpg"
+                                         << "/"
+                                         << "@/src"
+                                         << "*.jpg" << jpegs;
+        QTest::newRow("a folder that is not there") << "*.jpg"
+                                                    << "/x"
+                                                    << "@/src"
+                                                    << "*.jpg" << jpegs;
+        QTest::newRow("after a folder part") << "@/shown/*.txt"
+                                             << "/"
+                                             << "@/shown"
+                                             << "*.txt" << QStringList({"S/shown.txt"});
+    }
+    void aRefusedKeystrokeLeavesTheListAsTheOneBefore()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusedKeys);
+        QFETCH(QString, folder);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, sifted);
+        QTemporaryDir tmp;
+        // 13 files, 6 of them photos.
+        for (const char *name : {"a1.jpg", "b1.jpg", "c1.jpg", "d1.jpg", "e1.jpg", "f1.jpg",
+                                 "a2.txt", "b2.txt", "c2.png", "d2.png", "e2", "f2.doc", "g2.doc"})
+            placeFile(tmp.filePath("src/") + QString::fromLatin1(name));
+        placeFile(tmp.filePath("shown/shown.txt"));
+        placeFile(tmp.filePath("shown/other.jpg"));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+        control<QRadioButton>("Option2")->setChecked(true);
+        const QColor normalText = text1()->palette().color(QPalette::Text);
+        QApplication::setActiveWindow(m_sorter);
+        QVERIFY(QTest::qWaitForWindowActive(m_sorter));
+        text1()->setFocus();
+        text1()->selectAll();
+        QTest::keyClicks(text1(), typed.replace(QLatin1Char('@'), tmp.path()));
+        const QList<QByteArray> listed = file1()->names();
+        QCOMPARE(text1()->palette().color(QPalette::Text), normalText);
+
+        // Each key makes a text no list can show: the mask turns red, the list stays.
+        QTest::keyClicks(text1(), refusedKeys);
+
+        QVERIFY(text1()->palette().color(QPalette::Text) != normalText);
+        QCOMPARE(file1()->folder(), bytes(folder.replace(QLatin1Char('@'), tmp.path())));
+        QCOMPARE(file1()->pattern(), pattern);
+        QCOMPARE(file1()->names(), listed);
+        action("mnuSiftSift")->trigger();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QStringList landed = treeOf(tmp.filePath("dst"));
+        for (QString &entry : landed)
+            entry = entry.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(landed, sifted);
     }
 
     void aFolderThatCannotBeOpenedIsReported()
