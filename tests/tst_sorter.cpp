@@ -15,6 +15,7 @@
 
 #include "HungFuseMount.h"
 #include "RunningWindowTesting.h"
+#include "TmpfsMount.h"
 
 #include <QAction>
 #include <QApplication>
@@ -514,6 +515,52 @@ private slots:
             QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
             QCOMPARE(file1()->names(), QList<QByteArray>({"kept.txt"}));
         }
+    }
+
+    void aVolumeUnmountedWhileTheListIsOpenIsRefused_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::newRow("source") << 1;
+        QTest::newRow("destination") << 2;
+    }
+    void aVolumeUnmountedWhileTheListIsOpenIsRefused()
+    {
+        QFETCH(int, group);
+        const QByteArray at =
+            "/mnt/ordwick-card-" + QByteArray::number(QCoreApplication::applicationPid());
+        const auto removeFolder = qScopeGuard([&] { QDir().rmdir(QString::fromUtf8(at)); });
+        TmpfsMount card(at);
+        if (!card.isMounted())
+            QSKIP("cannot mount a tmpfs in a mount namespace of our own");
+        QTemporaryDir tmp;
+        placeFile(tmp.filePath("src/kept.txt"));
+        QDir(tmp.path()).mkpath("dst");
+        // A window started now lists the card.
+        delete m_sorter;
+        m_sorter = new Sorter;
+        m_sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sorter));
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+        const int index = int(volumeIndexForPath(drive(group)->volumes(), card.path()));
+        QVERIFY(index > 0);
+        QTRY_COMPARE(drive(group)->readiness(card.path()), DriveList::Readiness::Ready);
+        const QByteArray before = drive(group)->drive();
+
+        drive(group)->showPopup();
+        QVERIFY(card.unmount());
+        drive(group)->setCurrentIndex(index);
+        drive(group)->hidePopup();
+
+        // Refused as a detached volume is: the message, and every list as it was.
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(QString::fromUtf8(card.path())));
+        QCOMPARE(drive(group)->drive(), before);
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(dir(2)->path(), bytes(tmp.filePath("dst")));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->names(), QList<QByteArray>({"kept.txt"}));
     }
 
     void aFolderOffEveryDriveIsReported_data()
