@@ -412,6 +412,56 @@ private slots:
         QVERIFY(shown);
     }
 
+    // While its title bar is dragged the window stays the active one, and its bar says so.
+    void staysActiveWhileDragged()
+    {
+        QTemporaryDir tmp;
+        std::unique_ptr<Sorter> sorter(newSorter(tmp));
+        sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sorter.get()));
+        QVERIFY(framed(sorter->winId()));
+        QTRY_VERIFY(sorter->isActiveWindow());
+        auto *bar = sorter->findChild<TitleBar *>();
+        QVERIFY(bar);
+        const QRgb active = bar->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        // As the bar paints itself now: the screen's image may lag behind.
+        const auto barColour = [&] {
+            const QRect corner(bar->barRect().topRight() + QPoint(-3, 3), QSize(1, 1));
+            return bar->grab(corner).toImage().pixel(0, 0);
+        };
+        QTRY_COMPARE(barColour(), active);
+        const QPoint onBar = sorter->mapToGlobal(bar->barRect().center());
+        const QPoint placed = sorter->pos();
+        // Let go however the case ends, so that no later case starts mid-drag.
+        auto released = qScopeGuard([] {
+            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        });
+
+        pointAt(onBar);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QTest::qWait(200);
+        QList<QRgb> seen;
+        for (int step = 1; step <= 4; ++step) {
+            pointAt(onBar + QPoint(15, 10) * step);
+            QTest::qWait(150);
+            seen << barColour();
+        }
+        released.dismiss();
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTRY_COMPARE(sorter->pos(), placed + QPoint(60, 40));
+        QCOMPARE(seen, QList<QRgb>(4, active));
+
+        // Once the move is over, another window taking the focus greys the bar as before.
+        QTRY_VERIFY(sorter->isActiveWindow());
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        QTRY_COMPARE(barColour(), bar->palette().color(QPalette::Active, QPalette::Mid).rgb());
+    }
+
     // Every window on the screen this test runs on; on the scaled screens below too.
     void windowsStayOnTheScreen()
     {
