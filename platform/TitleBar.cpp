@@ -98,6 +98,11 @@ bool TitleBar::isFor(const QObject *target, const QEvent *event)
 
 bool TitleBar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_systemMove && watched == window()->windowHandle() &&
+        (isMouseEvent(event->type()) || event->type() == QEvent::Enter)) {
+        endSystemMove();
+        return false;
+    }
     if (watched == parent()) {
         switch (event->type()) {
         case QEvent::Resize:
@@ -110,6 +115,8 @@ bool TitleBar::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         case QEvent::ActivationChange:
+            if (window()->isActiveWindow())
+                endSystemMove();
             update();
             break;
         default:
@@ -130,7 +137,7 @@ void TitleBar::changeEvent(QEvent *event)
 void TitleBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const bool active = window()->isActiveWindow();
+    const bool active = window()->isActiveWindow() || m_systemMove;
     const QPalette colours = palette();
     const QRect bar = barRect();
     painter.fillRect(bar,
@@ -154,8 +161,14 @@ void TitleBar::mousePressEvent(QMouseEvent *event)
         return;
     QWindow *handle = window()->windowHandle();
     // The window manager moves the window where it can; elsewhere it follows the pointer.
-    if (handle && handle->startSystemMove())
+    const bool wasActive = window()->isActiveWindow();
+    if (handle && handle->startSystemMove()) {
+        if (wasActive && !m_systemMove) {
+            m_systemMove = true;
+            handle->installEventFilter(this);
+        }
         return;
+    }
     m_grip = event->globalPosition().toPoint() - window()->pos();
 }
 
@@ -177,6 +190,16 @@ void TitleBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // No maximise, no shading: the window keeps its size and place.
     event->accept();
+}
+
+void TitleBar::endSystemMove()
+{
+    if (!m_systemMove)
+        return;
+    m_systemMove = false;
+    if (QWindow *handle = window()->windowHandle())
+        handle->removeEventFilter(this);
+    update();
 }
 
 QFont TitleBar::captionFont() const

@@ -40,6 +40,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void endSystemMove();
     QFont captionFont() const;
     int barHeight() const;
     // Margins, place and mask after the window or the font changed.
@@ -47,4 +48,9 @@ private:
 
     // Where the pointer holds the window while it is moved by hand; unset otherwise.
     std::optional<QPoint> m_grip;
+    // The window manager moves the window, which was active when the move began. Many
+    // take the keyboard meanwhile, which deactivates the window until the move ends; the
+    // bar still shows it as the active one. Ends as the window is active again or the
+    // pointer is back with it.
+    bool m_systemMove = false;
 };

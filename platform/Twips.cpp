@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 int twipsToPixels(double twips, double logicalDpi)
@@ -22,10 +23,12 @@ void centerOnScreen(QWidget *window)
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect available = screen->geometry();
+    // Panels and docks keep their edges; a window taller or wider than what is left
+    // starts at its top or left edge, so that its own title bar stays within reach.
+    const QRect available = screen->availableGeometry();
     const QRect frame = window->frameGeometry();
     const double top = available.y() + (available.height() - frame.height()) / 2.0;
     const double left = available.x() + (available.width() - frame.width()) / 2.0;
-    window->move(window->x(), static_cast<int>(top));
-    window->move(static_cast<int>(left), window->y());
+    window->move(window->x(), std::max(available.y(), static_cast<int>(top)));
+    window->move(std::max(available.x(), static_cast<int>(left)), window->y());
 }

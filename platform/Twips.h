@@ -8,5 +8,6 @@ class QWidget;
 int twipsToPixels(double twips, double logicalDpi = 96.0);
 QRect twipsRect(double left, double top, double width, double height, double logicalDpi = 96.0);
 
-// Top first, then left: (screen size - window size) / 2, computed in floating point.
+// Top first, then left: (available area - window size) / 2, computed in floating point,
+// the top-left corner kept within the screen's available area.
 void centerOnScreen(QWidget *window);

@@ -2,9 +2,10 @@
 # pkg-config, libfuse3-dev and fuse3 build and mount the tests' fault-injecting file
 # system; attr and acl set extended attributes and ACLs in the tests; the file-system
 # tools make the loop volumes the reliability suite sifts on; ICU decodes the code pages
-# of help documents; the window reads its decoration hints through libxcb.
+# of help documents; the window reads its decoration hints through libxcb, and in a
+# Wayland session it needs Qt's Wayland platform plugin, which qt6-base leaves out.
 ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev libxcb1-dev pkg-config
-    libfuse3-dev fuse3 attr acl exfatprogs exfat-fuse dosfstools fusefat ntfs-3g xfsprogs
+    qt6-wayland libfuse3-dev fuse3 attr acl exfatprogs exfat-fuse dosfstools fusefat ntfs-3g xfsprogs
     btrfs-progs"
 
 ordwick_install_packages() {

@@ -14,12 +14,14 @@
 #include "platform/MessageBox.h"
 #include "platform/TitleBar.h"
 #include "platform/controls/FolderList.h"
+#include "ui/SecondaryWindows.h"
 #include "ui/main/Sorter.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
@@ -279,6 +281,45 @@ void verifyOwnTitleBarOnly(QWidget *window, bool dialog)
     QCOMPARE(window->size(), size);
 }
 
+// A window stands within the screen's available area: centred there (a message box over
+// its window instead) where it fits, from the area's top or left edge where it does not, so
+// that its own title bar can always be reached.
+void verifyOnScreen(const QWidget *window, bool centred)
+{
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QString where = QStringLiteral("%1 at %2,%3 %4x%5 on %6,%7 %8x%9")
+                              .arg(window->objectName())
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height())
+                              .arg(available.x())
+                              .arg(available.y())
+                              .arg(available.width())
+                              .arg(available.height());
+    QVERIFY2(available.contains(frame.topLeft()), qPrintable(where));
+    const auto placed = [&](int start, int length, int areaStart, int areaLength) {
+        if (length > areaLength)
+            return start == areaStart;
+        if (!centred)
+            return start + length <= areaStart + areaLength;
+        return qAbs(2 * start + length - (2 * areaStart + areaLength)) <= 2;
+    };
+    QVERIFY2(placed(frame.x(), frame.width(), available.x(), available.width()), qPrintable(where));
+    QVERIFY2(placed(frame.y(), frame.height(), available.y(), available.height()),
+             qPrintable(where));
+}
+
+QWidget *topLevel(const QString &name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestDecorations : public QObject
@@ -371,6 +412,138 @@ private slots:
         QVERIFY(shown);
     }
 
+    // While its title bar is dragged the window stays the active one, and its bar says so.
+    void staysActiveWhileDragged()
+    {
+        QTemporaryDir tmp;
+        std::unique_ptr<Sorter> sorter(newSorter(tmp));
+        sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sorter.get()));
+        QVERIFY(framed(sorter->winId()));
+        QTRY_VERIFY(sorter->isActiveWindow());
+        auto *bar = sorter->findChild<TitleBar *>();
+        QVERIFY(bar);
+        const QRgb active = bar->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        // As the bar paints itself now: the screen's image may lag behind.
+        const auto barColour = [&] {
+            const QRect corner(bar->barRect().topRight() + QPoint(-3, 3), QSize(1, 1));
+            return bar->grab(corner).toImage().pixel(0, 0);
+        };
+        QTRY_COMPARE(barColour(), active);
+        const QPoint onBar = sorter->mapToGlobal(bar->barRect().center());
+        const QPoint placed = sorter->pos();
+        // Let go however the case ends, so that no later case starts mid-drag.
+        auto released = qScopeGuard([] {
+            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        });
+
+        pointAt(onBar);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QTest::qWait(200);
+        QList<QRgb> seen;
+        for (int step = 1; step <= 4; ++step) {
+            pointAt(onBar + QPoint(15, 10) * step);
+            QTest::qWait(150);
+            seen << barColour();
+        }
+        released.dismiss();
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTRY_COMPARE(sorter->pos(), placed + QPoint(60, 40));
+        QCOMPARE(seen, QList<QRgb>(4, active));
+
+        // Once the move is over, another window taking the focus greys the bar as before.
+        QTRY_VERIFY(sorter->isActiveWindow());
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        QTRY_COMPARE(barColour(), bar->palette().color(QPalette::Active, QPalette::Mid).rgb());
+    }
+
+    // Every window on the screen this test runs on; on the scaled screens below too.
+    void windowsStayOnTheScreen()
+    {
+        const QByteArray asked = qgetenv("ORDWICK_TEST_SCREEN");
+        if (!asked.isEmpty()) {
+            // The screen in device pixels is the one asked for: the scale is in force.
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            const QSize device = screen->geometry().size() * screen->devicePixelRatio();
+            QCOMPARE(QStringLiteral("%1x%2").arg(device.width()).arg(device.height()),
+                     QString::fromLatin1(asked));
+        }
+        QTemporaryDir tmp;
+        std::unique_ptr<Sorter> sorter(newSorter(tmp));
+        sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sorter.get()));
+        QVERIFY(framed(sorter->winId()));
+        verifyOnScreen(sorter.get(), true);
+
+        // A message box over its window; over one moved almost off the screen, too.
+        const QRect available = sorter->screen()->availableGeometry();
+        for (const QPoint &at : {sorter->pos(), available.bottomRight() - QPoint(80, 60),
+                                 available.topLeft() - QPoint(sorter->width() - 80, 0)}) {
+            sorter->move(at);
+            QTRY_COMPARE(sorter->pos(), at);
+            bool shown = false;
+            QTimer::singleShot(0, this, [&] {
+                QMessageBox *box = shownMessageBox();
+                if (!box)
+                    return;
+                shown = true;
+                const auto answered = qScopeGuard([&] { box->accept(); });
+                QVERIFY(framed(box->winId()));
+                verifyOnScreen(box, false);
+            });
+            MessageBox::show(sorter.get(), QStringLiteral("A message"));
+            QVERIFY(shown);
+        }
+
+        for (const auto &[open, name] : {std::pair(&showAboutWindow, QStringLiteral("About")),
+                                         std::pair(&showHelpWindow, QStringLiteral("Help"))}) {
+            open();
+            QWidget *window = topLevel(name);
+            QVERIFY2(window, qPrintable(name));
+            const auto closed = qScopeGuard([&] { window->close(); });
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QVERIFY(framed(window->winId()));
+            verifyOnScreen(window, true);
+        }
+    }
+
+    // The screens where the main window ran off the top: each on a display of its own,
+    // scaled as a desktop scales it, in a run of this program of its own.
+    void windowsStayOnScaledScreens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("scale");
+        QTest::newRow("1366x768 at 1.25") << "1366x768"
+                                          << "1.25";
+        QTest::newRow("1920x1080 at 2") << "1920x1080"
+                                        << "2";
+    }
+    void windowsStayOnScaledScreens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, scale);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ORDWICK_TEST_SCREEN"), screen);
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        QProcess scaled;
+        scaled.setProcessEnvironment(environment);
+        scaled.setProcessChannelMode(QProcess::MergedChannels);
+        scaled.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("windowsStayOnTheScreen")});
+        QVERIFY(scaled.waitForFinished(60000));
+        const QString output = QString::fromUtf8(scaled.readAll());
+        QVERIFY2(scaled.exitStatus() == QProcess::NormalExit && scaled.exitCode() == 0,
+                 qPrintable(output));
+        QVERIFY2(
+            output.contains(QLatin1String("PASS   : TestDecorations::windowsStayOnTheScreen()")),
+            qPrintable(output));
+    }
+
     // The window manager's close key still asks the window to close, which it does as
     // Exit does.
     void theCloseKeyClosesTheMainWindow()
@@ -411,9 +584,11 @@ int main(int argc, char **argv)
     QProcess xvfb;
     xvfb.setChildProcessModifier(endWithUs);
     // The server picks a free display and names it on its output once it is ready.
+    // A screen of the size a scaled case asks for, else an ordinary one.
+    QString screen = qEnvironmentVariable("ORDWICK_TEST_SCREEN", QStringLiteral("1280x1024"));
     xvfb.start(server,
                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("0"), screen + QStringLiteral("x24"), QStringLiteral("-nolisten"),
                 QStringLiteral("tcp")});
     QByteArray number;
     while (!number.endsWith('\n') && xvfb.waitForReadyRead(10000))

@@ -3,8 +3,11 @@
 #include "platform/fs/FsError.h"
 
 #include "HungFuseMount.h"
+#include "TmpfsMount.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +171,40 @@ private slots:
         drives.setCurrentIndex(2);
         QCOMPARE(seen, QList<QByteArray>{bytes(stick.path())});
         QCOMPARE(refused.size(), 1);
+    }
+
+    void aVolumeUnmountedWhileTheListIsOpenIsRefused()
+    {
+        const QByteArray at =
+            "/mnt/ordwick-card-" + QByteArray::number(QCoreApplication::applicationPid());
+        const auto removeFolder = qScopeGuard([&] { QDir().rmdir(QString::fromUtf8(at)); });
+        TmpfsMount card(at);
+        if (!card.isMounted())
+            QSKIP("cannot mount a tmpfs in a mount namespace of our own");
+        DriveList drives;
+        const int index = int(volumeIndexForPath(drives.volumes(), card.path()));
+        QVERIFY(index > 0);
+        QCOMPARE(drives.volumes()[index].mountPoint, card.path());
+        QTRY_COMPARE(drives.readiness(card.path()), DriveList::Readiness::Ready);
+        const QByteArray before = drives.drive();
+        QSignalSpy changes(&drives, &DriveList::driveChanged);
+        QList<FsError> refused;
+        connect(&drives, &DriveList::pickRefused, this,
+                [&](const FsError &error) { refused.append(error); });
+
+        // Pulled while the list is open; its mount point is now an empty folder of "/".
+        drives.showPopup();
+        QVERIFY(card.unmount());
+        drives.setCurrentIndex(index);
+        drives.hidePopup();
+
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused[0].number(), int(ErrDeviceUnavailable));
+        QCOMPARE(refused[0].path(), card.path());
+        QCOMPARE(drives.drive(), before);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(drives.volumes()[drives.currentIndex()].mountPoint, before);
+        QVERIFY(volumeIndexForPath(drives.volumes(), card.path()) != index);
     }
 
     void showsAVolumeThatCannotBeOpenedAsNotReady()

@@ -109,6 +109,48 @@ private slots:
         QVERIFY(!list.item(0)->font().bold());
     }
 
+    void showsTheOpenFolderWithItsSubfolders_data()
+    {
+        QTest::addColumn<int>("subfolders");
+        QTest::newRow("more than fit") << 30;
+        QTest::newRow("a few") << 2;
+        QTest::newRow("none") << 0;
+    }
+    void showsTheOpenFolderWithItsSubfolders()
+    {
+        QFETCH(int, subfolders);
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        // Deep enough for its ancestors alone to fill the list.
+        QByteArray open = dir.path();
+        for (const char *name : {"one", "two", "three", "four", "five", "six", "seven"}) {
+            open += '/' + QByteArray(name);
+            makeFolder(open);
+        }
+        for (int i = 0; i < subfolders; ++i)
+            makeFolder(open + "/sub" + QByteArray::number(100 + i));
+        FolderList list;
+        list.resize(281, 141); // as the window places it
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+        list.setPath(open);
+
+        // The rows shown whole: the open folder among them, and below it its subfolders,
+        // all of them or as many as fit with the open folder at the top.
+        QList<int> shown;
+        for (int row = 0; row < list.count(); ++row) {
+            if (list.viewport()->rect().contains(list.visualItemRect(list.item(row))))
+                shown << row;
+        }
+        const int openRow = int(list.count()) - 1 - subfolders;
+        QVERIFY(shown.size() > 2);
+        QCOMPARE(shown.last() - shown.first() + 1, shown.size());
+        QVERIFY2(shown.contains(openRow), qPrintable(QString::number(shown.first())));
+        QVERIFY2(shown.last() == list.count() - 1 || shown.first() == openRow,
+                 qPrintable(QStringLiteral("%1-%2").arg(shown.first()).arg(shown.last())));
+    }
+
     void theRootShowsItselfAndItsFolders()
     {
         FolderList list;

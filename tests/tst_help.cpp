@@ -10,6 +10,7 @@
 #include "ui/help/Help.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -324,6 +326,32 @@ private slots:
         QTest::keyClick(help->windowHandle(), Qt::Key(key));
         QCoreApplication::processEvents();
         QCOMPARE(!help || !help->isVisible(), closes);
+    }
+
+    // A read-only document shows no caret, focused or not; the keys still select and copy.
+    void showsNoCaret()
+    {
+        writeFile(documentPath(), rtfWith("Some help to copy"));
+        showHelpWindow();
+        QPointer<QWidget> help = openWindow("Help");
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        RichTextView *text = view(help);
+        // A caret that does not blink stands in every image taken while it shows.
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        const auto restore = qScopeGuard([&] { QApplication::setCursorFlashTime(flashTime); });
+        closeButton(help)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), closeButton(help));
+        const QImage unfocused = text->viewport()->grab().toImage();
+
+        text->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), text);
+        QCOMPARE(text->viewport()->grab().toImage(), unfocused);
+
+        QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(text->textCursor().selectedText(), QStringLiteral("Some help to copy"));
+        QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Some help to copy"));
     }
 
     void windowManagerCloseIsRefused()

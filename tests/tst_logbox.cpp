@@ -2,8 +2,10 @@
 #include "platform/controls/LogBox.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -198,6 +200,31 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Backspace);
         QCOMPARE(box.text(), QStringLiteral("kept"));
         QCOMPARE(shownLines(box), QStringLiteral("kept"));
+    }
+
+    // Read-only text shows no caret, focused or not; the keys still move the selection.
+    void showsNoCaret()
+    {
+        QWidget window;
+        auto *box = new LogBox(&window);
+        auto *other = new QLineEdit(&window);
+        box->setGeometry(0, 30, 569, 137);
+        window.resize(569, 167);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->append(QStringLiteral("[+] /src/apple.jpg => /dst/A/\r\n"));
+        box->setCaret(4);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QImage unfocused = box->viewport()->grab().toImage();
+
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->viewport()->grab().toImage(), unfocused);
+
+        QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(box->selectedText(), QStringLiteral("/src/apple.jpg => /dst/A/"));
     }
 
     void selectsAndCopies()

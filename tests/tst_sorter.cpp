@@ -15,6 +15,7 @@
 
 #include "HungFuseMount.h"
 #include "RunningWindowTesting.h"
+#include "TmpfsMount.h"
 
 #include <QAction>
 #include <QApplication>
@@ -516,6 +517,52 @@ private slots:
         }
     }
 
+    void aVolumeUnmountedWhileTheListIsOpenIsRefused_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::newRow("source") << 1;
+        QTest::newRow("destination") << 2;
+    }
+    void aVolumeUnmountedWhileTheListIsOpenIsRefused()
+    {
+        QFETCH(int, group);
+        const QByteArray at =
+            "/mnt/ordwick-card-" + QByteArray::number(QCoreApplication::applicationPid());
+        const auto removeFolder = qScopeGuard([&] { QDir().rmdir(QString::fromUtf8(at)); });
+        TmpfsMount card(at);
+        if (!card.isMounted())
+            QSKIP("cannot mount a tmpfs in a mount namespace of our own");
+        QTemporaryDir tmp;
+        placeFile(tmp.filePath("src/kept.txt"));
+        QDir(tmp.path()).mkpath("dst");
+        // A window started now lists the card.
+        delete m_sorter;
+        m_sorter = new Sorter;
+        m_sorter->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sorter));
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+        const int index = int(volumeIndexForPath(drive(group)->volumes(), card.path()));
+        QVERIFY(index > 0);
+        QTRY_COMPARE(drive(group)->readiness(card.path()), DriveList::Readiness::Ready);
+        const QByteArray before = drive(group)->drive();
+
+        drive(group)->showPopup();
+        QVERIFY(card.unmount());
+        drive(group)->setCurrentIndex(index);
+        drive(group)->hidePopup();
+
+        // Refused as a detached volume is: the message, and every list as it was.
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(QString::fromUtf8(card.path())));
+        QCOMPARE(drive(group)->drive(), before);
+        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(dir(2)->path(), bytes(tmp.filePath("dst")));
+        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(file1()->names(), QList<QByteArray>({"kept.txt"}));
+    }
+
     void aFolderOffEveryDriveIsReported_data()
     {
         QTest::addColumn<int>("group");
@@ -616,10 +663,10 @@ private slots:
                                                 << "@/src/sub"
                                                 << "*.jpg" << false << QStringList({"S/s.jpg"});
         // On the way, "@/src/sub/s.jpg" lists that one file; then the closing "/" makes it a
-        // folder that is not there: refused, the list is what it was before the typing.
+        // folder that is not there: refused, the list is what that last accepted text made it.
         QTest::newRow("a file as a folder") << "@/src/sub/s.jpg/"
-                                            << "@/dir1"
-                                            << "*.*" << true << QStringList({"O/one.txt"});
+                                            << "@/src/sub"
+                                            << "s.jpg" << true << QStringList({"S/s.jpg"});
     }
     void aPathTypedKeyByKeyListsWhatItNames()
     {
@@ -658,13 +705,76 @@ private slots:
         QCOMPARE(landed, sifted);
         // Nothing the typing passed on the way was touched.
         QVERIFY(QFile::exists(tmp.filePath("src/su")));
-        QCOMPARE(QFile::exists(tmp.filePath("dir1/one.txt")), !refused);
+        QVERIFY(QFile::exists(tmp.filePath("dir1/one.txt")));
 
         // Typed back to a plain pattern, the list is the source folder's again.
         text1()->selectAll();
         QTest::keyClicks(text1(), QStringLiteral("*.*"));
         QCOMPARE(file1()->folder(), bytes(tmp.filePath("dir1")));
         QCOMPARE(text1()->palette().color(QPalette::Text), normalText);
+    }
+
+    void aRefusedKeystrokeLeavesTheListAsTheOneBefore_data()
+    {
+        QTest::addColumn<QString>("typed"); // "@" is the temporary folder
+        QTest::addColumn<QString>("refusedKeys");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("sifted");
+        const QStringList jpegs = {"A/a1.jpg", "B/b1.jpg", "C/c1.jpg",
+                                   "D/d1.jpg", "E/e1.jpg", "F/f1.jpg"};
+        QTest::newRow("a closing slash") << "*.jpg"
+                                         << "/"
+                                         << "@/src"
+                                         << "*.jpg" << jpegs;
+        QTest::newRow("a folder that is not there") << "*.jpg"
+                                                    << "/x"
+                                                    << "@/src"
+                                                    << "*.jpg" << jpegs;
+        QTest::newRow("after a folder part") << "@/shown/*.txt"
+                                             << "/"
+                                             << "@/shown"
+                                             << "*.txt" << QStringList({"S/shown.txt"});
+    }
+    void aRefusedKeystrokeLeavesTheListAsTheOneBefore()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusedKeys);
+        QFETCH(QString, folder);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, sifted);
+        QTemporaryDir tmp;
+        // 13 files, 6 of them photos.
+        for (const char *name : {"a1.jpg", "b1.jpg", "c1.jpg", "d1.jpg", "e1.jpg", "f1.jpg",
+                                 "a2.txt", "b2.txt", "c2.png", "d2.png", "e2", "f2.doc", "g2.doc"})
+            placeFile(tmp.filePath("src/") + QString::fromLatin1(name));
+        placeFile(tmp.filePath("shown/shown.txt"));
+        placeFile(tmp.filePath("shown/other.jpg"));
+        QDir(tmp.path()).mkpath("dst");
+        openFolders(tmp.filePath("src"), tmp.filePath("dst"));
+        control<QRadioButton>("Option2")->setChecked(true);
+        const QColor normalText = text1()->palette().color(QPalette::Text);
+        QApplication::setActiveWindow(m_sorter);
+        QVERIFY(QTest::qWaitForWindowActive(m_sorter));
+        text1()->setFocus();
+        text1()->selectAll();
+        QTest::keyClicks(text1(), typed.replace(QLatin1Char('@'), tmp.path()));
+        const QList<QByteArray> listed = file1()->names();
+        QCOMPARE(text1()->palette().color(QPalette::Text), normalText);
+
+        // Each key makes a text no list can show: the mask turns red, the list stays.
+        QTest::keyClicks(text1(), refusedKeys);
+
+        QVERIFY(text1()->palette().color(QPalette::Text) != normalText);
+        QCOMPARE(file1()->folder(), bytes(folder.replace(QLatin1Char('@'), tmp.path())));
+        QCOMPARE(file1()->pattern(), pattern);
+        QCOMPARE(file1()->names(), listed);
+        action("mnuSiftSift")->trigger();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QStringList landed = treeOf(tmp.filePath("dst"));
+        for (QString &entry : landed)
+            entry = entry.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(landed, sifted);
     }
 
     void aFolderThatCannotBeOpenedIsReported()

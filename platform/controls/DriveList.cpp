@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 
@@ -25,6 +26,14 @@ qint64 nowMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// From the mount table alone, which touches no volume.
+bool isMounted(const QByteArray &mountPoint)
+{
+    const QList<Volume> mounted = mountedVolumes();
+    return std::any_of(mounted.cbegin(), mounted.cend(),
+                       [&](const Volume &volume) { return volume.mountPoint == mountPoint; });
 }
 
 std::shared_ptr<VolumeAnswer<bool>> askWhetherReady(const QByteArray &mountPoint)
@@ -194,6 +203,9 @@ void DriveList::onUserPick(int index)
         requireReady(index);
     } catch (const FsError &error) {
         selectQuietly(indexOf(m_drive));
+        // A volume gone meanwhile leaves the list.
+        if (!m_fed)
+            refreshFromMountTable();
         emit pickRefused(error);
         return;
     }
@@ -204,7 +216,9 @@ void DriveList::requireReady(int index)
 {
     const Volume volume = m_entries[index].volume;
     const QByteArray mountPoint = volume.mountPoint;
-    if (m_entries[index].readiness == Readiness::Gone)
+    // The list may be older than the mount table: a card pulled while the list stood
+    // open leaves its mount point behind as a plain folder, which would answer.
+    if (m_entries[index].readiness == Readiness::Gone || (!m_fed && !isMounted(mountPoint)))
         throw FsError(ErrDeviceUnavailable, mountPoint,
                       tr("Device unavailable: no longer mounted"));
     // Answers already in are taken first: what stays asked has not answered yet.

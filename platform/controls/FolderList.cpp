@@ -148,4 +148,7 @@ void FolderList::showFolder(const QByteArray &path, const QList<QByteArray> &sub
     // it. (An empty search also moves the cursor, so it goes first.)
     keyboardSearch(QString());
     setCurrentItem(open);
+    // The open folder at the top shows as many of its subfolders as fit below it; the
+    // end of the list pulls it down where they all fit, and ancestors fill the rest.
+    scrollToItem(open, QAbstractItemView::PositionAtTop);
 }

@@ -371,9 +371,9 @@ void LogBox::paintEvent(QPaintEvent *)
             const qsizetype first = qMax(from, start) - start;
             selections.append({int(first), int(qMin(to, end) - start - first), selected});
         }
+        // No caret is drawn: nothing can be typed here. It still moves with the keys and
+        // ends the selection.
         layout.draw(&painter, QPointF(left, top), selections);
-        if (hasFocus() && m_caret >= start && m_caret <= end)
-            layout.drawCursor(&painter, QPointF(left, top), int(m_caret - start));
     }
 }
 

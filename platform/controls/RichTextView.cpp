@@ -12,6 +12,8 @@ RichTextView::RichTextView(QWidget *parent) : QTextEdit(parent)
 {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Keys still select, but no caret blinks where nothing can be typed.
+    setCursorWidth(0);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -28,6 +30,8 @@ void RichTextView::loadFile(const QString &path)
     // The view's first document goes with the view; the ones read here are ours.
     const QPointer<QTextDocument> previous = document();
     setDocument(next);
+    // The caret's width is the document's: hidden again for each new one.
+    setCursorWidth(0);
     if (previous && previous->parent() == this)
         delete previous;
     // A document that colours its own text is shown on a light page whatever the

@@ -385,6 +385,8 @@ private slots:
     void vanishedDuringARun();
     void detachedVolume_data();
     void detachedVolume();
+    void pulledWhileTheDriveListIsOpen_data();
+    void pulledWhileTheDriveListIsOpen();
     void stalledDestination_data();
     void stalledDestination();
     void destinationGoneForGood_data();
@@ -466,8 +468,10 @@ void TestHostileWindow::hostileMask_data()
     both("q?.txt", "q?.txt", src, {"q?.txt"});
     both("[x].txt", "[x].txt", src, {"[x].txt"});
     // The last "/" makes "* ? [ ] { } \\ " a folder part, which names no folder: the mask
-    // is refused, and the list shows what it showed before.
-    both("every special character", "* ? [ ] { } \\ / ; . .. ~ $ % & | < > \" ' `", src, {all});
+    // is refused, and the list shows what the text before it left: pasted, the list as it
+    // was; typed, the pattern "* ? [ ] { } \\ ", which no name matches.
+    typed("every special character", "* ? [ ] { } \\ / ; . .. ~ $ % & | < > \" ' `", src, none);
+    pasted("every special character", "* ? [ ] { } \\ / ; . .. ~ $ % & | < > \" ' `", src, {all});
     both("leading -", "-rf", src, {"-rf"});
     both("leading --", "--help", src, none);
     both("-*", "-*", src, {"-rf"});
@@ -498,13 +502,19 @@ void TestHostileWindow::hostileMask_data()
     both("/ alone", "/", "/", {all});
     both("another folder by its whole path", "%ROOT%/deep/a/other/*.txt", "deep/a/other",
          {"Other.txt"});
-    // Refused masks, typed or pasted, leave the list as it was before the edit.
-    both("a folder that is not there, then a pattern", "nosuch/*.txt", src, {all});
-    both("a folder that is not there, whole", "nosuch/", src, {all});
-    both("a file as a folder", "plain.txt/*", src, {all});
+    // Refused masks leave the list as the text before them left it: pasted, as it was
+    // before the paste; typed, as the last key the list took left it ("nosuch" and
+    // "loop" name no regular file, "plain.txt" one).
+    typed("a folder that is not there, then a pattern", "nosuch/*.txt", src, none);
+    pasted("a folder that is not there, then a pattern", "nosuch/*.txt", src, {all});
+    typed("a folder that is not there, whole", "nosuch/", src, none);
+    pasted("a folder that is not there, whole", "nosuch/", src, {all});
+    typed("a file as a folder", "plain.txt/*", src, {"plain.txt"});
+    pasted("a file as a folder", "plain.txt/*", src, {all});
     pasted("a fifo as a folder", "fifo/x", src, {all});
     pasted("a dangling link as a folder", "dangling/*", src, {all});
-    both("a link to itself as a folder", "loop/*", src, {all});
+    typed("a link to itself as a folder", "loop/*", src, none);
+    pasted("a link to itself as a folder", "loop/*", src, {all});
     pasted("a folder part too long", QString(300, QLatin1Char('d')) + QStringLiteral("/*"), src,
            {all});
     pasted("a path too long", QStringLiteral("sub/").repeated(1100) + QStringLiteral("*"), src,
@@ -821,37 +831,28 @@ void TestHostileWindow::vanishedFolder()
         return;
 
     // A keystroke: the list cannot read its folder, so it keeps what it showed; a mask
-    // naming the folder that went is refused, and the list goes back to the source
-    // folder through the pattern held before the mask was typed.
+    // naming the folder that went is refused, and the list stays as the mask before it
+    // left it, on the folder that went: never on the source folder's files, which the
+    // mask did not ask for.
     const ListState before = listState();
     text1()->setFocus();
     text1()->end(false);
     QTest::keyClick(text1(), Qt::Key_X);
     QTest::keyClick(text1(), Qt::Key_Backspace);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
-    const bool listed = what == QLatin1String("listed");
-    if (listed) {
-        QCOMPARE(file1()->folder(), tree.src);
-        QCOMPARE(file1()->pattern(), QStringLiteral("*.*"));
-    } else if (what != QLatin1String("destination")) {
+    if (what != QLatin1String("destination"))
         QVERIFY(listState() == before);
-    }
 
     // Sift on what the window still shows.
     siftAndCheck({tree.root});
     if (QTest::currentTestFailed())
         return;
-    if (listed) {
-        // The run took the source folder's files, which are there.
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
-    } else {
-        QCOMPARE(m_messages.size(), 1);
-        // A file gone is 53; a folder gone, or a file where it was, is 76.
-        const bool fileGone =
-            what != QLatin1String("destination") && Vanish(how) != Vanish::ReplacedByFile;
-        const QString number = fileGone ? QStringLiteral("Error 53.") : QStringLiteral("Error 76.");
-        QVERIFY2(m_messages[0].startsWith(number), qPrintable(m_messages[0]));
-    }
+    QCOMPARE(m_messages.size(), 1);
+    // A file gone is 53; a folder gone, or a file where it was, is 76.
+    const bool fileGone =
+        what != QLatin1String("destination") && Vanish(how) != Vanish::ReplacedByFile;
+    const QString number = fileGone ? QStringLiteral("Error 53.") : QStringLiteral("Error 76.");
+    QVERIFY2(m_messages[0].startsWith(number), qPrintable(m_messages[0]));
 
     // A stale entry of the folder list does not open.
     m_messages.clear();
@@ -1082,6 +1083,59 @@ void TestHostileWindow::detachedVolume()
     QCOMPARE(file1()->folder(), tree.fresh);
     siftAndCheck({tree.root});
     QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/G/grape.txt")));
+}
+
+void TestHostileWindow::pulledWhileTheDriveListIsOpen_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("source") << QStringLiteral("source");
+    QTest::newRow("destination") << QStringLiteral("destination");
+}
+
+// A card mounted where removable media go is pulled while its group's drive list stands
+// open, and then picked there: its mount point is left behind, a plain empty folder of
+// "/".
+void TestHostileWindow::pulledWhileTheDriveListIsOpen()
+{
+    QFETCH(QString, where);
+    VanishTree tree;
+    QVERIFY(tree.tmp.isValid());
+    QTemporaryDir mountPoint(QStringLiteral("/mnt/ordwick-hostile-XXXXXX"));
+    if (!mountPoint.isValid())
+        QSKIP("cannot make a mount point under /mnt");
+    const QByteArray volume = QFile::encodeName(mountPoint.path());
+    TmpfsMount mount(volume, "size=8m");
+    REQUIRE_MOUNTED(mount);
+    writeFile(volume + "/kiwi.txt", "kiwi");
+    openWindow();
+    dir(1)->setPath(tree.src);
+    dir(2)->setPath(tree.dst);
+    const int group = where == QLatin1String("source") ? 1 : 2;
+    const int index = int(volumeIndexForPath(drive(group)->volumes(), volume));
+    QVERIFY(index > 0);
+    QTRY_COMPARE(drive(group)->readiness(volume), DriveList::Readiness::Ready);
+    const QByteArray driveBefore = drive(group)->drive();
+    const ListState before = listState();
+
+    drive(group)->showPopup();
+    QVERIFY(mount.unmount());
+    drive(group)->setCurrentIndex(index);
+    drive(group)->hidePopup();
+
+    // Refused as a detached volume is; every list stays, so a Sift stays in the test's
+    // folders (it is never tried where the lists moved).
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
+             qPrintable(m_messages[0]));
+    QCOMPARE(drive(group)->drive(), driveBefore);
+    QCOMPARE(dir(1)->path(), tree.src);
+    QCOMPARE(dir(2)->path(), tree.dst);
+    QVERIFY(listState() == before);
+    m_messages.clear();
+    chooseMode(true, false);
+    siftAndCheck({tree.root});
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    QVERIFY(QFile::exists(QString::fromUtf8(tree.dst + "/A/apple.txt")));
 }
 
 void TestHostileWindow::stalledDestination_data()

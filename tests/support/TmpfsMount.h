@@ -27,6 +27,12 @@ public:
 
     bool isMounted() const { return m_mounted; }
     const QByteArray &path() const { return m_at; }
+    // Detaches it now, as a pulled card is: the mount point stays, a plain folder.
+    bool unmount()
+    {
+        m_mounted = m_mounted && ::umount2(m_at.constData(), MNT_DETACH) != 0;
+        return !m_mounted;
+    }
     bool remountReadOnly()
     {
         return ::mount(nullptr, m_at.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;

@@ -345,17 +345,11 @@ void Sorter::onMaskChanged()
     try {
         m_sourceFiles->setFileName(nativeName(m_mask->text()), source, base);
         showMaskRefused(false);
-        return;
     } catch (const FsError &) {
-        // Said by the mask's colour, not by a message: the user is still typing.
+        // Said by the mask's colour, not by a message: the user is still typing. The list
+        // stays as the change before left it, folder and pattern, so a Sift now takes
+        // what it shows and nothing more.
         showMaskRefused(true);
-    }
-    // Refused: the list shows what it showed before the edit began, not a state some
-    // prefix of the text left behind.
-    try {
-        m_sourceFiles->setFileName(folderText(source), source, base);
-    } catch (const FsError &) {
-        // The source folder itself cannot be read now: the list keeps what it shows.
     }
 }
 
