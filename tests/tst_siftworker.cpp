@@ -267,7 +267,8 @@ private slots:
                 ::kill(::getpid(), signalNumber);
             else // what quit comes to in the application's loop (here there is none to quit)
                 QMetaObject::invokeMethod(
-                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                    QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                    Qt::QueuedConnection);
             const QDeadlineTimer patience(std::chrono::seconds(10));
             while (!QThread::currentThread()->isInterruptionRequested() && !patience.hasExpired())
                 QThread::msleep(1);
@@ -276,7 +277,7 @@ private slots:
         // The quit stays in force for every loop of this thread until the application's
         // own loop has run once: the tests after this one wait in loops too.
         const auto quitOver = qScopeGuard([] {
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
             QCoreApplication::exec();
         });
 
