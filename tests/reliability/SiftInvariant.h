@@ -24,7 +24,7 @@ struct RunRecord
 // except the files overwrite replaced and the letter folders made, no temporary file may be left,
 // and the log and message must tell exactly that. Complete means bytes, mode and time; a file that
 // does not keep owner and group loses the set-id bits; a move keeps extended attributes, and as
-// root owner and group.
+// root owner and group. Only regular files and links are ever placed.
 class SiftInvariant
 {
 public:
