@@ -92,7 +92,8 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         isLink = true;
     }
     // Where the shared folder and the letter folder belong to the runner or root, nobody
-    // else can rename them: the path stays as it is.
+    // else can rename them: their path may stand for the descriptor (as moves left to
+    // finish in a batch need).
     struct stat opened;
     if (::fstat(m_fd.get(), &opened) != 0)
         throw errnoError(errno, m_folder, PathKind::Folder, action);

@@ -182,18 +182,20 @@ bool sameFolder(const QByteArray &a, const QByteArray &b)
 // two names of one file does nothing) or drop one of its names.
 // A folder standing at target is never replaced either: its name is taken, as for a
 // placement that does not replace.
-void refuseSameFile(const struct stat &source, int at, const QByteArray &name,
+// Returns whether anything stands at target.
+bool refuseSameFile(const struct stat &source, int at, const QByteArray &name,
                     const QByteArray &target, const QString &action)
 {
     struct stat status;
     if (::fstatat(at, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return;
+        return false;
     if (S_ISDIR(status.st_mode))
         throw errnoError(EEXIST, target, PathKind::File, action);
     if (idOf(status) == idOf(source))
         throw FsError(
             ErrFileAlreadyExists, target,
             QCoreApplication::translate("PosixFileSystem", "cannot replace a file with itself"));
+    return true;
 }
 
 // A copy is never renamed over the file it is read from, also where a volume ignores
@@ -733,10 +735,13 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
     const TargetName target = targetIn(placement, source, action);
     const SourceName from = sourceName(source, memory);
     const struct stat status = movableStatus(from, source, folder);
-    if (replace)
-        refuseSameFile(status, target.folder, target.name, target.path, action);
-
-    const int error = renameInto(from, status, target, replace, memory, folder, batch);
+    // Where nothing stands to be replaced, the rename replaces nothing either: should the
+    // source's name stand for something else by then, putting it back loses nothing.
+    const bool clash =
+        replace && refuseSameFile(status, target.folder, target.name, target.path, action);
+    int error = renameInto(from, status, target, clash, memory, folder, batch);
+    if (error == EEXIST && replace && !clash)
+        error = renameInto(from, status, target, true, memory, folder, batch);
     if (error == EXDEV)
         return moveAcrossDevices(source, from, status, placement, replace, memory, batch);
     if (error != 0)
