@@ -44,16 +44,25 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     const qsizetype slash = path.lastIndexOf('/');
-    if (path == "/" || slash < 0)
-        return;
-    const QByteArray name = path.mid(slash + 1);
-    if (name == "." || name == "..")
-        return;
+    const QByteArray name = slash < 0 ? path : path.mid(slash + 1);
     // Only the folder's owner can change its mode, so one look tells whether it is shared.
     struct stat parent;
-    if (::stat(slash == 0 ? "/" : path.left(slash).constData(), &parent) != 0)
-        return; // a missing folder fails where it is used
-    if (!isShared(parent)) {
+    const bool shared = path != "/" && slash >= 0 && name != "." && name != ".." &&
+                        ::stat(slash == 0 ? "/" : path.left(slash).constData(), &parent) == 0 &&
+                        isShared(parent);
+    const auto openFolder = [&](int flags) {
+        m_fd.reset(retryOnInterrupt(
+            [&] { return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | flags); }));
+        return m_fd.isOpen();
+    };
+    m_name = path;
+    if (!shared) {
+        // Elsewhere a link is followed, once: the folder opened is the one used.
+        struct stat opened;
+        if (!openFolder(0) || ::fstat(m_fd.get(), &opened) != 0)
+            throw errnoError(errno, m_folder, PathKind::Folder, action);
+        m_device = opened.st_dev;
+        m_inode = opened.st_ino;
         m_staysPlain = true;
         return;
     }
@@ -63,42 +72,54 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
             "PlacementFolder",
             "%1: a link in a shared folder that belongs to another user is not followed")
             .arg(action);
-    struct stat entry;
-    if (::lstat(path.constData(), &entry) != 0)
-        return; // nothing there: the placement fails by itself
-    const bool isLink = S_ISLNK(entry.st_mode);
-    if (isLink && !mayFollow(entry))
-        throw FsError(ErrPermissionDenied, path, refused);
-    struct stat target = entry;
-    if ((isLink && ::stat(path.constData(), &target) != 0) || !S_ISDIR(target.st_mode))
-        return;
+    // Whatever stands under the name now is what is opened: a folder, never through a
+    // link, or else a link that may be followed, through it once.
+    bool isLink = false;
+    if (!openFolder(O_NOFOLLOW)) {
+        const int error = errno;
+        struct stat entry;
+        if (error != ENOTDIR || ::lstat(path.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+            throw errnoError(error, m_folder, PathKind::Folder, action);
+        if (!mayFollow(entry))
+            throw FsError(ErrPermissionDenied, path, refused);
+        struct stat target;
+        if (::stat(path.constData(), &target) != 0)
+            throw errnoError(errno, m_folder, PathKind::Folder, action);
+        if (!openFolder(0))
+            throw errnoError(errno, m_folder, PathKind::Folder, action);
+        struct stat opened;
+        struct stat now;
+        if (::fstat(m_fd.get(), &opened) != 0 || !sameFile(opened, target) ||
+            ::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollow(now))
+            throw FsError(ErrPermissionDenied, path, refused);
+        isLink = true;
+    }
     // Where the shared folder and the letter folder belong to the runner or root, nobody
-    // else can rename them: the path stays as it is.
-    if (mayFollow(parent) && mayFollow(target)) {
-        m_staysPlain = !isLink;
+    // else can rename them: their path may stand for the descriptor (as moves left to
+    // finish in a batch need).
+    struct stat opened;
+    if (::fstat(m_fd.get(), &opened) != 0)
+        throw errnoError(errno, m_folder, PathKind::Folder, action);
+    m_device = opened.st_dev;
+    m_inode = opened.st_ino;
+    m_followed = isLink;
+    if (!isLink && mayFollow(parent) && mayFollow(opened)) {
+        m_staysPlain = true;
         return;
     }
-
     // Another user may rename their folder and put a link in its place at any moment:
-    // work through the descriptor of the folder that stands now.
-    m_fd.reset(retryOnInterrupt([&] {
-        return ::open(path.constData(),
-                      O_PATH | O_DIRECTORY | O_CLOEXEC | (isLink ? 0 : O_NOFOLLOW));
-    }));
-    struct stat opened;
-    struct stat now;
-    if (!m_fd.isOpen() || ::fstat(m_fd.get(), &opened) != 0 || !sameFile(opened, target) ||
-        (isLink &&
-         (::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollow(now))))
-        throw FsError(ErrPermissionDenied, path, refused);
+    // work through the descriptor of the folder opened.
     static const bool haveProc = ::access("/proc/self/fd", X_OK) == 0;
     if (haveProc)
         m_path = "/proc/self/fd/" + QByteArray::number(m_fd.get()) + '/';
 }
 
-PlacementFolder::PlacementFolder(const QByteArray &folder)
-    : m_folder(withSlash(folder)), m_path(m_folder), m_staysPlain(true)
+bool PlacementFolder::isStillThere() const
 {
+    struct stat now;
+    return ::fstatat(AT_FDCWD, m_name.constData(), &now, m_followed ? 0 : AT_SYMLINK_NOFOLLOW) ==
+               0 &&
+           now.st_dev == m_device && now.st_ino == m_inode;
 }
 
 int PlacementFolder::descriptor(const QString &action)

@@ -5,18 +5,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-PlacementFolder *PlacementMemory::plainFolder(const QByteArray &folder) const
+PlacementFolder *PlacementMemory::knownFolder(const QByteArray &folder) const
 {
-    const auto it = m_plainFolders.find(folder);
-    return it == m_plainFolders.end() ? nullptr : it->second.get();
+    const auto it = m_folders.find(folder);
+    return it == m_folders.end() ? nullptr : it->second.get();
 }
 
-void PlacementMemory::keepPlainFolder(std::unique_ptr<PlacementFolder> folder)
+void PlacementMemory::keepFolder(std::unique_ptr<PlacementFolder> folder)
 {
-    if (m_plainFolders.size() >= keptFolders)
-        m_plainFolders.clear();
+    if (m_folders.size() >= keptFolders)
+        m_folders.clear();
     const QByteArray key = folder->folder();
-    m_plainFolders[key] = std::move(folder);
+    m_folders[key] = std::move(folder);
 }
 
 int PlacementMemory::sourceFolder(QByteArrayView folder)
@@ -26,8 +26,9 @@ int PlacementMemory::sourceFolder(QByteArrayView folder)
         m_source.reset(retryOnInterrupt(
             [&] { return ::open(m_sourcePath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
         struct stat status;
-        m_sourceDevice =
-            m_source.isOpen() && ::fstat(m_source.get(), &status) == 0 ? status.st_dev : 0;
+        const bool known = m_source.isOpen() && ::fstat(m_source.get(), &status) == 0;
+        m_sourceDevice = known ? status.st_dev : 0;
+        m_sourceShared = known && (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
     }
     return m_source.get();
 }
@@ -61,9 +62,10 @@ std::optional<bool> PlacementMemory::inodesHold(dev_t device) const
 void PlacementMemory::clear()
 {
     m_inodesHold.clear();
-    m_plainFolders.clear();
+    m_folders.clear();
     m_crossings.clear();
     m_source.reset();
     m_sourcePath.clear();
     m_sourceDevice = 0;
+    m_sourceShared = false;
 }

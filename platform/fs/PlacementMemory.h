@@ -15,23 +15,26 @@
 #include <optional>
 
 // What placing files has shown that holds for the rest of a run, so that later files
-// are spared the same questions: letter folders whose path may be used as it stands
-// (kept with their descriptor, once one was needed), and, per source device and letter
+// are spared the same questions: letter folders as they were opened (each held open, so
+// that every file of the run goes into the folder first opened), and, per source device and letter
 // folder, that a rename crosses devices and which way of copying bytes works there.
 class PlacementMemory
 {
 public:
-    // The folder (ending in '/') kept as plain, or null.
-    PlacementFolder *plainFolder(const QByteArray &folder) const;
-    void keepPlainFolder(std::unique_ptr<PlacementFolder> folder);
-    // Something failed there: the folder is looked at anew next time.
-    void forgetFolder(const QByteArray &folder) { m_plainFolders.erase(folder); }
+    // The folder (ending in '/') opened before in this run, or null.
+    PlacementFolder *knownFolder(const QByteArray &folder) const;
+    void keepFolder(std::unique_ptr<PlacementFolder> folder);
+    // Something failed there: the folder is opened anew next time.
+    void forgetFolder(const QByteArray &folder) { m_folders.erase(folder); }
 
     // The folder the run's sources are in, held open (O_PATH) once asked for; -1 where it
     // cannot be opened.
     int sourceFolder(QByteArrayView folder);
     // The device of the folder sourceFolder last opened; 0 where it could not be opened.
     dev_t sourceDevice() const { return m_sourceDevice; }
+    // Whether that folder is shared: sticky and world-writable (as /tmp), so that anyone
+    // may have put a link there.
+    bool sourceShared() const { return m_sourceShared; }
 
     bool renameCrosses(dev_t device, const QByteArray &folder) const;
     void rememberRenameCrosses(dev_t device, const QByteArray &folder);
@@ -54,10 +57,11 @@ private:
 
     // A run may meet thousands of first characters: only so many descriptors are kept.
     static constexpr std::size_t keptFolders = 64;
-    std::map<QByteArray, std::unique_ptr<PlacementFolder>> m_plainFolders;
+    std::map<QByteArray, std::unique_ptr<PlacementFolder>> m_folders;
     QHash<Key, Crossing> m_crossings;
     QByteArray m_sourcePath;
     UniqueFd m_source;
     dev_t m_sourceDevice = 0;
     QHash<quint64, bool> m_inodesHold;
+    bool m_sourceShared = false;
 };

@@ -190,29 +190,34 @@ bool sameFolder(const QByteArray &a, const QByteArray &b)
 // two names of one file does nothing) or drop one of its names.
 // A folder standing at target is never replaced either: its name is taken, as for a
 // placement that does not replace.
-void refuseSameFile(const struct stat &source, const QByteArray &target, const QString &action)
+// Returns whether anything stands at target.
+bool refuseSameFile(const struct stat &source, int at, const QByteArray &name,
+                    const QByteArray &target, const QString &action)
 {
     struct stat status;
-    if (::lstat(target.constData(), &status) != 0)
-        return;
+    if (::fstatat(at, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
     if (S_ISDIR(status.st_mode))
         throw errnoError(EEXIST, target, PathKind::File, action);
     if (idOf(status) == idOf(source))
         throw FsError(
             ErrFileAlreadyExists, target,
             QCoreApplication::translate("PosixFileSystem", "cannot replace a file with itself"));
+    return true;
 }
 
 // A copy is never renamed over the file it is read from, also where a volume ignores
 // case and gives the two spellings of one file two inode numbers. (A move asks the
 // inode alone: a letter folder that is the source folder is never placed into.)
 void refuseCopyOverSource(const struct stat &source, const QByteArray &sourcePath,
-                          const QByteArray &target, const QString &action)
+                          PlacementFolder &folder, const QByteArray &name, const QByteArray &target,
+                          const QString &action)
 {
-    refuseSameFile(source, target, action);
+    const int at = folder.descriptor(action);
+    refuseSameFile(source, at, name, target, action);
     struct stat status;
-    if (::lstat(target.constData(), &status) == 0 && status.st_dev == source.st_dev &&
-        sameFolder(folderOf(sourcePath), folderOf(target)))
+    if (::fstatat(at, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        status.st_dev == source.st_dev && sameFolder(folderOf(sourcePath), folder.path()))
         throw FsError(
             ErrFileAlreadyExists, target,
             QCoreApplication::translate("PosixFileSystem", "cannot replace a file with itself"));
@@ -220,23 +225,31 @@ void refuseCopyOverSource(const struct stat &source, const QByteArray &sourcePat
 
 // Puts a finished temporary file under target's name: never over an existing file
 // unless replace says so.
-void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool replace,
-                    const QString &action)
+// The name is relative to the folder descriptor at (or a path, with AT_FDCWD); target
+// names it for messages.
+void placeTemporaryAt(TemporaryName &temporary, int at, const QByteArray &name,
+                      const QByteArray &target, bool replace, const QString &action)
 {
     const QByteArray from = temporary.relativeName();
-    const int error = replace ? (retryOnInterrupt([&] {
-                                     return ::renameat(temporary.folder(), from.constData(),
-                                                       AT_FDCWD, target.constData());
-                                 }) == 0
-                                     ? 0
-                                     : errno)
-                              : renameNoReplaceAt(temporary.folder(), from.constData(), AT_FDCWD,
-                                                  target.constData());
+    const int error =
+        replace
+            ? (retryOnInterrupt([&] {
+                   return ::renameat(temporary.folder(), from.constData(), at, name.constData());
+               }) == 0
+                   ? 0
+                   : errno)
+            : renameNoReplaceAt(temporary.folder(), from.constData(), at, name.constData());
     if (error == ENOENT && isFolder(folderOf(target)))
         throw refusedName(target, action);
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
     temporary.release();
+}
+
+void placeTemporary(TemporaryName &temporary, const QByteArray &target, bool replace,
+                    const QString &action)
+{
+    placeTemporaryAt(temporary, AT_FDCWD, target, target, replace, action);
 }
 
 // Gives the new file out the extended attributes of in (ACLs among them), where both
@@ -365,20 +378,19 @@ FileId writeTemporaryCopy(int in, const struct stat &source, PlacementFolder &fo
 // Gives the unnamed file open as fd the name target. Linking the descriptor itself spares
 // the walk through /proc, but needs the right to find files by descriptor (as root has);
 // without it the kernel answers "no such file", and the /proc name serves from then on.
-int linkUnnamed(int fd, const QByteArray &target)
+int linkUnnamed(int fd, int at, const QByteArray &name)
 {
     static std::atomic<bool> byDescriptor = true;
     if (byDescriptor.load(std::memory_order_relaxed)) {
         if (retryOnInterrupt(
-                [&] { return ::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH); }) == 0)
+                [&] { return ::linkat(fd, "", at, name.constData(), AT_EMPTY_PATH); }) == 0)
             return 0;
         if (errno != ENOENT)
             return -1;
     }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     const int result = retryOnInterrupt([&] {
-        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(),
-                        AT_SYMLINK_FOLLOW);
+        return ::linkat(AT_FDCWD, self.constData(), at, name.constData(), AT_SYMLINK_FOLLOW);
     });
     if (result == 0)
         byDescriptor.store(false, std::memory_order_relaxed);
@@ -389,11 +401,14 @@ int linkUnnamed(int fd, const QByteArray &target)
 // target: no half-written copy ever stands under any name, not even after a crash, and
 // the link never replaces anything. Empty where the file system has no unnamed files
 // (or /proc is missing); nothing is left behind then.
-std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByteArray &folder,
-                                  const QByteArray &target, CopyStep &step, const QString &action)
+std::optional<FileId> copyUnnamed(int in, const struct stat &source, PlacementFolder &placement,
+                                  const QByteArray &name, const QByteArray &target, CopyStep &step,
+                                  const QString &action)
 {
+    const QByteArray &folder = placement.folder();
+    const int at = placement.descriptor(action);
     UniqueFd out(retryOnInterrupt([&] {
-        return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, source.st_mode & 0777);
+        return ::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, source.st_mode & 0777);
     }));
     if (!out.isOpen()) {
         if (isNotSupported(errno) || errno == EISDIR || errno == EINVAL)
@@ -405,7 +420,7 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
     if (error != 0)
         throw errnoError(error, target, PathKind::File, action);
 
-    if (linkUnnamed(out.get(), target) != 0) {
+    if (linkUnnamed(out.get(), at, name) != 0) {
         error = errno;
         if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
             return std::nullopt;
@@ -414,7 +429,7 @@ std::optional<FileId> copyUnnamed(int in, const struct stat &source, const QByte
         throw errnoError(error, target, PathKind::File, action);
     }
     if ((error = out.close()) != 0) {
-        ::unlink(target.constData());
+        ::unlinkat(at, name.constData(), 0);
         throw errnoError(error, target, PathKind::File, action);
     }
     return idOf(written);
@@ -695,15 +710,74 @@ struct stat movableStatus(const SourceName &from, const QByteArray &source,
     return status;
 }
 
-// A rename keeps the file; only a link needs asking what it points to now.
-FileId movedId(const struct stat &status, const QByteArray &target)
+// The name a file takes in its letter folder, reached through the folder's descriptor;
+// path names it for messages.
+struct TargetName
 {
-    return S_ISLNK(status.st_mode) ? placedId(target) : idOf(status);
+    int folder = AT_FDCWD;
+    QByteArray name;
+    QByteArray path;
+};
+
+TargetName targetIn(PlacementFolder &placement, const QByteArray &source, const QString &action)
+{
+    return {placement.descriptor(action), nameOf(source), targetPath(source, placement.folder())};
+}
+
+// Whether anything but a folder stands at target, dangling links included.
+bool standsAt(const TargetName &target)
+{
+    struct stat status;
+    if (::fstatat(target.folder, target.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return !S_ISDIR(status.st_mode);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    throw errnoError(errno, target.path, PathKind::File,
+                     QCoreApplication::translate("PosixFileSystem", "cannot look for file"));
+}
+
+// The file now at target, following a link (the link itself when dangling).
+FileId placedIdAt(const TargetName &target)
+{
+    struct stat status;
+    if (::fstatat(target.folder, target.name.constData(), &status, 0) == 0 ||
+        ::fstatat(target.folder, target.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return idOf(status);
+    throw errnoError(errno, target.path, PathKind::File,
+                     QCoreApplication::translate("PosixFileSystem", "placed file vanished"));
+}
+
+// A rename moves whatever stands under the source's name then, which may no longer be
+// what was listed or looked at: a folder, a FIFO, a device or a socket put there meanwhile.
+// The look after the rename, through the letter folder's descriptor, tells; anything but
+// a regular file or a link goes back under its name, untouched, and the move stops there.
+FileId checkedPlacement(const SourceName &from, const TargetName &target, const QByteArray &source,
+                        const QString &action)
+{
+    struct stat placed;
+    if (::fstatat(target.folder, target.name.constData(), &placed, AT_SYMLINK_NOFOLLOW) != 0)
+        throw errnoError(errno, target.path, PathKind::File,
+                         QCoreApplication::translate("PosixFileSystem", "placed file vanished"));
+    if (S_ISREG(placed.st_mode))
+        return idOf(placed);
+    if (S_ISLNK(placed.st_mode))
+        return placedIdAt(target);
+    if (const int error =
+            renameNoReplaceAt(target.folder, target.name.constData(), from.folder, from.name);
+        error != 0)
+        throw errnoError(
+            error, target.path, PathKind::File,
+            QCoreApplication::translate("PosixFileSystem",
+                                        "%1: what came under the name of %2 is no regular file "
+                                        "or link and cannot be put back")
+                .arg(action, displayName(source)));
+    requirePlaceable(placed, source);
+    return idOf(placed);
 }
 
 // The rename of source into folder, or EXDEV without trying where a rename from that
 // device into that folder has crossed devices before.
-int renameInto(const SourceName &from, const struct stat &status, const QByteArray &target,
+int renameInto(const SourceName &from, const struct stat &status, const TargetName &target,
                bool replace, PlacementMemory &memory, const QByteArray &key, MoveBatch &batch)
 {
     if (memory.renameCrosses(status.st_dev, key))
@@ -713,11 +787,12 @@ int renameInto(const SourceName &from, const struct stat &status, const QByteArr
     batch.finish();
     const int error =
         replace ? (retryOnInterrupt([&] {
-                       return ::renameat(from.folder, from.name, AT_FDCWD, target.constData());
+                       return ::renameat(from.folder, from.name, target.folder,
+                                         target.name.constData());
                    }) == 0
                        ? 0
                        : errno)
-                : renameNoReplaceAt(from.folder, from.name, AT_FDCWD, target.constData());
+                : renameNoReplaceAt(from.folder, from.name, target.folder, target.name.constData());
     if (error == EXDEV)
         memory.rememberRenameCrosses(status.st_dev, key);
     return error;
@@ -751,64 +826,121 @@ void refuseUnmovedSource(const SourceName &from, const QByteArray &target)
 FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool replace,
                 PlacementMemory &memory, MoveBatch &batch)
 {
-    const QByteArray &folder = placement.path();
-    const QByteArray &key = placement.folder();
-    const QByteArray target = targetPath(source, folder);
+    const QByteArray &folder = placement.folder();
+    const QString action = movingTo(folder);
+    const TargetName target = targetIn(placement, source, action);
     const SourceName from = sourceName(source, memory);
     const struct stat status = movableStatus(from, source, folder);
-    if (replace)
-        refuseSameFile(status, target, movingTo(folder));
+    // Where nothing stands to be replaced, the rename replaces nothing either: should the
+    // source's name stand for something else by then, putting it back loses nothing.
+    const bool clash =
+        replace && refuseSameFile(status, target.folder, target.name, target.path, action);
     const bool askSourceAfter = replace && !inodesHold(from, status, memory);
-
-    const int error = renameInto(from, status, target, replace, memory, key, batch);
+    int error = renameInto(from, status, target, clash, memory, folder, batch);
+    if (error == EEXIST && replace && !clash)
+        error = renameInto(from, status, target, true, memory, folder, batch);
     if (error == EXDEV)
         return moveAcrossDevices(source, from, status, placement, replace, memory, batch);
     if (error != 0)
-        throw placingError(error, source, folder, target, movingTo(folder));
+        throw placingError(error, source, folder, target.path, action);
     if (askSourceAfter)
-        refuseUnmovedSource(from, target);
-    return movedId(status, target);
+        refuseUnmovedSource(from, target.path);
+    return checkedPlacement(from, target, source, action);
 }
 
-std::optional<FileId> moveIntoIfAbsent(PosixFileSystem &fileSystem, const QByteArray &source,
-                                       PlacementFolder &placement, PlacementMemory &memory,
-                                       ListedKind listed, MoveBatch &batch)
+std::optional<FileId> moveIntoIfAbsent(const QByteArray &source, PlacementFolder &placement,
+                                       PlacementMemory &memory, ListedKind listed, MoveBatch &batch)
 {
-    const QByteArray &folder = placement.path();
-    const QByteArray &key = placement.folder();
+    const QByteArray &folder = placement.folder();
+    const QString action = movingTo(folder);
     // The rename itself tells whether the name is taken: no separate look that a file
     // appearing in between could outrun.
-    const QByteArray target = targetPath(source, folder);
+    const TargetName target = targetIn(placement, source, action);
     const SourceName from = sourceName(source, memory);
     // A file the listing saw as regular is moved without a look of its own, unless a
     // rename from its folder's device (a regular file lies on its folder's) into this
-    // letter folder has crossed devices. Any answer but done or a file standing there is
-    // asked again the long way, so that each failure reads as it always has.
+    // letter folder has crossed devices; the look after the rename tells what was moved.
+    // Any answer but done or a file standing there is asked again the long way, so that
+    // each failure reads as it always has.
     const dev_t device = memory.sourceDevice();
     if (listed == ListedKind::Regular && from.folder != AT_FDCWD && device != 0 &&
-        !memory.renameCrosses(device, key)) {
+        !memory.renameCrosses(device, folder)) {
         // A rename that may succeed cannot wait for the batch, so the batch goes first.
         batch.finish();
-        const int error = renameNoReplaceAt(from.folder, from.name, AT_FDCWD, target.constData());
+        const int error =
+            renameNoReplaceAt(from.folder, from.name, target.folder, target.name.constData());
         if (error == 0)
-            return FileId{};
-        if (error == EEXIST && fileSystem.fileExists(target))
+            return checkedPlacement(from, target, source, action);
+        if (error == EEXIST && standsAt(target))
             return std::nullopt;
         if (error == EXDEV)
-            memory.rememberRenameCrosses(device, key);
+            memory.rememberRenameCrosses(device, folder);
     }
     const struct stat status = movableStatus(from, source, folder);
-    const int error = renameInto(from, status, target, false, memory, key, batch);
-    if (error == EEXIST && fileSystem.fileExists(target))
+    const int error = renameInto(from, status, target, false, memory, folder, batch);
+    if (error == EEXIST && standsAt(target))
         return std::nullopt;
     if (error == EXDEV) {
-        if (fileSystem.fileExists(target))
+        if (standsAt(target))
             return std::nullopt;
         return moveAcrossDevices(source, from, status, placement, false, memory, batch);
     }
     if (error != 0)
-        throw placingError(error, source, folder, target, movingTo(folder));
-    return movedId(status, target);
+        throw placingError(error, source, folder, target.path, action);
+    return checkedPlacement(from, target, source, action);
+}
+
+// Opens the source to copy. In a shared sticky, world-writable folder a link is followed
+// only if it belongs to the runner or root, as the kernel's protected links would have
+// it: anyone else's link there may lead to what only the runner can read, and the copy
+// would hand it out.
+UniqueFd openCopySource(const SourceName &from, const QByteArray &source, bool shared,
+                        const QString &action)
+{
+    // Non-blocking, so that a FIFO given as source is refused rather than waited on.
+    const auto openSource = [&](int flags) {
+        return UniqueFd(retryOnInterrupt([&] {
+            return ::openat(from.folder, from.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+        }));
+    };
+    if (!shared) {
+        UniqueFd in = openSource(0);
+        if (!in.isOpen())
+            throw errnoError(errno, source, PathKind::File, action);
+        return in;
+    }
+    UniqueFd in = openSource(O_NOFOLLOW);
+    if (in.isOpen())
+        return in;
+    const int error = errno;
+    struct stat link;
+    if (error != ELOOP || ::fstatat(from.folder, from.name, &link, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(link.st_mode))
+        throw errnoError(error, source, PathKind::File, action);
+    const QString refused =
+        QCoreApplication::translate(
+            "PosixFileSystem",
+            "%1: a link in a shared folder that belongs to another user is not followed")
+            .arg(action);
+    const auto mayFollow = [](const struct stat &status) {
+        return status.st_uid == ::geteuid() || status.st_uid == 0;
+    };
+    if (!mayFollow(link))
+        throw FsError(ErrPermissionDenied, source, refused);
+    // The link is asked again once it was followed: the one opened through must be that one.
+    struct stat target;
+    if (::fstatat(from.folder, from.name, &target, 0) != 0)
+        throw errnoError(errno, source, PathKind::File, action);
+    in = openSource(0);
+    if (!in.isOpen())
+        throw errnoError(errno, source, PathKind::File, action);
+    struct stat opened;
+    struct stat now;
+    if (::fstat(in.get(), &opened) != 0 || idOf(opened) != idOf(target) ||
+        ::fstatat(from.folder, from.name, &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        idOf(now) != idOf(link) || !mayFollow(now))
+        throw FsError(ErrPermissionDenied, source, refused);
+    return in;
 }
 
 // Whether the first size bytes of two open files are the same; their offsets stay.
@@ -854,16 +986,12 @@ void refuseCopyOverSecondName(int in, const struct stat &status, const QByteArra
 FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool replace,
                 PlacementMemory &memory)
 {
-    const QByteArray &folder = placement.path();
     const QByteArray &key = placement.folder();
-    const QByteArray target = targetPath(source, folder);
-    const QString action = copyingTo(folder);
-    // Non-blocking, so that a FIFO given as source is refused rather than waited on.
+    const QString action = copyingTo(key);
+    const TargetName target = targetIn(placement, source, action);
     const SourceName from = sourceName(source, memory);
-    UniqueFd in(retryOnInterrupt(
-        [&] { return ::openat(from.folder, from.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
-    if (!in.isOpen())
-        throw errnoError(errno, source, PathKind::File, action);
+    const UniqueFd in =
+        openCopySource(from, source, from.folder != AT_FDCWD && memory.sourceShared(), action);
     struct stat status;
     if (::fstat(in.get(), &status) != 0)
         throw errnoError(errno, source, PathKind::File, action);
@@ -871,22 +999,22 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
         throw FsError(ErrPathFileAccess, source,
                       QCoreApplication::translate("PosixFileSystem", "not a regular file"));
     if (replace)
-        refuseCopyOverSource(status, source, target, action);
+        refuseCopyOverSource(status, source, placement, target.name, target.path, action);
     if (replace && !inodesHold(from, status, memory))
-        refuseCopyOverSecondName(in.get(), status, target);
+        refuseCopyOverSecondName(in.get(), status, target.path);
 
     CopyStep step = memory.copyStep(status.st_dev, key);
     if (!replace) {
         if (const std::optional<FileId> id =
-                copyUnnamed(in.get(), status, folder, target, step, action)) {
+                copyUnnamed(in.get(), status, placement, target.name, target.path, step, action)) {
             memory.rememberCopyStep(status.st_dev, key, step);
             return *id;
         }
     }
     TemporaryName copy;
-    const FileId id =
-        writeTemporaryCopy(in.get(), status, placement, target, copy, replace, false, step, action);
-    placeTemporary(copy, target, replace, action);
+    const FileId id = writeTemporaryCopy(in.get(), status, placement, target.path, copy, replace,
+                                         false, step, action);
+    placeTemporaryAt(copy, target.folder, target.name, target.path, replace, action);
     memory.rememberCopyStep(status.st_dev, key, step);
     return id;
 }
@@ -897,19 +1025,24 @@ template <typename Action, typename Place>
 auto PosixFileSystem::inFolder(const QByteArray &folder, Action action, Place place)
 {
     const QByteArray key = withSlash(folder);
-    if (PlacementFolder *const known = m_memory.plainFolder(key)) {
-        try {
-            return place(*known);
-        } catch (const FsError &) {
-            m_memory.forgetFolder(key);
-            throw;
+    if (PlacementFolder *const known = m_memory.knownFolder(key)) {
+        if (known->isStillThere()) {
+            try {
+                return place(*known);
+            } catch (const FsError &error) {
+                const FsError named = known->named(error);
+                m_memory.forgetFolder(key);
+                throw named;
+            }
         }
+        m_memory.forgetFolder(key);
     }
     auto placement = std::make_unique<PlacementFolder>(folder, action());
+    folderOpened(key);
     try {
         auto result = place(*placement);
-        if (placement->staysPlain())
-            m_memory.keepPlainFolder(std::move(placement));
+        // Opened once: every later file of the run goes into the folder opened now.
+        m_memory.keepFolder(std::move(placement));
         return result;
     } catch (const SameFileError &) {
         throw; // nothing was placed: a skip, not a failure to tell of
@@ -933,7 +1066,7 @@ std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source
     return inFolder(
         folder, [&] { return movingTo(folder); },
         [&](PlacementFolder &placement) {
-            return moveIntoIfAbsent(*this, source, placement, m_memory, listed, m_batch);
+            return moveIntoIfAbsent(source, placement, m_memory, listed, m_batch);
         });
 }
 

@@ -27,6 +27,11 @@ public:
     void finishMoves(bool dueOnly = false) override;
     void runEnded() override;
 
+protected:
+    // A letter folder was opened for the run, before anything is placed into it: from
+    // here on its name may stand for anything, as another user may rename it meanwhile.
+    virtual void folderOpened(const QByteArray &folder) { (void)folder; }
+
 private:
     // Runs place on the folder to place into, as this run knows it or newly looked at;
     // action() names what is done, for a message.

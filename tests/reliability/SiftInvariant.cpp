@@ -342,6 +342,12 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             continue;
         }
         checkReplaced();
+        // Only regular files and links are placed: a folder, FIFO, device or socket that
+        // stands under a listed name is left where it is.
+        if (sourceBefore->kind == TreeEntry::Kind::Folder ||
+            sourceBefore->kind == TreeEntry::Kind::Other)
+            problems << QStringLiteral("%1 was placed, yet it is no regular file or link: %2")
+                            .arg(fileText, describe(placement.source, sourceBefore));
 
         if (request.move) {
             expected.erase(placement.source);

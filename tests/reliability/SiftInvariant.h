@@ -29,7 +29,7 @@ struct RunRecord
 // and the log and message must tell exactly that. A run that was interrupted stops as one that
 // failed, without a message: its log ends with the interrupted line instead. Complete means bytes,
 // mode and time; a file that does not keep owner and group loses the set-id bits; a move keeps
-// extended attributes, and as root owner and group.
+// extended attributes, and as root owner and group. Only regular files and links are ever placed.
 class SiftInvariant
 {
 public:

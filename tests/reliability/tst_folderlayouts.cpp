@@ -33,51 +33,84 @@ namespace {
 
 // The real service, but once, just before a file is placed (after every look the run
 // made), the owner of the letter folder renames it away and puts a link of theirs in
-// its place.
+// its place. With linkLate that happens as a file bound for the letter folder is placed,
+// and the link comes only once the service has opened the letter folder, as a user who
+// flips it between a folder and a link may time it.
 class SwappingFileSystem : public PosixFileSystem
 {
 public:
     SwappingFileSystem(SiftInvariant &invariant, const QByteArray &letterFolder,
-                       const QByteArray &linkTarget)
-        : m_invariant(invariant), m_letterFolder(letterFolder), m_linkTarget(linkTarget)
+                       const QByteArray &linkTarget, bool linkLate = false)
+        : m_invariant(invariant), m_letterFolder(letterFolder), m_linkTarget(linkTarget),
+          m_linkLate(linkLate)
     {
     }
     FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
     {
-        swap();
+        swap(folder);
         return PosixFileSystem::moveFile(source, folder, replace);
     }
     std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
                                            ListedKind listed) override
     {
-        swap();
+        swap(folder);
         return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
     }
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
     {
-        swap();
+        swap(folder);
         return PosixFileSystem::copyFile(source, folder, replace);
     }
 
-private:
-    void swap()
+    // The user's flip goes on whether the run opened the folder or not.
+    void finishFlip()
     {
-        if (m_swapped)
+        if (m_linkPending) {
+            m_linkPending = false;
+            putLink();
+        }
+    }
+
+protected:
+    void folderOpened(const QByteArray &folder) override
+    {
+        if (m_linkPending && folder == m_letterFolder + '/') {
+            m_linkPending = false;
+            putLink();
+        }
+    }
+
+private:
+    void swap(const QByteArray &folder)
+    {
+        // The late link waits for a file bound for the letter folder, which the run then
+        // found standing.
+        if (m_swapped || (m_linkLate && folder != m_letterFolder + '/'))
             return;
         m_swapped = true;
         const QByteArray away = m_letterFolder + ".away";
-        if (::rename(m_letterFolder.constData(), away.constData()) != 0 ||
-            ::symlink(m_linkTarget.constData(), m_letterFolder.constData()) != 0 ||
-            ::lchown(m_letterFolder.constData(), 1000, 1000) != 0)
+        if (::rename(m_letterFolder.constData(), away.constData()) != 0)
             qFatal("cannot swap the letter folder");
         m_invariant.appeared(away);
+        if (m_linkLate)
+            m_linkPending = true;
+        else
+            putLink();
+    }
+    void putLink()
+    {
+        if (::symlink(m_linkTarget.constData(), m_letterFolder.constData()) != 0 ||
+            ::lchown(m_letterFolder.constData(), 1000, 1000) != 0)
+            qFatal("cannot put the link in the letter folder's place");
         m_invariant.appeared(m_letterFolder);
     }
 
     SiftInvariant &m_invariant;
     QByteArray m_letterFolder;
     QByteArray m_linkTarget;
+    bool m_linkLate = false;
     bool m_swapped = false;
+    bool m_linkPending = false;
 };
 
 } // namespace
@@ -246,6 +279,13 @@ void TestFolderLayouts::obstacles_data()
         {"another user's folder as the letter folder, in a shared folder", 0},
         {"another user's folder swapped for their link after the run looked, in a shared folder",
          70, ownerVolumes},
+        // Flipped between a folder and a link, the name stands for nothing in between: a
+        // placement that then falls back on the path follows the link that comes next.
+        {"another user's folder gone as the run opens it, their link there as it places, in a "
+         "shared folder",
+         76, ownerVolumes},
+        // A copy reads what a link leads to, and hands it to whoever may read the copy.
+        {"another user's link to root's private file in a shared source", 70, ownerVolumes},
         // The volume's own rule, not a missing file: the same number as a name too long.
         {"a name the volume refuses, exFAT", 75},
         {"a target path near PATH_MAX, across devices", 0},
@@ -324,6 +364,13 @@ void TestFolderLayouts::obstacles()
         QCOMPARE(::symlink(elsewhere.constData(), letterFolder.constData()), 0);
     } else if (obstacle == "a link loop where the letter folder goes") {
         QCOMPARE(::symlink("A", letterFolder.constData()), 0);
+    } else if (obstacle.endsWith("in a shared source")) {
+        QCOMPARE(::chmod(source.constData(), 01777), 0);
+        writeFile(elsewhere + "/private", "root's own secret", 0600);
+        const QByteArray link = source + "/banana.jpg";
+        QCOMPARE(::symlink((elsewhere + "/private").constData(), link.constData()), 0);
+        if (::lchown(link.constData(), 1000, 1000) != 0)
+            QSKIP("needs root to give the link to another user");
     } else if (obstacle.endsWith("in a shared folder")) {
         QCOMPARE(::chmod(destination.constData(), 01777), 0);
         if (obstacle.contains("user's folder")) {
@@ -339,13 +386,21 @@ void TestFolderLayouts::obstacles()
     const SiftRequest request = listedRequest(source, destination, move, overwrite);
     SiftInvariant invariant(request, {elsewhere});
     PosixFileSystem plain;
-    SwappingFileSystem swapping(invariant, letterFolder, elsewhere);
-    const bool swaps = obstacle.contains("swapped");
+    const bool linksLate = obstacle.contains("their link there as it places");
+    SwappingFileSystem swapping(invariant, letterFolder, elsewhere, linksLate);
+    const bool swaps = obstacle.contains("swapped") || linksLate;
     const RunRecord record = runSift(swaps ? swapping : plain, request);
+    swapping.finishFlip();
     VERIFY_KEPT(invariant.afterRun(record));
+    // Nothing reaches a folder through a link that must not be followed.
+    if (errorNumber != 0)
+        QVERIFY(!QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
+    // A move takes a link as a link, never followed.
+    if (obstacle.endsWith("in a shared source") && move)
+        errorNumber = 0;
     if (errorNumber == 0) {
         QCOMPARE(record.outcome, SiftOutcome::Completed);
-        if (obstacle.contains("link"))
+        if (obstacle.contains("link") && !obstacle.endsWith("in a shared source"))
             QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
     } else {
         QCOMPARE(record.outcome, SiftOutcome::Failed);

@@ -21,6 +21,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -264,6 +265,10 @@ private:
             ::symlink((m_elsewhere + "/victim").constData(), source.constData());
         } else if (m_kind == "link to a folder") {
             ::symlink(m_elsewhere.constData(), source.constData());
+        } else if (m_kind == "device node") {
+            ::mknod(source.constData(), S_IFCHR | 0666, makedev(1, 3)); // as /dev/null
+        } else if (m_kind == "socket") {
+            ::mknod(source.constData(), S_IFSOCK | 0644, 0);
         }
         m_invariant.appeared(source);
     }
@@ -510,8 +515,9 @@ void TestRaceFaults::listedFileReplaced_data()
     };
     for (const auto &fileSystem : fileSystems) {
         for (bool otherDevice : {false, true}) {
-            for (const char *replacement : {"empty folder", "folder with a file", "FIFO",
-                                            "link to a file elsewhere", "link to a folder"}) {
+            for (const char *replacement :
+                 {"empty folder", "folder with a file", "FIFO", "link to a file elsewhere",
+                  "link to a folder", "device node", "socket"}) {
                 for (const SiftMode &mode : siftModes) {
                     QTest::addRow("%s, %s, %s, %s", fileSystem.name,
                                   otherDevice ? "another device" : "same device", replacement,
