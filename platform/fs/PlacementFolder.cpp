@@ -56,6 +56,16 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         return m_fd.isOpen();
     };
     m_name = path;
+    // Its name is looked at again before each file, within the parent held open: one
+    // step, where the whole path would be walked again.
+    if (slash >= 0 && !name.isEmpty() && name != "." && name != "..") {
+        m_parent.reset(retryOnInterrupt([&] {
+            return ::open(slash == 0 ? "/" : path.left(slash).constData(),
+                          O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }));
+        if (m_parent.isOpen())
+            m_name = name;
+    }
     if (!shared) {
         // Elsewhere a link is followed, once: the folder opened is the one used.
         struct stat opened;
@@ -117,8 +127,8 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
 bool PlacementFolder::isStillThere() const
 {
     struct stat now;
-    return ::fstatat(AT_FDCWD, m_name.constData(), &now, m_followed ? 0 : AT_SYMLINK_NOFOLLOW) ==
-               0 &&
+    return ::fstatat(m_parent.isOpen() ? m_parent.get() : AT_FDCWD, m_name.constData(), &now,
+                     m_followed ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
            now.st_dev == m_device && now.st_ino == m_inode;
 }
 

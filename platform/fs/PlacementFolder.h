@@ -8,6 +8,12 @@
 
 #include <optional>
 
+enum class Placing
+{
+    Move,
+    Copy,
+};
+
 // The folder a file is placed into, opened once and used through its descriptor from
 // then on, whatever is renamed meanwhile. In a shared sticky, world-writable folder (such
 // as /tmp) anyone may put a link or a folder of their own under a letter folder's name and
@@ -43,15 +49,25 @@ public:
     // read (a file system without them, no right to read the folder) it takes anything.
     // Throws FsError naming action where the folder cannot be opened.
     bool onlyAppends(const QString &action);
+    // The text that names placing into the folder in messages, kept once made.
+    QString &actionText(Placing placing)
+    {
+        return placing == Placing::Move ? m_movingText : m_copyingText;
+    }
 
 private:
     QByteArray m_folder;
     QByteArray m_path;
-    QByteArray m_name; // the folder's path as given, without the '/' at its end
+    // The folder's name in its parent held open, or else its path as given, without the
+    // '/' at its end.
+    QByteArray m_name;
+    UniqueFd m_parent;
     UniqueFd m_fd;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_followed = true;
     bool m_staysPlain = false;
     std::optional<bool> m_onlyAppends;
+    QString m_movingText;
+    QString m_copyingText;
 };

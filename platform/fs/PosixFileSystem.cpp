@@ -71,6 +71,17 @@ QString copyingTo(const QByteArray &folder)
         .arg(displayName(folder));
 }
 
+// What placing into the folder is called in messages: made once per folder, as it is
+// needed only for a failure and the run places many files into each folder.
+const QString &actionFor(PlacementFolder &placement, Placing placing)
+{
+    QString &text = placement.actionText(placing);
+    if (text.isEmpty())
+        text =
+            placing == Placing::Move ? movingTo(placement.folder()) : copyingTo(placement.folder());
+    return text;
+}
+
 bool isFolder(const QByteArray &path)
 {
     struct stat status;
@@ -827,7 +838,7 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
                 PlacementMemory &memory, MoveBatch &batch)
 {
     const QByteArray &folder = placement.folder();
-    const QString action = movingTo(folder);
+    const QString &action = actionFor(placement, Placing::Move);
     const TargetName target = targetIn(placement, source, action);
     const SourceName from = sourceName(source, memory);
     const struct stat status = movableStatus(from, source, folder);
@@ -852,7 +863,7 @@ std::optional<FileId> moveIntoIfAbsent(const QByteArray &source, PlacementFolder
                                        PlacementMemory &memory, ListedKind listed, MoveBatch &batch)
 {
     const QByteArray &folder = placement.folder();
-    const QString action = movingTo(folder);
+    const QString &action = actionFor(placement, Placing::Move);
     // The rename itself tells whether the name is taken: no separate look that a file
     // appearing in between could outrun.
     const TargetName target = targetIn(placement, source, action);
@@ -987,7 +998,7 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
                 PlacementMemory &memory)
 {
     const QByteArray &key = placement.folder();
-    const QString action = copyingTo(key);
+    const QString &action = actionFor(placement, Placing::Copy);
     const TargetName target = targetIn(placement, source, action);
     const SourceName from = sourceName(source, memory);
     const UniqueFd in =
