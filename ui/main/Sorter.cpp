@@ -416,31 +416,16 @@ void Sorter::showMessage(const QString &text)
 
 void Sorter::runStarted(qsizetype fileCount)
 {
-    // The bar stays visible and shows how far the run has come, by bytes within a file
-    // being copied.
-    m_runFiles = fileCount;
-    m_runIndex = 0;
+    Q_UNUSED(fileCount);
+    // The bar stays visible and shows how far the run has come: by bytes where the run
+    // copies them, by files where it renames them.
     m_progress->setRange(0, progressSteps);
     m_progress->setValue(0);
 }
 
-void Sorter::fileStarting(qsizetype index)
+void Sorter::runProgressed(double done)
 {
-    m_runIndex = index;
-    showProgress(0);
-}
-
-void Sorter::fileProgress(qint64 copied, qint64 total)
-{
-    showProgress(total > 0 ? double(copied) / double(total) : 0);
-}
-
-void Sorter::showProgress(double withinFile)
-{
-    if (m_runFiles <= 0)
-        return;
-    const double done = (double(m_runIndex) + qBound(0.0, withinFile, 1.0)) / double(m_runFiles);
-    m_progress->setValue(qMin(progressSteps, int(done * progressSteps)));
+    m_progress->setValue(qBound(0, int(done * progressSteps), progressSteps));
 }
 
 void Sorter::runFinished()

@@ -69,11 +69,8 @@ private:
     // SiftObserver
     void showMessage(const QString &text) override;
     void runStarted(qsizetype fileCount) override;
-    void fileStarting(qsizetype index) override;
-    void fileProgress(qint64 copied, qint64 total) override;
+    void runProgressed(double done) override;
     void runFinished() override;
-    // Shows the run at the current file, withinFile (0 to 1) of it done.
-    void showProgress(double withinFile);
 
     QWidget *m_client = nullptr;
     QGroupBox *m_sourceFrame = nullptr;
@@ -108,6 +105,4 @@ private:
     bool m_maskTyped = false;
 
     bool m_running = false;
-    qsizetype m_runFiles = 0;
-    qsizetype m_runIndex = 0;
 };
