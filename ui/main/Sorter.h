@@ -12,6 +12,7 @@ class FileList;
 class FolderList;
 class FsError;
 class LogBox;
+class MountTableWatch;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -60,6 +61,19 @@ private:
     // Shows whether the file list refused the mask as it stands.
     void showMaskRefused(bool refused);
 
+    // What went while the window showed it, followed once no run is going.
+    enum Gone
+    {
+        MountsChanged = 1,
+        SourceFolderGone = 2,
+        SourceFilesGone = 4,
+        DestinationFolderGone = 8,
+    };
+    void noteGone(int gone);
+    // The lists of what went read it again, and show nothing of it where it cannot be
+    // read: a Sift then takes no file that is not there.
+    void followGone();
+
     // Sifts the listed source files into the destination with the chosen options.
     void run();
     // A failure no handler expects: say what failed and carry on with the lists as
@@ -105,4 +119,8 @@ private:
     bool m_maskTyped = false;
 
     bool m_running = false;
+
+    MountTableWatch *m_mounts = nullptr;
+    int m_gone = 0;           // what went and is not followed yet (Gone)
+    bool m_following = false; // the lists are being read again
 };
