@@ -1205,6 +1205,7 @@ void TestHostileWindow::goneWhileShown()
     QTest::keyClicks(text1(), QStringLiteral("*.*"));
     QCOMPARE(file1()->folder(), tree.fresh);
     QCOMPARE(sorted(file1()->names()), QByteArrayList({"fig.txt", "grape.txt"}));
+    QCOMPARE(dir(2)->path(), tree.freshDst);
     siftAndCheck({tree.root});
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/G/grape.txt")));
