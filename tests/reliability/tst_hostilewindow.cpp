@@ -1308,6 +1308,15 @@ void TestHostileWindow::stalledDestination()
         writeFile(src + '/' + name, "content of " + name);
     writeFile(src + "/cherry.txt", QByteArray(3 << 20, 'c'));
     const qsizetype stalledAt = 3;
+    // Across devices the bar weighs bytes: cherry.txt's share is nearly all of it.
+    qint64 bytesBefore = 0;
+    qint64 bytesInAll = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qint64 size = QFileInfo(QString::fromUtf8(src + '/' + names[i])).size();
+        bytesBefore += i < stalledAt ? size : 0;
+        bytesInAll += size;
+    }
+    const qint64 bytesOfCherry = 3 << 20;
     // Moving, banana.txt is left unfinished in a batch of its own (its letter folder is
     // new) until the run comes to cherry.txt's new letter folder, which makes the batch
     // finish; stalled before that, it waits. Stalled in cherry.txt's copy, it is done.
@@ -1366,11 +1375,11 @@ void TestHostileWindow::stalledDestination()
                 QVERIFY2(::access((src + '/' + names[i]).constData(), F_OK) == (shown ? -1 : 0),
                          names[i].constData());
         }
-        // The bar stands at cherry.txt (within a file it moves on as each chunk of the
-        // copy returns; the first is still being written).
+        // The bar stands within cherry.txt's share of the bytes (within a file it moves
+        // on as each chunk of the copy returns; the first is still being written).
         const auto *bar = control<QProgressBar>("ProgressBar1");
-        const int atCherry = bar->maximum() * stalledAt / int(names.size());
-        const int afterCherry = bar->maximum() * (stalledAt + 1) / int(names.size());
+        const int atCherry = int(bar->maximum() * bytesBefore / bytesInAll);
+        const int afterCherry = int(bar->maximum() * (bytesBefore + bytesOfCherry) / bytesInAll);
         QTRY_VERIFY2(bar->value() >= atCherry && bar->value() < afterCherry,
                      qPrintable(QString::number(bar->value())));
         checked = true;
