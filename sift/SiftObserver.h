@@ -18,6 +18,9 @@ public:
         Q_UNUSED(copied);
         Q_UNUSED(total);
     }
+    // How far the run as a whole has come, 0 to 1: the files done and the bytes of the one
+    // at hand, weighed by size where the run copies bytes.
+    virtual void runProgressed(double done) { Q_UNUSED(done); }
     // The run reached its summary: lists showing source and destination are refreshed.
     virtual void runFinished() {}
 };

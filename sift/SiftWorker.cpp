@@ -61,6 +61,9 @@ void SiftWorker::start(SiftRequest request, std::unique_ptr<FileSystem> fileSyst
             // Taken out of the capture so that the names, often the last copy once the
             // lists are refreshed, are freed here and not on the starting thread.
             const SiftRequest work = std::move(request);
+            // The sizes are read here, before the first copy, not on the starting thread:
+            // a slow volume holds up only the run.
+            m_progress = RunProgress::forRequest(work);
             SiftRun run(*fileSystem, *this, *this);
             run.watchInterruption(&m_interruption);
             m_result = run.run(work);
@@ -91,6 +94,7 @@ void SiftWorker::deliver()
         m_pending.index = pending.index;
         m_pending.copied = pending.copied;
         m_pending.total = pending.total;
+        m_pending.position = pending.position;
     }
     if (pending.fileCount >= 0)
         m_observer.runStarted(pending.fileCount);
@@ -108,6 +112,7 @@ void SiftWorker::deliver()
         m_observer.fileStarting(pending.index);
         if (pending.total > 0)
             m_observer.fileProgress(pending.copied, pending.total);
+        m_observer.runProgressed(pending.position);
     }
 }
 
@@ -201,6 +206,7 @@ void SiftWorker::fileStarting(qsizetype index)
         m_pending.index = index;
         m_pending.copied = 0;
         m_pending.total = 0;
+        m_pending.position = m_progress.position(index);
         m_pending.progressed = true;
     }
     if (fileHook())
@@ -212,6 +218,7 @@ void SiftWorker::fileProgress(qint64 copied, qint64 total)
     const QMutexLocker lock(&m_mutex);
     m_pending.copied = copied;
     m_pending.total = total;
+    m_pending.position = m_progress.position(m_pending.index, copied, total);
     m_pending.progressed = true;
 }
 

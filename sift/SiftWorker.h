@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LogTarget.h"
+#include "sift/RunProgress.h"
 #include "sift/SiftObserver.h"
 #include "sift/SiftRequest.h"
 #include "sift/SiftRun.h"
@@ -84,6 +85,7 @@ private:
         qsizetype index = -1;     // the file now being sifted
         qint64 copied = 0;
         qint64 total = 0;
+        double position = 0; // of the whole run, 0 to 1
         bool progressed = false;
     };
 
@@ -101,4 +103,5 @@ private:
     bool m_abandoned = false;  // guarded by m_mutex
     Pending m_pending;         // guarded by m_mutex
     qsizetype m_length = 0;    // the log's length as the run has made it; the run's thread only
+    RunProgress m_progress;    // what each file weighs; the run's thread only
 };

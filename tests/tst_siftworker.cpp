@@ -1,6 +1,7 @@
 #include "platform/QuitOnSignal.h"
 #include "platform/fs/CopyProgress.h"
 #include "platform/fs/PosixFileSystem.h"
+#include "sift/RunProgress.h"
 #include "sift/SiftWorker.h"
 #include "sift/StringLog.h"
 
@@ -235,6 +236,51 @@ private slots:
     // The application quits in the middle of a run, as when the session ends: the loop
     // the window waits in ends, and the worker goes with the run still going. The run
     // ends with the file at hand, logs that it was interrupted, and nothing waits for ever.
+    void weighsTheBytesARunCopies_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QList<int>>("sizes"); // -1: a link to the first file, -2: gone
+        QTest::addColumn<bool>("byBytes");
+        QTest::addColumn<double>("atSecond");
+        QTest::newRow("copy") << false << QList<int>{1000, 10, 10} << true << 1000.0 / 1020;
+        QTest::newRow("copy of empty files") << false << QList<int>{0, 0, 0} << false << 1.0 / 3;
+        QTest::newRow("move within a device")
+            << true << QList<int>{1000, 10, 10} << false << 1.0 / 3;
+        QTest::newRow("copy with a link and a name gone")
+            << false << QList<int>{1000, -1, -2, 1000} << true << 0.5;
+    }
+    void weighsTheBytesARunCopies()
+    {
+        QFETCH(bool, move);
+        QFETCH(QList<int>, sizes);
+        QFETCH(bool, byBytes);
+        QFETCH(double, atSecond);
+        QTemporaryDir tmp;
+        SiftRequest request;
+        request.sourceFolder = QFile::encodeName(tmp.filePath("src"));
+        request.destinationFolder = QFile::encodeName(tmp.filePath("dst"));
+        request.move = move;
+        QDir(tmp.path()).mkpath("dst");
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            const QByteArray name = "f" + QByteArray::number(i);
+            request.names.append(name);
+            const QString path = tmp.filePath("src/" + QString::fromLatin1(name));
+            if (sizes[i] >= 0)
+                writeFile(path, QByteArray(sizes[i], 'x'));
+            else if (sizes[i] == -1)
+                QVERIFY(QFile::link(tmp.filePath("src/f0"), path));
+        }
+
+        const RunProgress progress = RunProgress::forRequest(request);
+        QCOMPARE(progress.weighsBytes(), byBytes);
+        QCOMPARE(progress.position(0), 0.0);
+        QCOMPARE(progress.position(1), atSecond);
+        // Within a file the bar moves by its share; the end of the run is the end.
+        QVERIFY(progress.position(0, 1, 2) > 0);
+        QVERIFY(progress.position(0, 1, 2) < progress.position(1));
+        QCOMPARE(progress.position(sizes.size()), 1.0);
+    }
+
     void quittingMidRunEndsTheRunAtTheFileAtHand_data()
     {
         QTest::addColumn<int>("signalNumber");

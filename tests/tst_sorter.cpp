@@ -43,6 +43,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 // A file with the folders it stands in, "x" unless the case needs other bytes.
@@ -1199,6 +1201,68 @@ private slots:
         auto *bar = control<QProgressBar>("ProgressBar1");
         QCOMPARE(barMidway, bar->maximum() / 4);
         QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void theBarWeighsTheBytesWhereTheRunCopiesThem_data()
+    {
+        QTest::addColumn<bool>("toCard");
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<bool>("byBytes");
+        QTest::newRow("copy") << false << false << true;
+        QTest::newRow("move to another device") << true << true << true;
+        QTest::newRow("move within a volume") << false << true << false;
+    }
+    void theBarWeighsTheBytesWhereTheRunCopiesThem()
+    {
+        QFETCH(bool, toCard);
+        QFETCH(bool, move);
+        QFETCH(bool, byBytes);
+        const QByteArray at =
+            "/mnt/ordwick-progress-" + QByteArray::number(QCoreApplication::applicationPid());
+        const auto removeFolder = qScopeGuard([&] { QDir().rmdir(QString::fromUtf8(at)); });
+        std::optional<TmpfsMount> card;
+        if (toCard) {
+            card.emplace(at);
+            if (!card->isMounted())
+                QSKIP("cannot mount a tmpfs in a mount namespace of our own");
+            // A window started now lists the card.
+            delete m_sorter;
+            m_sorter = new Sorter;
+            m_sorter->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_sorter));
+        }
+        QTemporaryDir tmp;
+        const QString source = tmp.filePath("src");
+        // The card's own folder, as its drive opens it.
+        const QString destination = toCard ? QString::fromUtf8(at) : tmp.filePath("dst");
+        // One big file first, nine of a byte after it: by bytes the run is nearly done
+        // after the first file, by files a tenth of the way.
+        placeFile(source + QStringLiteral("/a.bin"), QByteArray(4 << 20, 'a'));
+        for (int i = 1; i <= 9; ++i)
+            placeFile(source + QStringLiteral("/b%1.txt").arg(i));
+        QDir().mkpath(destination);
+        openFolders(source, destination);
+        control<QRadioButton>(move ? "Option1" : "Option2")->setChecked(true);
+        QCOMPARE(file1()->names().size(), 10);
+
+        auto *bar = control<QProgressBar>("ProgressBar1");
+        int barAfterTheBigFile = -1;
+        siftHeldAt(1, [&] {
+            if (byBytes)
+                QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= bar->maximum() * 99 / 100, 10000);
+            else
+                QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum() / 10, 10000);
+            barAfterTheBigFile = bar->value();
+        });
+        if (byBytes)
+            QVERIFY2(barAfterTheBigFile >= bar->maximum() * 99 / 100,
+                     qPrintable(QString::number(barAfterTheBigFile)));
+        else
+            QCOMPARE(barAfterTheBigFile, bar->maximum() / 10);
+        // The run completed: the bar stands at its end.
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(QFileInfo(destination + QStringLiteral("/A/a.bin")).size(), qint64(4 << 20));
+        QCOMPARE(QDir(destination + QStringLiteral("/B")).entryList(QDir::Files).size(), 9);
     }
 
     void aMessageBoxTakesItsOkDuringARun()

@@ -108,6 +108,13 @@ void DriveList::showPopup()
     QComboBox::showPopup();
 }
 
+bool DriveList::followMountTable()
+{
+    if (!m_fed)
+        refreshFromMountTable();
+    return readiness(m_drive) == Readiness::Gone;
+}
+
 void DriveList::refreshFromMountTable()
 {
     const QList<Volume> mounted = mountedVolumes();

@@ -45,6 +45,9 @@ public:
     // Opening the list looks for media mounted since, unless volumes were fed, and asks
     // the volumes that did not answer once more.
     void showPopup() override;
+    // The mount table changed: the list shows the volumes mounted now, unless volumes
+    // were fed, its drive shown as gone if it went. Returns whether the drive is gone.
+    bool followMountTable();
 
 signals:
     // Emitted synchronously, before setDrive returns, whenever the drive changes.

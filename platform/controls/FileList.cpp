@@ -1,6 +1,7 @@
 #include "platform/controls/FileList.h"
 
 #include "platform/controls/FileListModel.h"
+#include "platform/controls/FolderWatch.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
@@ -14,17 +15,29 @@ bool isFolder(const QByteArray &path)
     return callVolume<bool>(path, [path](Heartbeat &) { return PosixFileSystem().isFolder(path); });
 }
 
-FolderFiles readFiles(const QByteArray &folder)
-{
-    return callVolume<FolderFiles>(
-        folder, [folder](Heartbeat &heartbeat) { return readFolderFiles(folder, &heartbeat); });
-}
+// What filesOf gives for files kept: the watch stays.
+constexpr int noNewWatch = -2;
 
 } // namespace
 
-FileList::FileList(QWidget *parent)
-    : QListView(parent), m_model(new FileListModel(this)), m_folder(currentFolder())
+FileList::FolderRead FileList::readFiles(const QByteArray &folder) const
 {
+    return callVolume<FolderRead>(folder,
+                                  [folder, setter = m_watch->setter()](Heartbeat &heartbeat) {
+                                      // Watched first: a folder that goes while it is read is still
+                                      // told.
+                                      FolderRead read;
+                                      read.watch = setter.watch(folder);
+                                      read.files = readFolderFiles(folder, &heartbeat);
+                                      return read;
+                                  });
+}
+
+FileList::FileList(QWidget *parent)
+    : QListView(parent), m_model(new FileListModel(this)), m_watch(new FolderWatch(this)),
+      m_folder(currentFolder())
+{
+    connect(m_watch, &FolderWatch::gone, this, &FileList::folderGone);
     setModel(m_model);
     // Equal rows let the view lay out a million names without measuring each; laid out
     // in batches, the first rows show at once and the rest follow between keystrokes.
@@ -65,7 +78,10 @@ void FileList::setFileName(const QByteArray &text, const QByteArray &baseFolder,
     const QByteArray folder = read.folder();
     const FilePattern pattern = read.pattern() ? FilePattern(*read.pattern()) : basePattern;
     // Reading first: a folder that cannot be read rejects the whole text.
-    show(folder, pattern, filesOf(folder));
+    const FolderRead files = filesOf(folder);
+    show(folder, pattern, files.files);
+    if (files.watch != noNewWatch)
+        m_watch->show(files.watch);
 }
 
 qsizetype FileList::listCount() const
@@ -85,16 +101,32 @@ NameList FileList::names() const
 
 void FileList::refresh()
 {
-    show(m_folder, m_pattern, readFiles(m_folder));
+    const FolderRead read = readFiles(m_folder);
+    show(m_folder, m_pattern, read.files);
+    m_watch->show(read.watch);
 }
 
-FolderFiles FileList::filesOf(const QByteArray &folder) const
+void FileList::followGone()
+{
+    // A volume's former mount point is a plain folder now, and lists what it holds.
+    try {
+        refresh();
+    } catch (const FsError &) {
+        // The folder stays, so that moving elsewhere remains the user's choice.
+        show(m_folder, m_pattern, FolderFiles());
+        m_watch->show(-1);
+        m_read = false;
+    }
+}
+
+FileList::FolderRead FileList::filesOf(const QByteArray &folder) const
 {
     if (m_read && folder == m_folder) {
         const FolderStamp now =
             callVolume<FolderStamp>(folder, [folder](Heartbeat &) { return folderStamp(folder); });
+        // The folder's watch stands as it was.
         if (m_files.stamp.isUnchangedAt(now))
-            return m_files;
+            return FolderRead{m_files, noNewWatch};
     }
     return readFiles(folder);
 }

@@ -7,6 +7,7 @@
 #include <QListView>
 
 class FileListModel;
+class FolderWatch;
 
 // The file list: the files of one folder that match a pattern. The folder's names are
 // kept, so that a new pattern filters them again without reading the folder, which is
@@ -38,13 +39,27 @@ public:
     NameList names() const;
     // Reads the folder again, changed or not.
     void refresh();
+    // The folder or its volume went (folderGone): the list reads it again, and lists
+    // nothing where it cannot, so that a Sift takes no file that is not there.
+    void followGone();
+
+signals:
+    // The folder listed was removed or renamed away, or its volume unmounted.
+    void folderGone();
 
 private:
+    struct FolderRead
+    {
+        FolderFiles files;
+        int watch = -1; // watching the folder read, set by the read
+    };
+    FolderRead readFiles(const QByteArray &folder) const;
     // The files of folder: those kept while it is unchanged, else read afresh.
-    FolderFiles filesOf(const QByteArray &folder) const;
+    FolderRead filesOf(const QByteArray &folder) const;
     void show(const QByteArray &folder, const FilePattern &pattern, const FolderFiles &files);
 
     FileListModel *m_model;
+    FolderWatch *m_watch;
     QByteArray m_folder;
     FilePattern m_pattern;
     // m_folder's files as last read; valid when m_read.

@@ -1,6 +1,7 @@
 #include "platform/controls/FolderList.h"
 
 #include "platform/controls/FolderIndentDelegate.h"
+#include "platform/controls/FolderWatch.h"
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
@@ -11,18 +12,22 @@
 
 #include <cctype>
 
-namespace {
-
-QList<QByteArray> readSubfolders(const QByteArray &folder)
+FolderList::FolderRead FolderList::readSubfolders(const QByteArray &folder) const
 {
-    return callVolume<QList<QByteArray>>(
-        folder, [folder](Heartbeat &heartbeat) { return listSubfolders(folder, &heartbeat); });
+    return callVolume<FolderRead>(folder,
+                                  [folder, setter = m_watch->setter()](Heartbeat &heartbeat) {
+                                      // Watched first: a folder that goes while it is read is still
+                                      // told.
+                                      FolderRead read;
+                                      read.watch = setter.watch(folder);
+                                      read.subfolders = listSubfolders(folder, &heartbeat);
+                                      return read;
+                                  });
 }
 
-} // namespace
-
-FolderList::FolderList(QWidget *parent) : QListWidget(parent)
+FolderList::FolderList(QWidget *parent) : QListWidget(parent), m_watch(new FolderWatch(this))
 {
+    connect(m_watch, &FolderWatch::gone, this, &FolderList::folderGone);
     setItemDelegate(new FolderIndentDelegate(LevelRole, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -51,8 +56,24 @@ void FolderList::setPath(const QByteArray &path)
 
 void FolderList::refresh()
 {
-    showFolder(m_path, readSubfolders(m_path));
+    const FolderRead read = readSubfolders(m_path);
+    showFolder(m_path, read.subfolders);
+    m_watch->show(read.watch);
     m_read = true;
+}
+
+void FolderList::followGone()
+{
+    // A volume's former mount point is a plain folder now, and shows what it holds.
+    try {
+        refresh();
+    } catch (const FsError &) {
+        // Gone, or no answer: its subfolders no longer lead anywhere. The path stays, so
+        // that moving elsewhere remains the user's choice.
+        showFolder(m_path, {});
+        m_watch->show(-1);
+        m_read = false;
+    }
 }
 
 QByteArray FolderList::resolve(const QByteArray &path) const
@@ -71,9 +92,9 @@ void FolderList::openItem(QListWidgetItem *item)
     const QByteArray target = item->data(PathRole).toByteArray();
     if (target == m_path)
         return;
-    QList<QByteArray> subfolders;
+    FolderRead read;
     try {
-        subfolders = readSubfolders(target);
+        read = readSubfolders(target);
     } catch (const FsError &error) {
         // The folder went away, may not be read or does not answer: the list goes back
         // to the open folder, read again so that a vanished entry leaves it.
@@ -87,7 +108,7 @@ void FolderList::openItem(QListWidgetItem *item)
         emit openRefused(error);
         return;
     }
-    openFolder(target, subfolders);
+    openFolder(target, read);
 }
 
 int FolderList::openRow() const
@@ -99,9 +120,10 @@ int FolderList::openRow() const
     return -1;
 }
 
-void FolderList::openFolder(const QByteArray &path, const QList<QByteArray> &subfolders)
+void FolderList::openFolder(const QByteArray &path, const FolderRead &read)
 {
-    showFolder(path, subfolders);
+    showFolder(path, read.subfolders);
+    m_watch->show(read.watch);
     m_path = path;
     m_read = true;
     emit pathChanged();

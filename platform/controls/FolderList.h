@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 
+class FolderWatch;
 class FsError;
 
 // The folder list: the open folder's ancestors from "/" down, then its subfolders.
@@ -25,6 +26,9 @@ public:
     // when the folder cannot be opened; the list then stays as it was.
     void setPath(const QByteArray &path);
     void refresh();
+    // The open folder or its volume went (folderGone): the list reads it again, and shows
+    // it without subfolders where it cannot.
+    void followGone();
 
 signals:
     // Emitted synchronously, before setPath returns, whenever the path changes.
@@ -32,14 +36,24 @@ signals:
     // The user asked to open a folder that cannot be opened; the list is back on the
     // open folder, read again.
     void openRefused(const FsError &error);
+    // The open folder was removed or renamed away, or its volume unmounted.
+    void folderGone();
 
 private:
+    struct FolderRead
+    {
+        QList<QByteArray> subfolders;
+        int watch = -1; // watching the folder read, set by the read
+    };
+    FolderRead readSubfolders(const QByteArray &folder) const;
     QByteArray resolve(const QByteArray &path) const;
     void openItem(QListWidgetItem *item);
     // The row of the open folder's entry.
     int openRow() const;
     void showFolder(const QByteArray &path, const QList<QByteArray> &subfolders);
-    void openFolder(const QByteArray &path, const QList<QByteArray> &subfolders);
+    void openFolder(const QByteArray &path, const FolderRead &read);
+
+    FolderWatch *m_watch;
 
     QByteArray m_path;
     // Whether m_path's subfolders have been read.

@@ -40,6 +40,7 @@
 #include <condition_variable>
 #include <dirent.h>
 #include <mutex>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
@@ -333,6 +334,15 @@ class TestHostileWindow : public QObject
 
     // Opens a folder list's entry for path with Enter, as the user does; false when
     // the list shows no such entry.
+    static bool hasEntry(const FolderList *list, const QByteArray &path)
+    {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(FolderList::PathRole).toByteArray() == path)
+                return true;
+        }
+        return false;
+    }
+
     static bool openEntry(FolderList *list, const QByteArray &path)
     {
         for (int i = 0; i < list->count(); ++i) {
@@ -385,6 +395,8 @@ private slots:
     void vanishedDuringARun();
     void detachedVolume_data();
     void detachedVolume();
+    void goneWhileShown_data();
+    void goneWhileShown();
     void pulledWhileTheDriveListIsOpen_data();
     void pulledWhileTheDriveListIsOpen();
     void stalledDestination_data();
@@ -854,13 +866,14 @@ void TestHostileWindow::vanishedFolder()
     const QString number = fileGone ? QStringLiteral("Error 53.") : QStringLiteral("Error 76.");
     QVERIFY2(m_messages[0].startsWith(number), qPrintable(m_messages[0]));
 
-    // A stale entry of the folder list does not open.
+    // The folder list follows the folder that went: its subfolders leave the list, and
+    // the path stays.
     m_messages.clear();
     const int group = what == QLatin1String("destination") ? 2 : 1;
     const QByteArray shown = dir(group)->path();
     if (gone == shown) {
         const QByteArray staleChild = group == 1 ? tree.src + "/sub" : tree.dst + "/B";
-        QVERIFY(openEntry(dir(group), staleChild));
+        QTRY_VERIFY_WITH_TIMEOUT(!hasEntry(dir(group), staleChild), 10000);
         QCOMPARE(dir(group)->path(), shown);
     }
 
@@ -1042,22 +1055,14 @@ void TestHostileWindow::detachedVolume()
         QCOMPARE(drive(group)->currentText(), QStringLiteral("/"));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     } else {
-        // The other group's drive list still shows the volume. Picked there, it cannot
-        // be opened: the user hears why, and the drive, folder and file lists stay.
+        // The other group's drive list follows the mount table: the volume is no longer
+        // offered there, and the drive, folder and file lists stay. (A pick of a volume
+        // gone before its list caught up is refused: pulledWhileTheDriveListIsOpen.)
         const int other = 3 - group;
-        QCOMPARE(drive(other)->itemText(int(volumeIndex)),
-                 drive(group)->itemText(int(volumeIndex)));
         const QByteArray driveBefore = drive(other)->drive();
         const QByteArray folderBefore = dir(other)->path();
-        const ListState listBefore = listState();
-        drive(other)->setCurrentIndex(int(volumeIndex));
-        QCOMPARE(drive(other)->drive(), driveBefore);
-        QCOMPARE(dir(other)->path(), folderBefore);
-        QVERIFY(listState() == listBefore);
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
-                 qPrintable(m_messages[0]));
-        m_messages.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(drive(other)->volumes(), mountedVolumes(), 10000);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         // Opening that list again shows the volumes mounted now; nothing else changes.
         drive(other)->showPopup();
         drive(other)->hidePopup();
@@ -1082,6 +1087,127 @@ void TestHostileWindow::detachedVolume()
     dir(2)->setPath(tree.freshDst);
     QCOMPARE(file1()->folder(), tree.fresh);
     siftAndCheck({tree.root});
+    QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/G/grape.txt")));
+}
+
+void TestHostileWindow::goneWhileShown_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("how");
+    for (const char *what : {"source", "listed", "destination"}) {
+        for (const char *how : {"removed", "renamed"})
+            QTest::addRow("%s %s", what, how)
+                << QString::fromLatin1(what) << QString::fromLatin1(how);
+    }
+    for (const char *what : {"source", "destination"}) {
+        for (const char *how : {"unmounted", "unmounted, mount point removed"})
+            QTest::addRow("%s %s", what, how)
+                << QString::fromLatin1(what) << QString::fromLatin1(how);
+    }
+}
+
+// The folder shown, or the volume it lies on, goes while the window only stands there:
+// the lists follow without a word, and a Sift then takes nothing that is not there. A
+// file or folder that comes or goes inside a folder shown changes nothing.
+void TestHostileWindow::goneWhileShown()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, how);
+    VanishTree tree;
+    QVERIFY(tree.tmp.isValid());
+    const bool onVolume = how.startsWith(QLatin1String("unmounted"));
+    QTemporaryDir mountPoint(QStringLiteral("/mnt/ordwick-gone-XXXXXX"));
+    if (onVolume && !mountPoint.isValid())
+        QSKIP("cannot make a mount point under /mnt");
+    const QByteArray volume = QFile::encodeName(mountPoint.path());
+    std::optional<TmpfsMount> mount;
+    if (onVolume) {
+        mount.emplace(volume, "size=8m");
+        REQUIRE_MOUNTED(*mount);
+        writeFile(volume + "/kiwi.txt", "kiwi");
+        makeFolder(volume + "/sub");
+    }
+    const bool source = what != QLatin1String("destination");
+    const QByteArray src = onVolume && source ? volume : tree.src;
+    const QByteArray dst = onVolume && !source ? volume : tree.dst;
+
+    openWindow();
+    dir(1)->setPath(src);
+    dir(2)->setPath(dst);
+    chooseMode(true, false);
+    if (what == QLatin1String("listed")) {
+        enterMask(QStringLiteral("../other/*.txt"), true, tree.root);
+        QCOMPARE(file1()->folder(), tree.other);
+    }
+    const int group = source ? 1 : 2;
+    const QByteArray shownFolder = dir(group)->path();
+    const QByteArray listed = file1()->folder();
+    const QByteArray gone = onVolume                          ? volume
+                            : what == QLatin1String("listed") ? tree.other
+                                                              : shownFolder;
+    const QByteArray child = onVolume ? volume + "/sub"
+                             : source ? tree.src + "/sub"
+                                      : tree.dst + "/B";
+    QVERIFY(what == QLatin1String("listed") || hasEntry(dir(group), child));
+    QVERIFY(!source || !file1()->names().isEmpty());
+    QVERIFY(m_messages.isEmpty());
+
+    // What comes and goes inside the folders shown is left for the user to see later.
+    const ListState listBefore = listState();
+    const int folderRows = dir(group)->count();
+    writeFile(listed + "/new.txt", "new");
+    makeFolder(shownFolder + "/new-folder");
+    QTest::qWait(300);
+    QVERIFY(listState() == listBefore);
+    QCOMPARE(dir(group)->count(), folderRows);
+
+    if (onVolume) {
+        QCOMPARE(::umount2(volume.constData(), MNT_DETACH), 0);
+        if (how.endsWith(QLatin1String("removed")))
+            QCOMPARE(::rmdir(volume.constData()), 0);
+    } else {
+        tree.vanish(gone, how == QLatin1String("removed") ? Vanish::Removed : Vanish::Renamed);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    // The lists follow: no file of what went is listed, no subfolder of it offered, the
+    // folders stay where the user left them, and the drive of a volume shows it gone.
+    if (source)
+        QTRY_VERIFY_WITH_TIMEOUT(file1()->names().isEmpty(), 10000);
+    if (gone == shownFolder)
+        QTRY_VERIFY_WITH_TIMEOUT(!hasEntry(dir(group), child), 10000);
+    if (onVolume)
+        QTRY_VERIFY_WITH_TIMEOUT(drive(group)->currentText().endsWith(QStringLiteral(" (gone)")),
+                                 10000);
+    QCOMPARE(dir(group)->path(), shownFolder);
+    QCOMPARE(file1()->folder(), listed);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+
+    // A Sift: with no source files it only says so; into a destination that went it
+    // fails as before, creating its first letter folder; into a volume's former mount
+    // point it places in the plain folder the user still has open.
+    SiftInvariant invariant(windowRequest(), {tree.root});
+    RunRecord record;
+    siftThroughMenu(&record);
+    VERIFY_KEPT(invariant.afterRun(record));
+    if (source)
+        QCOMPARE(record.outcome, SiftOutcome::NoFiles);
+
+    // The window goes on with folders that are there, the gone drive's group on the
+    // root drive first.
+    m_messages.clear();
+    if (onVolume)
+        drive(group)->setCurrentIndex(0);
+    dir(1)->setPath(tree.fresh);
+    dir(2)->setPath(tree.freshDst);
+    text1()->selectAll();
+    QTest::keyClicks(text1(), QStringLiteral("*.*"));
+    QCOMPARE(file1()->folder(), tree.fresh);
+    QCOMPARE(sorted(file1()->names()), QByteArrayList({"fig.txt", "grape.txt"}));
+    QCOMPARE(dir(2)->path(), tree.freshDst);
+    siftAndCheck({tree.root});
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/G/grape.txt")));
 }
 
@@ -1182,6 +1308,15 @@ void TestHostileWindow::stalledDestination()
         writeFile(src + '/' + name, "content of " + name);
     writeFile(src + "/cherry.txt", QByteArray(3 << 20, 'c'));
     const qsizetype stalledAt = 3;
+    // Across devices the bar weighs bytes: cherry.txt's share is nearly all of it.
+    qint64 bytesBefore = 0;
+    qint64 bytesInAll = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qint64 size = QFileInfo(QString::fromUtf8(src + '/' + names[i])).size();
+        bytesBefore += i < stalledAt ? size : 0;
+        bytesInAll += size;
+    }
+    const qint64 bytesOfCherry = 3 << 20;
     // Moving, banana.txt is left unfinished in a batch of its own (its letter folder is
     // new) until the run comes to cherry.txt's new letter folder, which makes the batch
     // finish; stalled before that, it waits. Stalled in cherry.txt's copy, it is done.
@@ -1240,11 +1375,11 @@ void TestHostileWindow::stalledDestination()
                 QVERIFY2(::access((src + '/' + names[i]).constData(), F_OK) == (shown ? -1 : 0),
                          names[i].constData());
         }
-        // The bar stands at cherry.txt (within a file it moves on as each chunk of the
-        // copy returns; the first is still being written).
+        // The bar stands within cherry.txt's share of the bytes (within a file it moves
+        // on as each chunk of the copy returns; the first is still being written).
         const auto *bar = control<QProgressBar>("ProgressBar1");
-        const int atCherry = bar->maximum() * stalledAt / int(names.size());
-        const int afterCherry = bar->maximum() * (stalledAt + 1) / int(names.size());
+        const int atCherry = int(bar->maximum() * bytesBefore / bytesInAll);
+        const int afterCherry = int(bar->maximum() * (bytesBefore + bytesOfCherry) / bytesInAll);
         QTRY_VERIFY2(bar->value() >= atCherry && bar->value() < afterCherry,
                      qPrintable(QString::number(bar->value())));
         checked = true;

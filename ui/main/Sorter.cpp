@@ -11,6 +11,7 @@
 #include "platform/controls/FileList.h"
 #include "platform/controls/FolderList.h"
 #include "platform/controls/LogBox.h"
+#include "platform/controls/MountTableWatch.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
@@ -254,6 +255,12 @@ void Sorter::connectHandlers()
         connect(folders, &FolderList::openRefused, this, &Sorter::reportUntrapped);
     for (DriveList *drives : {m_sourceDrives, m_destinationDrives})
         connect(drives, &DriveList::pickRefused, this, &Sorter::reportUntrapped);
+    m_mounts = new MountTableWatch(this);
+    connect(m_mounts, &MountTableWatch::changed, this, [this] { noteGone(MountsChanged); });
+    connect(m_sourceFolders, &FolderList::folderGone, this, [this] { noteGone(SourceFolderGone); });
+    connect(m_sourceFiles, &FileList::folderGone, this, [this] { noteGone(SourceFilesGone); });
+    connect(m_destinationFolders, &FolderList::folderGone, this,
+            [this] { noteGone(DestinationFolderGone); });
     connect(m_siftAction, &QAction::triggered, this, &Sorter::run);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_helpAction, &QAction::triggered, this, &showHelpWindow);
@@ -397,6 +404,48 @@ void Sorter::run()
     connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
     worker.start(std::move(request), std::make_unique<PosixFileSystem>());
     untilEnded.exec();
+    m_running = false;
+    followGone();
+}
+
+void Sorter::noteGone(int gone)
+{
+    m_gone |= gone;
+    followGone();
+}
+
+void Sorter::followGone()
+{
+    // A run's lists change only by the run; what went meanwhile is followed after it.
+    // Once at a time: a read lets the event loop run, and more may be told meanwhile.
+    if (m_running || m_following)
+        return;
+    m_following = true;
+    const auto followed = qScopeGuard([this] { m_following = false; });
+    while (m_gone != 0) {
+        int gone = std::exchange(m_gone, 0);
+        if (gone & MountsChanged) {
+            // A volume that went takes the folders shown on it along.
+            const auto onVolume = [](const QByteArray &path, const QByteArray &volume) {
+                return path == volume ||
+                       path.startsWith(volume.endsWith('/') ? volume : volume + '/');
+            };
+            if (m_sourceDrives->followMountTable()) {
+                gone |= SourceFolderGone;
+                if (onVolume(m_sourceFiles->folder(), m_sourceDrives->drive()))
+                    gone |= SourceFilesGone;
+            }
+            if (m_destinationDrives->followMountTable())
+                gone |= DestinationFolderGone;
+        }
+        // Nothing is said: the user did nothing, and the lists show what there is.
+        if (gone & SourceFolderGone)
+            m_sourceFolders->followGone();
+        if (gone & SourceFilesGone)
+            m_sourceFiles->followGone();
+        if (gone & DestinationFolderGone)
+            m_destinationFolders->followGone();
+    }
 }
 
 QString Sorter::untrappedText(const FsError &error)
@@ -416,31 +465,16 @@ void Sorter::showMessage(const QString &text)
 
 void Sorter::runStarted(qsizetype fileCount)
 {
-    // The bar stays visible and shows how far the run has come, by bytes within a file
-    // being copied.
-    m_runFiles = fileCount;
-    m_runIndex = 0;
+    Q_UNUSED(fileCount);
+    // The bar stays visible and shows how far the run has come: by bytes where the run
+    // copies them, by files where it renames them.
     m_progress->setRange(0, progressSteps);
     m_progress->setValue(0);
 }
 
-void Sorter::fileStarting(qsizetype index)
+void Sorter::runProgressed(double done)
 {
-    m_runIndex = index;
-    showProgress(0);
-}
-
-void Sorter::fileProgress(qint64 copied, qint64 total)
-{
-    showProgress(total > 0 ? double(copied) / double(total) : 0);
-}
-
-void Sorter::showProgress(double withinFile)
-{
-    if (m_runFiles <= 0)
-        return;
-    const double done = (double(m_runIndex) + qBound(0.0, withinFile, 1.0)) / double(m_runFiles);
-    m_progress->setValue(qMin(progressSteps, int(done * progressSteps)));
+    m_progress->setValue(qBound(0, int(done * progressSteps), progressSteps));
 }
 
 void Sorter::runFinished()

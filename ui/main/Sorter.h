@@ -12,6 +12,7 @@ class FileList;
 class FolderList;
 class FsError;
 class LogBox;
+class MountTableWatch;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -60,6 +61,19 @@ private:
     // Shows whether the file list refused the mask as it stands.
     void showMaskRefused(bool refused);
 
+    // What went while the window showed it, followed once no run is going.
+    enum Gone
+    {
+        MountsChanged = 1,
+        SourceFolderGone = 2,
+        SourceFilesGone = 4,
+        DestinationFolderGone = 8,
+    };
+    void noteGone(int gone);
+    // The lists of what went read it again, and show nothing of it where it cannot be
+    // read: a Sift then takes no file that is not there.
+    void followGone();
+
     // Sifts the listed source files into the destination with the chosen options.
     void run();
     // A failure no handler expects: say what failed and carry on with the lists as
@@ -69,11 +83,8 @@ private:
     // SiftObserver
     void showMessage(const QString &text) override;
     void runStarted(qsizetype fileCount) override;
-    void fileStarting(qsizetype index) override;
-    void fileProgress(qint64 copied, qint64 total) override;
+    void runProgressed(double done) override;
     void runFinished() override;
-    // Shows the run at the current file, withinFile (0 to 1) of it done.
-    void showProgress(double withinFile);
 
     QWidget *m_client = nullptr;
     QGroupBox *m_sourceFrame = nullptr;
@@ -108,6 +119,8 @@ private:
     bool m_maskTyped = false;
 
     bool m_running = false;
-    qsizetype m_runFiles = 0;
-    qsizetype m_runIndex = 0;
+
+    MountTableWatch *m_mounts = nullptr;
+    int m_gone = 0;           // what went and is not followed yet (Gone)
+    bool m_following = false; // the lists are being read again
 };
