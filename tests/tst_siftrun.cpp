@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <dirent.h>
@@ -427,6 +428,9 @@ private slots:
     void letterFolderVanishingMidRunIsMadeAgain();
     void unfinishedMovesAreLoggedOnceFinished_data();
     void unfinishedMovesAreLoggedOnceFinished();
+    void refusesTheSystemsFolders_data();
+    void refusesTheSystemsFolders();
+    void siftsInVarTmp();
 };
 
 void TestSiftRun::sifts_data()
@@ -1275,6 +1279,80 @@ void TestSiftRun::unfinishedMovesAreLoggedOnceFinished()
     }
     QCOMPARE(snapshot(destination), placed);
     QCOMPARE(snapshot(source), left);
+}
+
+void TestSiftRun::refusesTheSystemsFolders_data()
+{
+    // Each side as written; "TMP" stands for a temporary folder, "TMP/usr-link" for a
+    // link in it to /usr.
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("destination");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QByteArray>("refused");
+    // As the window starts: "/" on both sides, Move chosen.
+    QTest::newRow("into the root")
+        << QByteArray("TMP") << QByteArray("/") << true << QByteArray("/");
+    QTest::newRow("into /etc through ..")
+        << QByteArray("TMP") << QByteArray("/tmp/../etc") << true << QByteArray("/tmp/../etc");
+    QTest::newRow("into /var/log")
+        << QByteArray("TMP") << QByteArray("/var/log") << false << QByteArray("/var/log");
+    QTest::newRow("from the root")
+        << QByteArray("/") << QByteArray("TMP") << false << QByteArray("/");
+    QTest::newRow("from a link to /usr")
+        << QByteArray("TMP/usr-link") << QByteArray("TMP") << false << QByteArray("TMP/usr-link");
+    QTest::newRow("from /usr/bin")
+        << QByteArray("/usr/bin") << QByteArray("TMP") << false << QByteArray("/usr/bin");
+}
+
+// Refused before any file is looked at: the service given fails its very first call, so
+// a run that went ahead would stop there having done nothing either way.
+void TestSiftRun::refusesTheSystemsFolders()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, destination);
+    QFETCH(bool, move);
+    QFETCH(QByteArray, refused);
+    ByteNamedTempDir tmpDir;
+    const QByteArray tmp = pathOf(tmpDir);
+    QVERIFY(::symlink("/usr", (tmp + "/usr-link").constData()) == 0);
+    source.replace("TMP", tmp);
+    destination.replace("TMP", tmp);
+    refused.replace("TMP", tmp);
+    // A name that stands in none of the source folders: even a copy would find nothing.
+    const QByteArrayList names{"ordwick-no-such-file.txt"};
+    SiftRequest request = requestFor(names, source, destination, move, false);
+
+    FaultyFileSystem fileSystem(1, FaultyFileSystem::When::Before);
+    RecordingObserver observer;
+    const Outcome outcome = runSift(fileSystem, observer, request, QStringLiteral("earlier text"));
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Refused);
+    QCOMPARE(observer.messages.size(), 1);
+    QVERIFY2(observer.messages[0].startsWith(QString::fromUtf8(refused) + QStringLiteral(" is ")),
+             qPrintable(observer.messages[0]));
+    QVERIFY2(observer.messages[0].contains(QStringLiteral("a folder of the operating system")),
+             qPrintable(observer.messages[0]));
+    QCOMPARE(fileSystem.calls(), qsizetype(0));
+    QCOMPARE(outcome.log, QStringLiteral("earlier text"));
+    QCOMPARE(observer.startedWith, qsizetype(-1));
+    QCOMPARE(observer.finished, 0);
+    QCOMPARE(snapshot(tmp), (Files{{"usr-link", "-> /usr"}}));
+}
+
+// The users' own temporary folder is no system folder, though it lies in /var.
+void TestSiftRun::siftsInVarTmp()
+{
+    QTemporaryDir tmp(QStringLiteral("/var/tmp/ordwick-test-XXXXXX"));
+    QVERIFY(tmp.isValid());
+    const QByteArray root = QFile::encodeName(tmp.path());
+    makeTree(root, Files{{"src/", {}}, {"src/kiwi", "k"}, {"dst/", {}}});
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome = runSift(
+        fileSystem, observer, requestFor({"kiwi"}, root + "/src", root + "/dst", true, false));
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(snapshot(root),
+             (Files{{"src/", {}}, {"dst/", {}}, {"dst/K/", {}}, {"dst/K/kiwi", "k"}}));
 }
 
 QTEST_GUILESS_MAIN(TestSiftRun)
