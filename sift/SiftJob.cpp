@@ -4,6 +4,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/SameFileError.h"
+#include "platform/fs/TemporaryName.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftRequest.h"
 #include "sift/SiftTally.h"
@@ -47,6 +48,13 @@ void SiftJob::movesEnded(qsizetype finished)
 
 void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
 {
+    if (TemporaryName::isTemporaryName(name)) {
+        // A copy some run is still making or left unfinished, or the only copy of a file
+        // an overwrite replaced: it stays where it is, whoever listed it.
+        m_log.logSkipped(m_source.left(m_sourceFolderSize) + name, pathsFor(name).letterFolder);
+        ++m_tally.skipped;
+        return;
+    }
     m_listedKind = kind;
     try {
         siftOne(name, true);

@@ -431,6 +431,8 @@ private slots:
     void refusesTheSystemsFolders_data();
     void refusesTheSystemsFolders();
     void siftsInVarTmp();
+    void leavesTheRunsOwnTemporaryFiles_data();
+    void leavesTheRunsOwnTemporaryFiles();
 };
 
 void TestSiftRun::sifts_data()
@@ -1353,6 +1355,50 @@ void TestSiftRun::siftsInVarTmp()
     QCOMPARE(observer.messages, QStringList());
     QCOMPARE(snapshot(root),
              (Files{{"src/", {}}, {"dst/", {}}, {"dst/K/", {}}, {"dst/K/kiwi", "k"}}));
+}
+
+void TestSiftRun::leavesTheRunsOwnTemporaryFiles_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    for (const bool move : {true, false}) {
+        for (const bool overwrite : {false, true})
+            QTest::addRow("%s%s", move ? "move" : "copy", overwrite ? ", overwrite" : "")
+                << move << overwrite;
+    }
+}
+
+// Named in the request (as a list made before them, or by another caller, would name
+// them), a pulled card's unfinished copy and the earlier version of a replaced file stay
+// where they are, logged as skipped; the files beside them are sifted.
+void TestSiftRun::leavesTheRunsOwnTemporaryFiles()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    const Files before{{".ordwick-Ab3xY9.part", "half a video"},
+                       {".ordwick-k2LmN0.old", "the only earlier version"},
+                       {"kiwi", "k"}};
+    makeTree(source, before);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const QByteArrayList names{".ordwick-Ab3xY9.part", ".ordwick-k2LmN0.old", "kiwi"};
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor(names, source, destination, move, overwrite));
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(outcome.result.tally.skipped, 2);
+    QCOMPARE(outcome.result.tally.foldersCreated, 1);
+    QCOMPARE(outcome.result.tally.moved + outcome.result.tally.copied, 1);
+    Files left = before;
+    if (move)
+        left.remove("kiwi");
+    QCOMPARE(snapshot(source), left);
+    QCOMPARE(snapshot(destination), (Files{{"K/", {}}, {"K/kiwi", "k"}}));
 }
 
 QTEST_GUILESS_MAIN(TestSiftRun)

@@ -249,6 +249,8 @@ void TestFolderLayouts::obstacles_data()
         // The volume's own rule, not a missing file: the same number as a name too long.
         {"a name the volume refuses, exFAT", 75},
         {"a target path near PATH_MAX, across devices", 0},
+        // A card pulled mid-run leaves our temporary files: the next run leaves them too.
+        {"an unfinished copy and a replaced file's earlier version among the files", 0},
     };
     for (const auto &obstacle : obstacles) {
         for (const SiftMode &mode : siftModes)
@@ -336,6 +338,12 @@ void TestFolderLayouts::obstacles()
             QSKIP("needs root to give the folder to another user");
     }
 
+    const QByteArrayList ownTemporaries{".ordwick-Ab3xY9.part", ".ordwick-k2LmN0.old"};
+    if (obstacle.startsWith("an unfinished copy")) {
+        for (const QByteArray &name : ownTemporaries)
+            writeFile(source + '/' + name, "kept where it is: " + name);
+    }
+
     const SiftRequest request = listedRequest(source, destination, move, overwrite);
     SiftInvariant invariant(request, {elsewhere});
     PosixFileSystem plain;
@@ -347,6 +355,11 @@ void TestFolderLayouts::obstacles()
         QCOMPARE(record.outcome, SiftOutcome::Completed);
         if (obstacle.contains("link"))
             QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
+        if (obstacle.startsWith("an unfinished copy")) {
+            QCOMPARE(request.names.size(), 4);
+            for (const QByteArray &name : ownTemporaries)
+                QCOMPARE(readFile(source + '/' + name), "kept where it is: " + name);
+        }
     } else {
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error %1.").arg(errorNumber)),
