@@ -124,8 +124,17 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
         // The move itself says whether the name is taken: one call fewer per file. Only
         // an overwrite needs the id of what it placed, and so a look at the source.
         const ListedKind listed = m_request.overwrite ? ListedKind::Unknown : m_listedKind;
-        if (const std::optional<FileId> id =
-                m_fileSystem.moveFileIfAbsent(source, paths.letterFolder, listed)) {
+        std::optional<FileId> id;
+        try {
+            id = m_fileSystem.moveFileIfAbsent(source, paths.letterFolder, listed);
+        } catch (const FsError &error) {
+            // A file that vanished since it was listed, whose name is taken: a skip, as
+            // the look at the letter folder first would have found it (a copy does).
+            if (error.number() != ErrFileNotFound || m_request.overwrite ||
+                !m_fileSystem.fileExists(paths.letterFolder + name))
+                throw;
+        }
+        if (id) {
             remember(*id, paths, name);
             ++m_tally.moved;
             m_log.logPlaced(source, paths.letterFolder);

@@ -433,6 +433,8 @@ private slots:
     void siftsInVarTmp();
     void leavesTheRunsOwnTemporaryFiles_data();
     void leavesTheRunsOwnTemporaryFiles();
+    void fileGoneSinceListedWhoseNameIsTaken_data();
+    void fileGoneSinceListedWhoseNameIsTaken();
 };
 
 void TestSiftRun::sifts_data()
@@ -1399,6 +1401,76 @@ void TestSiftRun::leavesTheRunsOwnTemporaryFiles()
         left.remove("kiwi");
     QCOMPARE(snapshot(source), left);
     QCOMPARE(snapshot(destination), (Files{{"K/", {}}, {"K/kiwi", "k"}}));
+}
+
+void TestSiftRun::fileGoneSinceListedWhoseNameIsTaken_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("acrossDevices");
+    QTest::addColumn<bool>("taken");
+    for (const bool acrossDevices : {false, true}) {
+        for (const bool move : {true, false}) {
+            for (const bool taken : {true, false})
+                QTest::addRow("%s%s, name %s", move ? "move" : "copy",
+                              acrossDevices ? " across devices" : "", taken ? "taken" : "free")
+                    << move << acrossDevices << taken;
+        }
+    }
+}
+
+// Listed, then deleted before the run came to it. With overwrite off a file of its name
+// in the letter folder is all the run needs to know: it is skipped, whatever the mode;
+// where the name is free the run stops with the missing file.
+void TestSiftRun::fileGoneSinceListedWhoseNameIsTaken()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, acrossDevices);
+    QFETCH(bool, taken);
+    std::optional<AcrossDevices> devices;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    QByteArray source = pathOf(sourceDir);
+    QByteArray destination = pathOf(destinationDir);
+    if (acrossDevices) {
+        devices.emplace("size=4m");
+        if (!devices->skipReason.isEmpty())
+            QSKIP(qPrintable(devices->skipReason));
+        source = devices->source;
+        destination = devices->destination;
+    }
+    makeTree(source, Files{{"kiwi", "k"}, {"lime", "l"}});
+    const Files placed = taken ? Files{{"G/", {}}, {"G/gone.txt", "already there"}} : Files{};
+    makeTree(destination, placed);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer,
+                requestFor({"gone.txt", "kiwi", "lime"}, source, destination, move, false));
+    if (!taken) {
+        QCOMPARE(outcome.result.outcome, SiftOutcome::Failed);
+        QCOMPARE(observer.messages, QStringList{failureMessage(53)});
+        QCOMPARE(snapshot(source), (Files{{"kiwi", "k"}, {"lime", "l"}}));
+        return;
+    }
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
+    const QString moved =
+        move ? QStringLiteral(" Files moved: 2") : QStringLiteral(" Files copied: 2");
+    QCOMPARE(outcome.log,
+             expectedLog(QStringList{"[!] SRC/gone.txt exists => DEST/G/ (skipped)",
+                                     "[+] Folder => DEST/k", "[+] SRC/kiwi => DEST/K/",
+                                     "[+] Folder => DEST/l", "[+] SRC/lime => DEST/L/"} +
+                             summary({moved, " Files skipped: 1", " Folders created: 2"}),
+                         source, destination));
+    QCOMPARE(outcome.result.tally.skipped, 1);
+    Files after = placed;
+    after.insert("K/", {});
+    after.insert("K/kiwi", "k");
+    after.insert("L/", {});
+    after.insert("L/lime", "l");
+    QCOMPARE(snapshot(destination), after);
+    QCOMPARE(snapshot(source), move ? Files() : (Files{{"kiwi", "k"}, {"lime", "l"}}));
 }
 
 QTEST_GUILESS_MAIN(TestSiftRun)
