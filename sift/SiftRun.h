@@ -14,12 +14,12 @@ class SiftObserver;
 enum class SiftOutcome
 {
     NoFiles,
-    // The source or the destination is a folder of the operating system: nothing was done.
-    Refused,
     Completed,
     Failed,
     // Asked to stop: the moves at hand were finished, the files after them left alone.
-    Interrupted
+    Interrupted,
+    // The source or the destination is a folder of the operating system: nothing was done.
+    Refused
 };
 
 struct SiftResult
