@@ -11,6 +11,7 @@
 #include "sift/SiftObserver.h"
 #include "sift/SiftRun.h"
 #include "sift/StreamLog.h"
+#include "sift/SystemFolders.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -245,6 +246,14 @@ int main(int argc, char *argv[])
                              .arg(ORDWICK_VERSION_PATCH)
                              .toUtf8());
         return Sifted;
+    }
+
+    // A folder of the operating system is refused before anything is opened or listed.
+    for (const QByteArray *folder : {&arguments->from, &arguments->to}) {
+        if (const QString refusal = SystemFolders::refusal(*folder); !refusal.isEmpty()) {
+            printMessage(QString::fromLatin1(programName) + QStringLiteral(": ") + refusal);
+            return Failed;
+        }
     }
 
     // The log file is opened first, so that one that cannot be read stops the run

@@ -4,6 +4,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/SameFileError.h"
+#include "platform/fs/TemporaryName.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftRequest.h"
 #include "sift/SiftTally.h"
@@ -47,6 +48,13 @@ void SiftJob::movesEnded(qsizetype finished)
 
 void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
 {
+    if (TemporaryName::isTemporaryName(name)) {
+        // A copy some run is still making or left unfinished, or the only copy of a file
+        // an overwrite replaced: it stays where it is, whoever listed it.
+        m_log.logSkipped(m_source.left(m_sourceFolderSize) + name, pathsFor(name).letterFolder);
+        ++m_tally.skipped;
+        return;
+    }
     m_listedKind = kind;
     try {
         siftOne(name, true);
@@ -116,8 +124,17 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
         // The move itself says whether the name is taken: one call fewer per file. Only
         // an overwrite needs the id of what it placed, and so a look at the source.
         const ListedKind listed = m_request.overwrite ? ListedKind::Unknown : m_listedKind;
-        if (const std::optional<FileId> id =
-                m_fileSystem.moveFileIfAbsent(source, paths.letterFolder, listed)) {
+        std::optional<FileId> id;
+        try {
+            id = m_fileSystem.moveFileIfAbsent(source, paths.letterFolder, listed);
+        } catch (const FsError &error) {
+            // A file that vanished since it was listed, whose name is taken: a skip, as
+            // the look at the letter folder first would have found it (a copy does).
+            if (error.number() != ErrFileNotFound || m_request.overwrite ||
+                !m_fileSystem.fileExists(paths.letterFolder + name))
+                throw;
+        }
+        if (id) {
             remember(*id, paths, name);
             ++m_tally.moved;
             m_log.logPlaced(source, paths.letterFolder);

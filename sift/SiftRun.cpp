@@ -7,6 +7,7 @@
 #include "sift/SiftJob.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftObserver.h"
+#include "sift/SystemFolders.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -56,6 +57,14 @@ void SiftRun::watchInterruption(const std::atomic<int> *interruption)
 SiftResult SiftRun::run(const SiftRequest &request)
 {
     SiftResult result;
+    // Before anything is looked at: a run there could leave the system unable to start.
+    for (const QByteArray *folder : {&request.sourceFolder, &request.destinationFolder}) {
+        if (const QString refusal = SystemFolders::refusal(*folder); !refusal.isEmpty()) {
+            m_observer.showMessage(refusal);
+            result.outcome = SiftOutcome::Refused;
+            return result;
+        }
+    }
     const qsizetype fileCount = request.names.size();
     if (fileCount <= 0) {
         m_observer.showMessage(noFilesMessage(request.maskText));

@@ -17,7 +17,9 @@ enum class SiftOutcome
     Completed,
     Failed,
     // Asked to stop: the moves at hand were finished, the files after them left alone.
-    Interrupted
+    Interrupted,
+    // The source or the destination is a folder of the operating system: nothing was done.
+    Refused
 };
 
 struct SiftResult

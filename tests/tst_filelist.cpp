@@ -157,6 +157,23 @@ private slots:
         QCOMPARE(list.names(), (QList<QByteArray>{"a.jpg", "B.JPG"}));
     }
 
+    // What a pulled card left of a run is not shown, so a Sift cannot take it.
+    void showsNoneOfTheRunsTemporaryFiles()
+    {
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        makeSampleFolder(dir);
+        writeFile(dir.filePath(".ordwick-Ab3xY9.part"), "half a video");
+        writeFile(dir.filePath(".ordwick-k2LmN0.old"), "an earlier version");
+        writeFile(dir.filePath(".ordwick-notes.txt"), "a file of the user's");
+        FileList list;
+        list.setFileName(dir.path());
+        QCOMPARE(list.names(),
+                 (QList<QByteArray>{".ordwick-notes.txt", "a.jpg", "B.JPG", "c.png", "plain.txt"}));
+        list.setFileName(".ordwick-*");
+        QCOMPARE(list.names(), QList<QByteArray>{".ordwick-notes.txt"});
+    }
+
     void reportsTheSelectedName()
     {
         ByteNamedTempDir dir;

@@ -198,6 +198,37 @@ private slots:
         QCOMPARE(listFolderFiles(folder, FilePattern("")), QList<QByteArray>{});
     }
 
+    void leavesOutTheRunsOwnTemporaryFiles_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("an unfinished copy") << QByteArray(".ordwick-Ab3xY9.part") << false;
+        QTest::newRow("a replaced file") << QByteArray(".ordwick-000000.old") << false;
+        QTest::newRow("five random characters") << QByteArray(".ordwick-Ab3xY.part") << true;
+        QTest::newRow("seven random characters") << QByteArray(".ordwick-Ab3xY9Z.part") << true;
+        QTest::newRow("not a letter or digit") << QByteArray(".ordwick-Ab3_Y9.part") << true;
+        QTest::newRow("another ending") << QByteArray(".ordwick-Ab3xY9.partial") << true;
+        QTest::newRow("another case") << QByteArray(".ordwick-Ab3xY9.PART") << true;
+        QTest::newRow("no leading dot") << QByteArray("ordwick-Ab3xY9.part") << true;
+        QTest::newRow("the log's lock") << QByteArray(".run.log.ordwick-lock") << true;
+    }
+    // Whatever mask: "*.*" and one that names the file outright.
+    void leavesOutTheRunsOwnTemporaryFiles()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, listed);
+        ByteNamedTempDir dir;
+        QVERIFY(dir.isValid());
+        makeFile(pathIn(dir, name));
+        makeFile(pathIn(dir, "photo.jpg"));
+        const QList<QByteArray> all =
+            listed ? QList<QByteArray>{name, "photo.jpg"} : QList<QByteArray>{"photo.jpg"};
+        QCOMPARE(listFolderFiles(dir.path(), FilePattern("*.*")), all);
+        QCOMPARE(listFolderFiles(dir.path(), FilePattern(QString::fromUtf8(name))),
+                 listed ? QList<QByteArray>{name} : QList<QByteArray>{});
+        QCOMPARE(readFolderFiles(dir.path()).names, all);
+    }
+
     void emptyFolderListsNothing()
     {
         ByteNamedTempDir dir;

@@ -495,6 +495,47 @@ private slots:
         QCOMPARE(result.out, expected);
         QCOMPARE(readFile(logFile), expected);
     }
+
+    void refusesTheSystemsFolders_data()
+    {
+        // "TMP" stands for a temporary folder, holding "empty" and a link "usr-link" to
+        // /usr. Every source lists nothing the mask would take, so not even the run as it
+        // was could have placed a file.
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("refused");
+        const QStringList none{"--mask", "ordwick-no-such-file-*"};
+        QTest::newRow("into the root")
+            << QStringList{"--from", "TMP/empty", "--to", "/"} + none << "/";
+        QTest::newRow("into /etc through ..")
+            << QStringList{"--from", "TMP/empty", "--to", "/tmp/../etc"} + none << "/tmp/../etc";
+        QTest::newRow("from the root, copying")
+            << QStringList{"--from", "/", "--to", "TMP/empty", "--copy"} + none << "/";
+        QTest::newRow("from a link to /usr, copying")
+            << QStringList{"--from", "TMP/usr-link", "--to", "TMP/empty", "--copy"} + none
+            << "TMP/usr-link";
+    }
+    void refusesTheSystemsFolders()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, refused);
+        QTemporaryDir tmp;
+        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("empty")));
+        QVERIFY(QFile::link(QStringLiteral("/usr"), tmp.filePath(QStringLiteral("usr-link"))));
+        arguments.replaceInStrings(QStringLiteral("TMP"), tmp.path());
+        refused.replace(QStringLiteral("TMP"), tmp.path());
+        const QString log = tmp.filePath(QStringLiteral("run.log"));
+        const Result result = runDriver(arguments + QStringList{"--log", log});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray());
+        // One line saying why.
+        QVERIFY2(result.err.startsWith("ordwick-sift: " + refused.toUtf8() + " is "), result.err);
+        QVERIFY2(result.err.contains("a folder of the operating system"), result.err);
+        QVERIFY2(result.err.endsWith('\n') && result.err.count('\n') == 1, result.err);
+        QVERIFY(!QFile::exists(log));
+        QCOMPARE(QDir(tmp.filePath(QStringLiteral("empty")))
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOrdwickSift)

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <dirent.h>
@@ -427,6 +428,13 @@ private slots:
     void letterFolderVanishingMidRunIsMadeAgain();
     void unfinishedMovesAreLoggedOnceFinished_data();
     void unfinishedMovesAreLoggedOnceFinished();
+    void refusesTheSystemsFolders_data();
+    void refusesTheSystemsFolders();
+    void siftsInVarTmp();
+    void leavesTheRunsOwnTemporaryFiles_data();
+    void leavesTheRunsOwnTemporaryFiles();
+    void fileGoneSinceListedWhoseNameIsTaken_data();
+    void fileGoneSinceListedWhoseNameIsTaken();
 };
 
 void TestSiftRun::sifts_data()
@@ -1275,6 +1283,194 @@ void TestSiftRun::unfinishedMovesAreLoggedOnceFinished()
     }
     QCOMPARE(snapshot(destination), placed);
     QCOMPARE(snapshot(source), left);
+}
+
+void TestSiftRun::refusesTheSystemsFolders_data()
+{
+    // Each side as written; "TMP" stands for a temporary folder, "TMP/usr-link" for a
+    // link in it to /usr.
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("destination");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QByteArray>("refused");
+    // As the window starts: "/" on both sides, Move chosen.
+    QTest::newRow("into the root")
+        << QByteArray("TMP") << QByteArray("/") << true << QByteArray("/");
+    QTest::newRow("into /etc through ..")
+        << QByteArray("TMP") << QByteArray("/tmp/../etc") << true << QByteArray("/tmp/../etc");
+    QTest::newRow("into /var/log")
+        << QByteArray("TMP") << QByteArray("/var/log") << false << QByteArray("/var/log");
+    QTest::newRow("from the root")
+        << QByteArray("/") << QByteArray("TMP") << false << QByteArray("/");
+    QTest::newRow("from a link to /usr")
+        << QByteArray("TMP/usr-link") << QByteArray("TMP") << false << QByteArray("TMP/usr-link");
+    QTest::newRow("from /usr/bin")
+        << QByteArray("/usr/bin") << QByteArray("TMP") << false << QByteArray("/usr/bin");
+}
+
+// Refused before any file is looked at: the service given fails its very first call, so
+// a run that went ahead would stop there having done nothing either way.
+void TestSiftRun::refusesTheSystemsFolders()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, destination);
+    QFETCH(bool, move);
+    QFETCH(QByteArray, refused);
+    ByteNamedTempDir tmpDir;
+    const QByteArray tmp = pathOf(tmpDir);
+    QVERIFY(::symlink("/usr", (tmp + "/usr-link").constData()) == 0);
+    source.replace("TMP", tmp);
+    destination.replace("TMP", tmp);
+    refused.replace("TMP", tmp);
+    // A name that stands in none of the source folders: even a copy would find nothing.
+    const QByteArrayList names{"ordwick-no-such-file.txt"};
+    SiftRequest request = requestFor(names, source, destination, move, false);
+
+    FaultyFileSystem fileSystem(1, FaultyFileSystem::When::Before);
+    RecordingObserver observer;
+    const Outcome outcome = runSift(fileSystem, observer, request, QStringLiteral("earlier text"));
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Refused);
+    QCOMPARE(observer.messages.size(), 1);
+    QVERIFY2(observer.messages[0].startsWith(QString::fromUtf8(refused) + QStringLiteral(" is ")),
+             qPrintable(observer.messages[0]));
+    QVERIFY2(observer.messages[0].contains(QStringLiteral("a folder of the operating system")),
+             qPrintable(observer.messages[0]));
+    QCOMPARE(fileSystem.calls(), qsizetype(0));
+    QCOMPARE(outcome.log, QStringLiteral("earlier text"));
+    QCOMPARE(observer.startedWith, qsizetype(-1));
+    QCOMPARE(observer.finished, 0);
+    QCOMPARE(snapshot(tmp), (Files{{"usr-link", "-> /usr"}}));
+}
+
+// The users' own temporary folder is no system folder, though it lies in /var.
+void TestSiftRun::siftsInVarTmp()
+{
+    QTemporaryDir tmp(QStringLiteral("/var/tmp/ordwick-test-XXXXXX"));
+    QVERIFY(tmp.isValid());
+    const QByteArray root = QFile::encodeName(tmp.path());
+    makeTree(root, Files{{"src/", {}}, {"src/kiwi", "k"}, {"dst/", {}}});
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome = runSift(
+        fileSystem, observer, requestFor({"kiwi"}, root + "/src", root + "/dst", true, false));
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(snapshot(root),
+             (Files{{"src/", {}}, {"dst/", {}}, {"dst/K/", {}}, {"dst/K/kiwi", "k"}}));
+}
+
+void TestSiftRun::leavesTheRunsOwnTemporaryFiles_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    for (const bool move : {true, false}) {
+        for (const bool overwrite : {false, true})
+            QTest::addRow("%s%s", move ? "move" : "copy", overwrite ? ", overwrite" : "")
+                << move << overwrite;
+    }
+}
+
+// Named in the request (as a list made before them, or by another caller, would name
+// them), a pulled card's unfinished copy and the earlier version of a replaced file stay
+// where they are, logged as skipped; the files beside them are sifted.
+void TestSiftRun::leavesTheRunsOwnTemporaryFiles()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    const Files before{{".ordwick-Ab3xY9.part", "half a video"},
+                       {".ordwick-k2LmN0.old", "the only earlier version"},
+                       {"kiwi", "k"}};
+    makeTree(source, before);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const QByteArrayList names{".ordwick-Ab3xY9.part", ".ordwick-k2LmN0.old", "kiwi"};
+    const Outcome outcome =
+        runSift(fileSystem, observer, requestFor(names, source, destination, move, overwrite));
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(outcome.result.tally.skipped, 2);
+    QCOMPARE(outcome.result.tally.foldersCreated, 1);
+    QCOMPARE(outcome.result.tally.moved + outcome.result.tally.copied, 1);
+    Files left = before;
+    if (move)
+        left.remove("kiwi");
+    QCOMPARE(snapshot(source), left);
+    QCOMPARE(snapshot(destination), (Files{{"K/", {}}, {"K/kiwi", "k"}}));
+}
+
+void TestSiftRun::fileGoneSinceListedWhoseNameIsTaken_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("acrossDevices");
+    QTest::addColumn<bool>("taken");
+    for (const bool acrossDevices : {false, true}) {
+        for (const bool move : {true, false}) {
+            for (const bool taken : {true, false})
+                QTest::addRow("%s%s, name %s", move ? "move" : "copy",
+                              acrossDevices ? " across devices" : "", taken ? "taken" : "free")
+                    << move << acrossDevices << taken;
+        }
+    }
+}
+
+// Listed, then deleted before the run came to it. With overwrite off a file of its name
+// in the letter folder is all the run needs to know: it is skipped, whatever the mode;
+// where the name is free the run stops with the missing file.
+void TestSiftRun::fileGoneSinceListedWhoseNameIsTaken()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, acrossDevices);
+    QFETCH(bool, taken);
+    std::optional<AcrossDevices> devices;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    QByteArray source = pathOf(sourceDir);
+    QByteArray destination = pathOf(destinationDir);
+    if (acrossDevices) {
+        devices.emplace("size=4m");
+        if (!devices->skipReason.isEmpty())
+            QSKIP(qPrintable(devices->skipReason));
+        source = devices->source;
+        destination = devices->destination;
+    }
+    makeTree(source, Files{{"kiwi", "k"}, {"lime", "l"}});
+    const Files placed = taken ? Files{{"G/", {}}, {"G/gone.txt", "already there"}} : Files{};
+    makeTree(destination, placed);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    const Outcome outcome =
+        runSift(fileSystem, observer,
+                requestFor({"gone.txt", "kiwi", "lime"}, source, destination, move, false));
+    if (!taken) {
+        QCOMPARE(outcome.result.outcome, SiftOutcome::Failed);
+        QCOMPARE(observer.messages, QStringList{failureMessage(53)});
+        QCOMPARE(snapshot(source), (Files{{"kiwi", "k"}, {"lime", "l"}}));
+        return;
+    }
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(outcome.result.outcome, SiftOutcome::Completed);
+    const QString moved =
+        move ? QStringLiteral(" Files moved: 2") : QStringLiteral(" Files copied: 2");
+    QCOMPARE(outcome.log,
+             expectedLog(QStringList{"[!] SRC/gone.txt exists => DEST/G/ (skipped)",
+                                     "[+] Folder => DEST/k", "[+] SRC/kiwi => DEST/K/",
+                                     "[+] Folder => DEST/l", "[+] SRC/lime => DEST/L/"} +
+                             summary({moved, " Files skipped: 1", " Folders created: 2"}),
+                         source, destination));
+    QCOMPARE(outcome.result.tally.skipped, 1);
+    Files after = placed;
+    after.insert("K/", {});
+    after.insert("K/kiwi", "k");
+    after.insert("L/", {});
+    after.insert("L/lime", "l");
+    QCOMPARE(snapshot(destination), after);
+    QCOMPARE(snapshot(source), move ? Files() : (Files{{"kiwi", "k"}, {"lime", "l"}}));
 }
 
 QTEST_GUILESS_MAIN(TestSiftRun)

@@ -1061,6 +1061,54 @@ private slots:
         QCOMPARE(control<QProgressBar>("ProgressBar1")->maximum(), 100);
     }
 
+    void theSystemsFoldersAreRefused_data()
+    {
+        // "TMP" stands for a temporary folder holding "empty" and a link "usr-link" to /usr.
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination"); // empty: "/", as the window starts
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("into the root, as the window starts")
+            << "TMP/empty" << QString() << true << "/";
+        QTest::newRow("from a link to /usr") << "TMP/usr-link"
+                                             << "TMP/empty" << false << "TMP/usr-link";
+    }
+    // The source lists no file, checked before Sift: even the run as it was could have
+    // moved nothing.
+    void theSystemsFoldersAreRefused()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        QFETCH(bool, move);
+        QFETCH(QString, refused);
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath("empty");
+        QVERIFY(QFile::link(QStringLiteral("/usr"), tmp.filePath(QStringLiteral("usr-link"))));
+        source.replace(QStringLiteral("TMP"), tmp.path());
+        destination.replace(QStringLiteral("TMP"), tmp.path());
+        refused.replace(QStringLiteral("TMP"), tmp.path());
+        QCOMPARE(dir(2)->path(), QByteArrayLiteral("/"));
+        dir(1)->setPath(bytes(source));
+        if (!destination.isEmpty())
+            dir(2)->setPath(bytes(destination));
+        text1()->setText(QStringLiteral("ordwick-no-such-file-*"));
+        control<QRadioButton>(move ? "Option1" : "Option2")->setChecked(true);
+        QCOMPARE(file1()->folder(), bytes(source));
+        QVERIFY(file1()->names().isEmpty());
+        m_messages.clear();
+
+        action("mnuSiftSift")->trigger();
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(refused + QStringLiteral(" is ")),
+                 qPrintable(m_messages[0]));
+        QVERIFY2(m_messages[0].contains(QStringLiteral("a folder of the operating system")),
+                 qPrintable(m_messages[0]));
+        QCOMPARE(text2()->text(), QString());
+        QCOMPARE(QDir(tmp.filePath("empty")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
     void aFailureStopsTheRunWithOneMessage()
     {
         QTemporaryDir tmp;

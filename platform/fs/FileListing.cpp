@@ -2,6 +2,7 @@
 
 #include "platform/fs/CaseFold.h"
 #include "platform/fs/ErrnoTable.h"
+#include "platform/fs/TemporaryName.h"
 
 #include <QCoreApplication>
 
@@ -201,6 +202,10 @@ NameList readFolder(const QByteArray &folder, Heartbeat *heartbeat, Accept accep
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
         const size_t length = std::strlen(name);
+        // A run's own temporary file is no file of the user's to sift.
+        if (name[0] == '.' &&
+            TemporaryName::isTemporaryName(QByteArrayView(name, qsizetype(length))))
+            continue;
         if (!accept(dir, entry, length))
             continue;
         // The list counts its bytes in 32 bits: over 16 million names of 255 bytes.

@@ -206,11 +206,33 @@ FsError told(const FsError &error, const QStringList &left)
                    error.systemError());
 }
 
+// Where the source cannot even be looked at any more (its volume was pulled, its daemon
+// ended), that is the failure, not a change of the file; empty otherwise. Its copy stays,
+// whole and synced, as the source may be gone; the file it replaced goes, as overwrite
+// decided.
+std::optional<FsError> sourceOutOfReach(UnfinishedMove &move)
+{
+    struct stat status;
+    if (::fstatat(move.sourceFolder, move.sourceName.constData(), &status, AT_SYMLINK_NOFOLLOW) ==
+            0 ||
+        errno == ENOENT)
+        return std::nullopt;
+    const FsError error = errnoError(errno, move.source, PathKind::File, move.action);
+    move.backup = TemporaryName();
+    return told(error, {QCoreApplication::translate(
+                            "PosixFileSystem",
+                            "the copy %1 is kept, as the source may be gone: the file may stand "
+                            "in both places")
+                            .arg(displayName(move.target))});
+}
+
 // Deletes the source of a move whose copy and name are on disk. Empty when it is gone;
 // otherwise the failure, the move then taken back where its source surely stands whole.
 std::optional<FsError> deleteSource(UnfinishedMove &move)
 {
     if (!stillTheCopiedFile(move) || (move.readBack && !stillTheCopiedBytes(move))) {
+        if (std::optional<FsError> unreachable = sourceOutOfReach(move))
+            return unreachable;
         // Another program saved the name anew meanwhile: deleting it would delete a
         // version that was never copied. The copy and the new version both stay.
         return FsError(

@@ -41,3 +41,17 @@ QByteArray TemporaryName::randomName(const QByteArray &folder, Holds holds)
     name += holds == Holds::Replaced ? ".old" : ".part";
     return name;
 }
+
+bool TemporaryName::isTemporaryName(QByteArrayView name)
+{
+    constexpr QByteArrayView lead = ".ordwick-";
+    constexpr qsizetype randomLength = 6;
+    if (!name.startsWith(lead) || name.size() < lead.size() + randomLength)
+        return false;
+    for (const char c : name.sliced(lead.size(), randomLength)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    const QByteArrayView ending = name.sliced(lead.size() + randomLength);
+    return ending == ".part" || ending == ".old";
+}

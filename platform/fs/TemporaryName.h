@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <fcntl.h>
 
@@ -41,6 +42,10 @@ public:
     };
     // "<folder>/.ordwick-XXXXXX.part" (or ".old") with six random letters and digits.
     static QByteArray randomName(const QByteArray &folder, Holds holds = Holds::Unfinished);
+    // Whether a file's name is one randomName gives. Such a file is this program's own:
+    // a copy some run has not finished (perhaps still writing it), or the only copy left
+    // of a file it replaced. No listing shows it and no run places it.
+    static bool isTemporaryName(QByteArrayView name);
 
 private:
     QByteArray m_path;

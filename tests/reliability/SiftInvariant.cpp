@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -143,6 +144,23 @@ void SiftInvariant::renamed(const QByteArray &from, const QByteArray &to)
         m_before.erase(fromKey);
     }
     moveSubtree(m_before, fromKey, toKey);
+}
+
+void SiftInvariant::remounted(const QByteArray &folder)
+{
+    const QByteArray key = treeKey(resolved(folder));
+    struct stat now;
+    const auto root = m_before.find(key);
+    if (root == m_before.end() || ::stat(folder.constData(), &now) != 0)
+        return;
+    const dev_t was = root->second.device;
+    root->second.device = now.st_dev;
+    const QByteArray prefix = key + '/';
+    for (auto it = m_before.lower_bound(prefix);
+         it != m_before.end() && it->first.startsWith(prefix); ++it) {
+        if (it->second.device == was)
+            it->second.device = now.st_dev;
+    }
 }
 
 void SiftInvariant::appeared(const QByteArray &path)

@@ -51,6 +51,10 @@ public:
     // file of that content renamed over the name): the new version must stay, and what
     // was there before counts as the file to place.
     void savedAnew(const QByteArray &path, const QByteArray &content);
+    // The volume at folder went away and its files are shown there again by a new mount
+    // of the same backing folder: they keep their inode numbers, but the device number
+    // is the new mount's.
+    void remounted(const QByteArray &folder);
     // Where the file being replaced can get no second name, a move whose source cannot
     // be deleted keeps its copy: the file it stopped at may then stand in both places.
     // (The same is accepted wherever the failure itself says the file may stand in both

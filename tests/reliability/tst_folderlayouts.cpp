@@ -289,6 +289,8 @@ void TestFolderLayouts::obstacles_data()
         // The volume's own rule, not a missing file: the same number as a name too long.
         {"a name the volume refuses, exFAT", 75},
         {"a target path near PATH_MAX, across devices", 0},
+        // A card pulled mid-run leaves our temporary files: the next run leaves them too.
+        {"an unfinished copy and a replaced file's earlier version among the files", 0},
     };
     for (const auto &obstacle : obstacles) {
         for (const SiftMode &mode : siftModes)
@@ -383,6 +385,12 @@ void TestFolderLayouts::obstacles()
             QSKIP("needs root to give the folder to another user");
     }
 
+    const QByteArrayList ownTemporaries{".ordwick-Ab3xY9.part", ".ordwick-k2LmN0.old"};
+    if (obstacle.startsWith("an unfinished copy")) {
+        for (const QByteArray &name : ownTemporaries)
+            writeFile(source + '/' + name, "kept where it is: " + name);
+    }
+
     const SiftRequest request = listedRequest(source, destination, move, overwrite);
     SiftInvariant invariant(request, {elsewhere});
     PosixFileSystem plain;
@@ -402,6 +410,11 @@ void TestFolderLayouts::obstacles()
         QCOMPARE(record.outcome, SiftOutcome::Completed);
         if (obstacle.contains("link") && !obstacle.endsWith("in a shared source"))
             QVERIFY(QFile::exists(QString::fromUtf8(elsewhere + "/apple.jpg")));
+        if (obstacle.startsWith("an unfinished copy")) {
+            QCOMPARE(request.names.size(), 4);
+            for (const QByteArray &name : ownTemporaries)
+                QCOMPARE(readFile(source + '/' + name), "kept where it is: " + name);
+        }
     } else {
         QCOMPARE(record.outcome, SiftOutcome::Failed);
         QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error %1.").arg(errorNumber)),

@@ -3,6 +3,7 @@
 // source saved anew while it is moved, I/O errors in the middle of reading, writing,
 // syncing and renaming. The tests' own FUSE file system (faultfs) injects them; source
 // and destination are two of its mounts, so every move crosses devices.
+#include "BindMount.h"
 #include "ByteNamedTempDir.h"
 #include "FaultFsMount.h"
 #include "LoopVolume.h"
@@ -17,8 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 class TestInjectedFaults : public QObject
 {
@@ -29,6 +32,8 @@ private slots:
     void faults();
     void faultInABatch_data();
     void faultInABatch();
+    void sourceGoneForGood_data();
+    void sourceGoneForGood();
 };
 
 namespace {
@@ -326,6 +331,68 @@ void TestInjectedFaults::faultInABatch()
         else if (i > finished)
             QCOMPARE(readFile(placed(name)), overwrite ? "the old " + name : "<missing>");
     }
+}
+
+void TestInjectedFaults::sourceGoneForGood_data()
+{
+    addSiftModeColumns();
+}
+
+// A card pulled in the middle of a run: the source volume stops answering while a big
+// file is read and never comes back, its daemon ended; the moves before it wait in their
+// batch. The run stops with one failure, 68: the volume is gone. Seen again through a new
+// mount of the card's folder, every file stands whole at the source or in its letter
+// folder.
+void TestInjectedFaults::sourceGoneForGood()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray stall = dir.filePath("stall");
+    const QByteArray card = dir.filePath("card");
+    const QByteArray armed = dir.filePath("armed");
+    FaultFsMount source(
+        card, dir.filePath("src"),
+        {"--stall-while", stall, "--fault", "read:azalea.bin:stall:2", "--armed-by", armed});
+    REQUIRE_FAULTFS(source);
+    const QByteArray destination = dir.filePath("dest");
+    makeFolder(destination);
+    makeFolder(destination + "/A");
+    writeFile(source.path() + "/apple.txt", "the new apple");
+    writeFile(source.path() + "/avocado.txt", "avocado");
+    writeFile(source.path() + "/azalea.bin", patterned(3 << 20, 'z'));
+    writeFile(source.path() + "/cherry.txt", "cherry");
+    writeFile(destination + "/A/avocado.txt", "the old avocado");
+
+    const SiftRequest request = listedRequest(source.path(), destination, move, overwrite);
+    SiftInvariant invariant(request);
+    writeFile(armed, "");
+    std::atomic<bool> ended{false};
+    std::thread puller([&] {
+        while (!ended.load()) {
+            const QByteArray held = readFile(stall);
+            if (!held.isEmpty() && held != "<missing>") {
+                source.killDaemon();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    ended.store(true);
+    puller.join();
+
+    QCOMPARE(record.outcome, SiftOutcome::Failed);
+    QCOMPARE(record.messages.size(), 1);
+    QVERIFY2(record.messages[0].startsWith(QStringLiteral("Error 68.")),
+             qPrintable(record.messages[0] + QLatin1Char('\n') + record.failure));
+    // The card comes back with what it held, as another mount of the same folder.
+    QCOMPARE(::umount2(source.path().constData(), MNT_DETACH), 0);
+    const BindMount again(card, source.path(), false);
+    QVERIFY(again.isMounted());
+    invariant.remounted(source.path());
+    VERIFY_KEPT(invariant.afterRun(record));
 }
 
 QTEST_GUILESS_MAIN(TestInjectedFaults)

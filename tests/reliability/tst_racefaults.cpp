@@ -42,6 +42,8 @@ private slots:
     void listedFileReplaced();
     void takeBackLeavesOthersFiles_data();
     void takeBackLeavesOthersFiles();
+    void listedFileGoneWhereItsNameIsTaken_data();
+    void listedFileGoneWhereItsNameIsTaken();
 };
 
 namespace {
@@ -655,6 +657,54 @@ void TestRaceFaults::takeBackLeavesOthersFiles()
         }
     }
     VERIFY_KEPT(invariant.afterRun(record));
+}
+
+void TestRaceFaults::listedFileGoneWhereItsNameIsTaken_data()
+{
+    QTest::addColumn<bool>("otherDevice");
+    addSiftModeColumns(false);
+    for (bool otherDevice : {false, true}) {
+        for (const SiftMode &mode : siftModes)
+            QTest::addRow("%s, %s", otherDevice ? "another device" : "same device", mode.name)
+                << otherDevice << mode.move << mode.overwrite;
+    }
+}
+
+// A listed file deleted before the run reaches it, a file of its name standing in the
+// letter folder: with overwrite off it is skipped in both modes and the run goes on;
+// with overwrite on the run stops at it as a missing file. Either way the file standing
+// there is kept.
+void TestRaceFaults::listedFileGoneWhereItsNameIsTaken()
+{
+    QFETCH(bool, otherDevice);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    ::mkdir(source.constData(), 0755);
+    DestinationFolder folder(dir.filePath("dest"), otherDevice);
+    REQUIRE_VOLUME(folder);
+    const QByteArray &destination = folder.path();
+    ::mkdir((destination + "/B").constData(), 0755);
+    writeFile(destination + "/B/blueberry.txt", "the one already sorted");
+    for (const char *name : {"apple.txt", "blueberry.txt", "cherry.txt"})
+        writeFile(source + '/' + name, QByteArray("bytes of ") + name);
+
+    const SiftRequest request = listedRequest(source, destination, move, overwrite);
+    QVERIFY(::unlink((source + "/blueberry.txt").constData()) == 0);
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    VERIFY_KEPT(invariant.afterRun(record));
+    QCOMPARE(readFile(destination + "/B/blueberry.txt"), "the one already sorted");
+    if (overwrite) {
+        QCOMPARE(record.outcome, SiftOutcome::Failed);
+        QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error 53.")),
+                 qPrintable(record.messages.value(0)));
+    } else {
+        QCOMPARE(record.outcome, SiftOutcome::Completed);
+        QVERIFY(record.log.contains(QStringLiteral("blueberry.txt exists => ")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRaceFaults)
