@@ -310,7 +310,7 @@ int fillCopy(int in, int out, const struct stat &source, bool move, struct stat 
         // A change of owner drops file capabilities, so the attributes come after it.
         if (written.st_uid != source.st_uid || written.st_gid != source.st_gid) {
             if (::fchown(out, source.st_uid, source.st_gid) != 0)
-                (void)::fchown(out, uid_t(-1), source.st_gid);
+                (void)!::fchown(out, uid_t(-1), source.st_gid); // the group at least, where it may
             if (::fstat(out, &written) != 0)
                 return errno;
         }
@@ -478,8 +478,8 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
         throw errnoError(error, folder.path(), PathKind::Folder, action);
     temporary = TemporaryName(at, name);
     // Owner and group as a move keeps them, where the runner may give them.
-    (void)::fchownat(temporary.folder(), temporary.relativeName().constData(), status.st_uid,
-                     status.st_gid, AT_SYMLINK_NOFOLLOW);
+    (void)!::fchownat(temporary.folder(), temporary.relativeName().constData(), status.st_uid,
+                      status.st_gid, AT_SYMLINK_NOFOLLOW);
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
     if (::utimensat(temporary.folder(), temporary.relativeName().constData(), times,
                     AT_SYMLINK_NOFOLLOW) != 0)
