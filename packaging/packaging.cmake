@@ -1,6 +1,7 @@
-# The Debian package: `cpack -G DEB` in a build folder (scripts/package builds one with
-# Debian's hardening flags and checks the result). Included last from the top-level
-# CMakeLists.txt, so it sees every install rule.
+# A quick Debian package: `cpack -G DEB` in any build folder. The package proper comes
+# from debian/ (scripts/package builds it with dpkg-buildpackage and checks it); this one
+# holds the same files. Included last from the top-level CMakeLists.txt, so it sees every
+# install rule.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ordwick)
@@ -25,6 +26,8 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The same version as debian/changelog.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
