@@ -1,6 +1,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfTable.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <memory>
@@ -724,6 +726,39 @@ private slots:
         QCOMPARE(tabs.size(), 2);
         QCOMPARE(tabs[0].position, 48.0); // the hanging indent at 1440
         QCOMPARE(tabs[1].position, 96.0); // 2160
+    }
+
+    // The view wraps at its width and never scrolls sideways: a stop past its right
+    // edge is drawn at the edge, so the text after the tab stays on its line.
+    void tabStopsPastTheWidthStopAtItsEdge_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("right") << document("\\tqr\\tx20000 Contents\\tab 7\\par");
+        QTest::newRow("right with dots") << document("\\tqr\\tldot\\tx20000 Contents\\tab 7\\par");
+        QTest::newRow("centre") << document("\\tqc\\tx20000 Contents\\tab 7\\par");
+        QTest::newRow("indented") << document(
+            "\\li1440\\ri720\\fi-360\\tqr\\tx9000 Contents\\tab 7\\par");
+        QTest::newRow("after a stop that fits")
+            << document("\\tx720\\tqr\\tx20000 1\\tab Contents\\tab 7\\par");
+    }
+
+    void tabStopsPastTheWidthStopAtItsEdge()
+    {
+        QFETCH(QByteArray, rtf);
+        const auto doc = readRtf(rtf);
+        const QList<QTextOption::Tab> stated = doc->begin().blockFormat().tabPositions();
+        const auto lines = [&] {
+            doc->documentLayout()->blockBoundingRect(doc->begin());
+            return doc->begin().layout()->lineCount();
+        };
+        doc->setTextWidth(300);
+        QTRY_COMPARE(lines(), 1);
+        const QTextLine line = doc->begin().layout()->lineAt(0);
+        QVERIFY(line.naturalTextWidth() <= line.width());
+        // Wide enough again: the stops are as the document states them.
+        doc->setTextWidth(3000);
+        QTRY_COMPARE(doc->begin().blockFormat().tabPositions(), stated);
+        QCOMPARE(lines(), 1);
     }
 
     void aTabStopAtTheHangingIndentIsNotDoubled()

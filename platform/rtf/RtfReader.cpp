@@ -3,6 +3,7 @@
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfKeyword.h"
 #include "platform/rtf/RtfLexer.h"
+#include "platform/rtf/RtfTabFit.h"
 #include "platform/rtf/RtfUnits.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,8 @@ void RtfReader::read(const QByteArray &rtf, QTextDocument *document)
         reader.run(input.first(std::min(input.size(), kMaxInputBytes)));
     }
     document->setUndoRedoEnabled(undo);
+    RtfTabFit::follow(document);
+    RtfTabFit::fit(document, document->textWidth());
 }
 
 namespace {
