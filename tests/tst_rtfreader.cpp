@@ -271,6 +271,18 @@ private slots:
         QTest::newRow("symbol font bullet")
             << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}{\\f3\\'b7}}")
             << u"\u2022"_qs;
+        QTest::newRow("symbol font letters")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}"
+                          "{\\f3 abc\\'44W\\'b9\\'a3\\'d6\\'e5\\'f2}}")
+            << u"αβχΔΩ≠≤√∑∫"_qs;
+        QTest::newRow("symbol font private-use \\u")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}"
+                          "{\\f3\\uc0\\u61537\\u-3998\\u61620}}")
+            << u"αβ×"_qs;
+        QTest::newRow("wingdings keeps its bullets")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f2\\fcharset2 Wingdings;}}"
+                          "{\\f2 \\'a7\\'fc\\uc0\\u61548}}")
+            << u"\u25AA\u2713\u25CF"_qs;
         // Double-byte code pages: 日本語, 中文, 한국어, 中文 in Big5.
         QTest::newRow("ansicpg932")
             << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b\\'8c\\'ea}")
