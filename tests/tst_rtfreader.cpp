@@ -254,6 +254,19 @@ private slots:
         QTest::newRow("pc is 437") << QByteArray("{\\rtf1\\pc \\'82\\'9c\\'b0}") << u"é£░"_qs;
         QTest::newRow("pca is 850") << QByteArray("{\\rtf1\\pca \\'9b\\'d0}") << u"øð"_qs;
         QTest::newRow("mac") << QByteArray("{\\rtf1\\mac \\'8e\\'a5}") << u"é•"_qs;
+        QTest::newRow("mac japanese")
+            << QByteArray("{\\rtf1\\mac\\ansicpg10001 \\'93\\'fa\\'96\\'7b\\'8c\\'ea"
+                          "\\'81\\'80\\'80\\'fd}")
+            << u"日本語÷\\©"_qs;
+        QTest::newRow("mac japanese font")
+            << QByteArray(
+                   "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0\\'82\\'a2}")
+            << u"あい"_qs;
+        QTest::newRow("mac cyrillic font")
+            << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset89 X;}}\\f0 \\'80\\'81}")
+            << u"АБ"_qs;
+        QTest::newRow("mac simplified chinese")
+            << QByteArray("{\\rtf1\\mac\\ansicpg10008 \\'d6\\'d0\\'ce\\'c4}") << u"中文"_qs;
         QTest::newRow("an unknown code page reads as Latin-1")
             << QByteArray("{\\rtf1\\ansi\\ansicpg9999 \\'e9\\'80}") << u"é\u0080"_qs;
         QTest::newRow("font charset wins over the document's code page")

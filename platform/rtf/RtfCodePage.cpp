@@ -64,6 +64,25 @@ char16_t adobeSymbolToUnicode(unsigned char byte)
     return byte >= 0x20 ? kAdobeSymbol[byte - 0x20] : char16_t(byte);
 }
 
+// The one-byte characters Mac Japanese has where Shift JIS has none; 0 for others.
+char16_t macJapaneseByte(unsigned char byte)
+{
+    switch (byte) {
+    case 0x80:
+        return u'\\';
+    case 0xA0:
+        return u'\u00A0';
+    case 0xFD:
+        return u'\u00A9';
+    case 0xFE:
+        return u'\u2122';
+    case 0xFF:
+        return u'\u2026';
+    default:
+        return 0;
+    }
+}
+
 // ICU's name of a Windows code page; those it does not know read as Latin-1.
 QByteArray converterName(int codePage)
 {
@@ -74,6 +93,17 @@ QByteArray converterName(int codePage)
         return "macintosh";
     case 932:
         return "windows-31j"; // Shift JIS as Windows extends it
+    // ICU's data here has only the Mac's one-byte code pages; its double-byte ones are
+    // the Windows code pages of the same national standards, with a few one-byte
+    // characters of the Mac's own (see macJapaneseByte).
+    case RtfCodePage::kMacJapanese:
+        return "windows-31j";
+    case 10002:
+        return "windows-950";
+    case 10003:
+        return "windows-949";
+    case 10008:
+        return "windows-936";
     default:
         break;
     }
@@ -116,6 +146,15 @@ void RtfCodePage::decode(unsigned char byte, QString &out)
             QChar(m_codePage == kAdobeSymbol ? adobeSymbolToUnicode(byte) : symbolToUnicode(byte)));
         return;
     }
+    if (m_codePage == kMacJapanese) {
+        // Only where no first byte of a pair waits: 0x80 and 0xA0 also end pairs.
+        UErrorCode error = U_ZERO_ERROR;
+        const char16_t own = macJapaneseByte(byte);
+        if (own && ucnv_toUCountPending(m_converter.get(), &error) == 0 && U_SUCCESS(error)) {
+            out.append(QChar(own));
+            return;
+        }
+    }
     const char source[1] = {static_cast<char>(byte)};
     convert(source, 1, false, out);
 }
@@ -153,6 +192,22 @@ int RtfCodePage::fromCharset(int charset)
         return kSymbol;
     case 77:
         return 10000;
+    case 78:
+        return kMacJapanese;
+    case 79:
+        return 10003;
+    case 80:
+        return 10008;
+    case 81:
+        return 10002;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:

@@ -14,7 +14,8 @@ class RtfCodePage
 {
 public:
     static constexpr int kWindowsLatin1 = 1252;
-    static constexpr int kSymbol = 42;      // bytes name glyphs of a symbol font
+    static constexpr int kSymbol = 42; // bytes name glyphs of a symbol font
+    static constexpr int kMacJapanese = 10001;
     static constexpr int kAdobeSymbol = 43; // the Symbol font's own: Greek and mathematics
     // Whether text in the code page names a symbol font's glyphs.
     static bool isSymbol(int codePage) { return codePage == kSymbol || codePage == kAdobeSymbol; }
