@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextLayout>
@@ -784,6 +785,19 @@ private slots:
         doc->setTextWidth(3000);
         QTRY_COMPARE(doc->begin().blockFormat().tabPositions(), stated);
         QCOMPARE(lines(), 1);
+    }
+
+    void aViewFitsTheStopsToItsWidth()
+    {
+        QTextEdit view;
+        view.setLineWrapMode(QTextEdit::WidgetWidth);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *doc = new QTextDocument(&view);
+        RtfReader::read(document("\\tqr\\tldot\\tx20000 Contents\\tab 7\\par"), doc);
+        view.setDocument(doc);
+        view.resize(320, 200);
+        view.show();
+        QTRY_COMPARE(doc->begin().layout()->lineCount(), 1);
     }
 
     void aTabStopAtTheHangingIndentIsNotDoubled()
