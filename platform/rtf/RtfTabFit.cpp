@@ -12,12 +12,25 @@ namespace {
 
 constexpr char kFittedWidthProperty[] = "ordwickRtfTabWidth";
 constexpr char kFollowedLayoutProperty[] = "ordwickRtfTabLayout";
+constexpr char kFollowedProperty[] = "ordwickRtfTabFollowed";
 constexpr int kStatedTabs = QTextFormat::UserProperty + 0x7A0; // the stops as stated
 
 QList<QTextOption::Tab> statedTabs(const QTextBlockFormat &format)
 {
     const QVariant stated = format.property(kStatedTabs);
     return stated.isValid() ? stated.value<QList<QTextOption::Tab>>() : format.tabPositions();
+}
+
+void followLayout(QTextDocument *document, QAbstractTextDocumentLayout *layout)
+{
+    const auto followed = reinterpret_cast<quintptr>(layout);
+    if (document->property(kFollowedLayoutProperty).value<quintptr>() == followed)
+        return;
+    document->setProperty(kFollowedLayoutProperty, QVariant::fromValue(followed));
+    // Queued: the layout that reports the new width is still going on.
+    QObject::connect(
+        layout, &QAbstractTextDocumentLayout::documentSizeChanged, document,
+        [document] { RtfTabFit::fit(document, document->textWidth()); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -86,16 +99,14 @@ void RtfTabFit::follow(QTextDocument *document)
         return;
     // Read anew: fitted to no width yet.
     document->setProperty(kFittedWidthProperty, QVariant());
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    const auto followed = reinterpret_cast<quintptr>(layout);
-    if (document->property(kFollowedLayoutProperty).value<quintptr>() == followed)
+    // Asking the document for its layout would make one and lay the whole document
+    // out at once; a layout is followed when the view makes it.
+    if (auto *layout = document->findChild<QAbstractTextDocumentLayout *>(
+            QString(), Qt::FindDirectChildrenOnly))
+        followLayout(document, layout);
+    if (document->property(kFollowedProperty).toBool())
         return;
-    document->setProperty(kFollowedLayoutProperty, QVariant::fromValue(followed));
-    // Queued: the layout that reports the new width is still going on.
-    QObject::connect(
-        layout, &QAbstractTextDocumentLayout::documentSizeChanged, document,
-        [document] { fit(document, document->textWidth()); }, Qt::QueuedConnection);
-    QObject::connect(
-        document, &QTextDocument::documentLayoutChanged, document, [document] { follow(document); },
-        Qt::SingleShotConnection);
+    document->setProperty(kFollowedProperty, true);
+    QObject::connect(document, &QTextDocument::documentLayoutChanged, document,
+                     [document] { followLayout(document, document->documentLayout()); });
 }
