@@ -1,6 +1,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfTable.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
@@ -8,8 +9,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <memory>
@@ -252,6 +255,19 @@ private slots:
         QTest::newRow("pc is 437") << QByteArray("{\\rtf1\\pc \\'82\\'9c\\'b0}") << u"é£░"_qs;
         QTest::newRow("pca is 850") << QByteArray("{\\rtf1\\pca \\'9b\\'d0}") << u"øð"_qs;
         QTest::newRow("mac") << QByteArray("{\\rtf1\\mac \\'8e\\'a5}") << u"é•"_qs;
+        QTest::newRow("mac japanese")
+            << QByteArray("{\\rtf1\\mac\\ansicpg10001 \\'93\\'fa\\'96\\'7b\\'8c\\'ea"
+                          "\\'81\\'80\\'80\\'fd}")
+            << u"日本語÷\\©"_qs;
+        QTest::newRow("mac japanese font")
+            << QByteArray(
+                   "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0\\'82\\'a2}")
+            << u"あい"_qs;
+        QTest::newRow("mac cyrillic font")
+            << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset89 X;}}\\f0 \\'80\\'81}")
+            << u"АБ"_qs;
+        QTest::newRow("mac simplified chinese")
+            << QByteArray("{\\rtf1\\mac\\ansicpg10008 \\'d6\\'d0\\'ce\\'c4}") << u"中文"_qs;
         QTest::newRow("an unknown code page reads as Latin-1")
             << QByteArray("{\\rtf1\\ansi\\ansicpg9999 \\'e9\\'80}") << u"é\u0080"_qs;
         QTest::newRow("font charset wins over the document's code page")
@@ -269,6 +285,18 @@ private slots:
         QTest::newRow("symbol font bullet")
             << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}{\\f3\\'b7}}")
             << u"\u2022"_qs;
+        QTest::newRow("symbol font letters")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}"
+                          "{\\f3 abc\\'44W\\'b9\\'a3\\'d6\\'e5\\'f2}}")
+            << u"αβχΔΩ≠≤√∑∫"_qs;
+        QTest::newRow("symbol font private-use \\u")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}"
+                          "{\\f3\\uc0\\u61537\\u-3998\\u61620}}")
+            << u"αβ×"_qs;
+        QTest::newRow("wingdings keeps its bullets")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f2\\fcharset2 Wingdings;}}"
+                          "{\\f2 \\'a7\\'fc\\uc0\\u61548}}")
+            << u"\u25AA\u2713\u25CF"_qs;
         // Double-byte code pages: 日本語, 中文, 한국어, 中文 in Big5.
         QTest::newRow("ansicpg932")
             << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b\\'8c\\'ea}")
@@ -724,6 +752,52 @@ private slots:
         QCOMPARE(tabs.size(), 2);
         QCOMPARE(tabs[0].position, 48.0); // the hanging indent at 1440
         QCOMPARE(tabs[1].position, 96.0); // 2160
+    }
+
+    // The view wraps at its width and never scrolls sideways: a stop past its right
+    // edge is drawn at the edge, so the text after the tab stays on its line.
+    void tabStopsPastTheWidthStopAtItsEdge_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("right") << document("\\tqr\\tx20000 Contents\\tab 7\\par");
+        QTest::newRow("right with dots") << document("\\tqr\\tldot\\tx20000 Contents\\tab 7\\par");
+        QTest::newRow("centre") << document("\\tqc\\tx20000 Contents\\tab 7\\par");
+        QTest::newRow("indented") << document(
+            "\\li1440\\ri720\\fi-360\\tqr\\tx9000 Contents\\tab 7\\par");
+        QTest::newRow("after a stop that fits")
+            << document("\\tx720\\tqr\\tx20000 1\\tab Contents\\tab 7\\par");
+    }
+
+    void tabStopsPastTheWidthStopAtItsEdge()
+    {
+        QFETCH(QByteArray, rtf);
+        const auto doc = readRtf(rtf);
+        const QList<QTextOption::Tab> stated = doc->begin().blockFormat().tabPositions();
+        const auto lines = [&] {
+            doc->documentLayout()->blockBoundingRect(doc->begin());
+            return doc->begin().layout()->lineCount();
+        };
+        doc->setTextWidth(300);
+        QTRY_COMPARE(lines(), 1);
+        const QTextLine line = doc->begin().layout()->lineAt(0);
+        QVERIFY(line.naturalTextWidth() <= line.width());
+        // Wide enough again: the stops are as the document states them.
+        doc->setTextWidth(3000);
+        QTRY_COMPARE(doc->begin().blockFormat().tabPositions(), stated);
+        QCOMPARE(lines(), 1);
+    }
+
+    void aViewFitsTheStopsToItsWidth()
+    {
+        QTextEdit view;
+        view.setLineWrapMode(QTextEdit::WidgetWidth);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *doc = new QTextDocument(&view);
+        RtfReader::read(document("\\tqr\\tldot\\tx20000 Contents\\tab 7\\par"), doc);
+        view.setDocument(doc);
+        view.resize(320, 200);
+        view.show();
+        QTRY_COMPARE(doc->begin().layout()->lineCount(), 1);
     }
 
     void aTabStopAtTheHangingIndentIsNotDoubled()

@@ -144,6 +144,7 @@ private slots:
         QTest::newRow("simplified Chinese in code page 936") << "cjk-936";
         QTest::newRow("Korean in code page 949") << "cjk-949";
         QTest::newRow("traditional Chinese in code page 950") << "cjk-950";
+        QTest::newRow("Japanese in the Mac's code page 10001") << "cjk-10001";
     }
     void matchesLibreOffice()
     {

@@ -15,6 +15,10 @@ class RtfCodePage
 public:
     static constexpr int kWindowsLatin1 = 1252;
     static constexpr int kSymbol = 42; // bytes name glyphs of a symbol font
+    static constexpr int kMacJapanese = 10001;
+    static constexpr int kAdobeSymbol = 43; // the Symbol font's own: Greek and mathematics
+    // Whether text in the code page names a symbol font's glyphs.
+    static bool isSymbol(int codePage) { return codePage == kSymbol || codePage == kAdobeSymbol; }
 
     explicit RtfCodePage(int codePage);
 
@@ -36,5 +40,5 @@ private:
     void convert(const char *bytes, int size, bool flush, QString &out);
 
     int m_codePage;
-    std::unique_ptr<UConverter, CloseConverter> m_converter; // none for the symbol page
+    std::unique_ptr<UConverter, CloseConverter> m_converter; // none for the symbol pages
 };

@@ -73,6 +73,11 @@ int RtfFormatter::codePage(int index) const
     const RtfFont *font = this->font(index);
     if (!font || font->effectiveCodePage() <= 0)
         return m_ansiCodePage;
+    // The Symbol font has letters of its own; other symbol fonts (Wingdings and the
+    // like) are read for their list bullets.
+    if (font->effectiveCodePage() == RtfCodePage::kSymbol &&
+        font->name.trimmed().compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        return RtfCodePage::kAdobeSymbol;
     // A UTF-8 document's "ANSI" fonts are written in UTF-8 too.
     if (m_ansiCodePage == kUtf8 && font->codePage <= 0 &&
         font->charsetCodePage == RtfCodePage::kWindowsLatin1)

@@ -3,6 +3,7 @@
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfKeyword.h"
 #include "platform/rtf/RtfLexer.h"
+#include "platform/rtf/RtfTabFit.h"
 #include "platform/rtf/RtfUnits.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,8 @@ void RtfReader::read(const QByteArray &rtf, QTextDocument *document)
         reader.run(input.first(std::min(input.size(), kMaxInputBytes)));
     }
     document->setUndoRedoEnabled(undo);
+    RtfTabFit::follow(document);
+    RtfTabFit::fit(document, document->textWidth());
 }
 
 namespace {
@@ -822,8 +825,10 @@ void RtfReader::byte(unsigned char value)
             finishCharacter();
             commitFont();
         } else if (value >= 0x20 && m_font.name.size() < kMaxFontNameLength) {
-            const int page = m_font.effectiveCodePage() > 0 ? m_font.effectiveCodePage()
-                                                            : m_formatter.ansiCodePage();
+            // A symbol font's name is written in letters, not in its glyphs.
+            const int own = m_font.effectiveCodePage();
+            const int page =
+                own > 0 && !RtfCodePage::isSymbol(own) ? own : m_formatter.ansiCodePage();
             m_font.name.append(decode(page, value));
         }
         return;
@@ -891,6 +896,12 @@ void RtfReader::unicode(int value)
         } else if (code > 0xFFFF) {
             appendCharacter(QChar::highSurrogate(code));
             appendCharacter(QChar::lowSurrogate(code));
+        } else if (const int page = m_formatter.codePage(s.character.font);
+                   code >= 0xF020 && code <= 0xF0FF && RtfCodePage::isSymbol(page)) {
+            // A symbol font's glyph as Unicode writers give it: its byte moved into the
+            // private-use area.
+            for (QChar c : decode(page, static_cast<unsigned char>(code - 0xF000)))
+                appendCharacter(c.unicode());
         } else if (code >= 0x20 || code == u'\t') {
             appendCharacter(static_cast<char16_t>(code));
         }
