@@ -1,6 +1,7 @@
 #include "platform/fs/MoveBatch.h"
 
 #include "platform/fs/ErrnoTable.h"
+#include "platform/fs/FileContent.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/MoveListener.h"
 #include "platform/fs/NativeName.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -49,30 +49,6 @@ bool isGone(const UnfinishedMove &move)
            errno == ENOENT;
 }
 
-// Reads both to their end; true only where every byte agrees.
-bool sameBytes(int a, int b)
-{
-    constexpr std::size_t chunk = 64 * 1024;
-    std::vector<char> left(chunk);
-    std::vector<char> right(chunk);
-    for (;;) {
-        const ssize_t got = retryOnInterrupt([&] { return ::read(a, left.data(), chunk); });
-        if (got < 0)
-            return false;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t more = retryOnInterrupt(
-                [&] { return ::read(b, right.data() + done, std::size_t(got - done)); });
-            if (more <= 0)
-                return false;
-            done += more;
-        }
-        if (std::memcmp(left.data(), right.data(), std::size_t(got)) != 0)
-            return false;
-        if (got == 0)
-            return retryOnInterrupt([&] { return ::read(b, right.data(), 1); }) == 0;
-    }
-}
-
 bool isFile(int fd, dev_t device, ino_t inode)
 {
     struct stat status;
@@ -94,7 +70,7 @@ bool stillTheCopiedBytes(const UnfinishedMove &move)
     }));
     return isFile(source.get(), move.copied.st_dev, move.copied.st_ino) &&
            isFile(copy.get(), move.copy.device, move.copy.inode) &&
-           sameBytes(source.get(), copy.get());
+           sameContent(source.get(), copy.get());
 }
 
 // Whether an unlink that failed so is known to have done nothing: refused by the kernel

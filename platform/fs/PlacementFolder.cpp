@@ -3,6 +3,7 @@
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/RetryOnInterrupt.h"
+#include "platform/fs/SharedFolder.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <QCoreApplication>
@@ -18,16 +19,6 @@ namespace {
 QByteArray withSlash(const QByteArray &folder)
 {
     return folder.endsWith('/') ? folder : folder + '/';
-}
-
-bool isShared(const struct stat &status)
-{
-    return S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
-}
-
-bool mayFollow(const struct stat &link)
-{
-    return link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -49,7 +40,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
     struct stat parent;
     const bool shared = path != "/" && slash >= 0 && name != "." && name != ".." &&
                         ::stat(slash == 0 ? "/" : path.left(slash).constData(), &parent) == 0 &&
-                        isShared(parent);
+                        isSharedFolder(parent);
     const auto openFolder = [&](int flags) {
         m_fd.reset(retryOnInterrupt(
             [&] { return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | flags); }));
@@ -77,11 +68,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         return;
     }
 
-    const QString refused =
-        QCoreApplication::translate(
-            "PlacementFolder",
-            "%1: a link in a shared folder that belongs to another user is not followed")
-            .arg(action);
+    const QString refused = linkNotFollowed(action);
     // Whatever stands under the name now is what is opened: a folder, never through a
     // link, or else a link that may be followed, through it once.
     bool isLink = false;
@@ -90,7 +77,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         struct stat entry;
         if (error != ENOTDIR || ::lstat(path.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
             throw errnoError(error, m_folder, PathKind::Folder, action);
-        if (!mayFollow(entry))
+        if (!mayFollowLink(entry))
             throw FsError(ErrPermissionDenied, path, refused);
         struct stat target;
         if (::stat(path.constData(), &target) != 0)
@@ -100,7 +87,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         struct stat opened;
         struct stat now;
         if (::fstat(m_fd.get(), &opened) != 0 || !sameFile(opened, target) ||
-            ::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollow(now))
+            ::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollowLink(now))
             throw FsError(ErrPermissionDenied, path, refused);
         isLink = true;
     }
@@ -113,7 +100,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
     m_device = opened.st_dev;
     m_inode = opened.st_ino;
     m_followed = isLink;
-    if (!isLink && mayFollow(parent) && mayFollow(opened)) {
+    if (!isLink && mayFollowLink(parent) && mayFollowLink(opened)) {
         m_staysPlain = true;
         return;
     }

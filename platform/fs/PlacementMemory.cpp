@@ -1,6 +1,7 @@
 #include "platform/fs/PlacementMemory.h"
 
 #include "platform/fs/RetryOnInterrupt.h"
+#include "platform/fs/SharedFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ int PlacementMemory::sourceFolder(QByteArrayView folder)
         struct stat status;
         const bool known = m_source.isOpen() && ::fstat(m_source.get(), &status) == 0;
         m_sourceDevice = known ? status.st_dev : 0;
-        m_sourceShared = known && (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
+        m_sourceShared = known && isSharedFolder(status);
     }
     return m_source.get();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/fs/CaseFold.h"
 #include "platform/fs/ErrnoTable.h"
+#include "platform/fs/FileContent.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/MoveBatch.h"
@@ -10,6 +11,7 @@
 #include "platform/fs/PlacementMemory.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/SameFileError.h"
+#include "platform/fs/SharedFolder.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
 #include "platform/fs/VolumeCaseFolding.h"
@@ -17,10 +19,8 @@
 #include <QByteArrayList>
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
-#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,7 +33,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 namespace {
@@ -928,15 +927,8 @@ UniqueFd openCopySource(const SourceName &from, const QByteArray &source, bool s
     if (error != ELOOP || ::fstatat(from.folder, from.name, &link, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISLNK(link.st_mode))
         throw errnoError(error, source, PathKind::File, action);
-    const QString refused =
-        QCoreApplication::translate(
-            "PosixFileSystem",
-            "%1: a link in a shared folder that belongs to another user is not followed")
-            .arg(action);
-    const auto mayFollow = [](const struct stat &status) {
-        return status.st_uid == ::geteuid() || status.st_uid == 0;
-    };
-    if (!mayFollow(link))
+    const QString refused = linkNotFollowed(action);
+    if (!mayFollowLink(link))
         throw FsError(ErrPermissionDenied, source, refused);
     // The link is asked again once it was followed: the one opened through must be that one.
     struct stat target;
@@ -949,27 +941,9 @@ UniqueFd openCopySource(const SourceName &from, const QByteArray &source, bool s
     struct stat now;
     if (::fstat(in.get(), &opened) != 0 || idOf(opened) != idOf(target) ||
         ::fstatat(from.folder, from.name, &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        idOf(now) != idOf(link) || !mayFollow(now))
+        idOf(now) != idOf(link) || !mayFollowLink(now))
         throw FsError(ErrPermissionDenied, source, refused);
     return in;
-}
-
-// Whether the first size bytes of two open files are the same; their offsets stay.
-bool sameBytes(int a, int b, off_t size)
-{
-    constexpr off_t block = 65536;
-    std::vector<char> bytesA(block);
-    std::vector<char> bytesB(block);
-    for (off_t at = 0; at < size;) {
-        const size_t want = size_t(std::min(block, size - at));
-        const ssize_t gotA = retryOnInterrupt([&] { return ::pread(a, bytesA.data(), want, at); });
-        const ssize_t gotB = retryOnInterrupt([&] { return ::pread(b, bytesB.data(), want, at); });
-        if (gotA <= 0 || gotA != gotB ||
-            std::memcmp(bytesA.data(), bytesB.data(), size_t(gotA)) != 0)
-            return false;
-        at += gotA;
-    }
-    return true;
 }
 
 // Where inode numbers do not hold, a second name of the source can only be told by
@@ -990,7 +964,7 @@ void refuseCopyOverSecondName(int in, const struct stat &status, const QByteArra
         other.st_dev != status.st_dev || other.st_nlink < 2 || other.st_size != status.st_size ||
         !sameTime(other.st_mtim, status.st_mtim) || !sameTime(other.st_ctim, status.st_ctim))
         return;
-    if (sameBytes(in, standing.get(), status.st_size))
+    if (sameContent(in, standing.get()))
         throw SameFileError(target);
 }
 
