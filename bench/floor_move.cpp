@@ -3,8 +3,11 @@
 // renamed over (the least an overwriting move can do). With --sorted the files are
 // renamed in case-blind name order, as a run that logs them in that order must, rather
 // than in the order readdir gave them: the same calls, in the order the driver makes them.
+// With --safe a replacing move first looks at both names (fstatat of the target, for a
+// folder in its place, and of the source, so a file is never renamed over itself): the
+// least a replacing move that keeps every file can do.
 //
-// usage: floor-move SOURCE DESTINATION [--replace] [--sorted]
+// usage: floor-move SOURCE DESTINATION [--replace] [--sorted] [--safe]
 
 #include "Floor.h"
 
@@ -16,14 +19,17 @@
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: floor-move SOURCE DESTINATION [--replace] [--sorted]\n");
+        std::fprintf(stderr,
+                     "usage: floor-move SOURCE DESTINATION [--replace] [--sorted] [--safe]\n");
         return 2;
     }
     bool replace = false;
     bool sorted = false;
+    bool safe = false;
     for (int i = 3; i < argc; ++i) {
         replace = replace || std::strcmp(argv[i], "--replace") == 0;
         sorted = sorted || std::strcmp(argv[i], "--sorted") == 0;
+        safe = safe || std::strcmp(argv[i], "--safe") == 0;
     }
     const int source = openFolder(argv[1]);
     LetterFolders folders(openFolder(argv[2]));
@@ -33,8 +39,18 @@ int main(int argc, char **argv)
             return strcasecmp(a.c_str(), b.c_str()) < 0;
         });
     for (const std::string &name : names) {
-        if (renameat2(source, name.c_str(), folders.folderFor(name), name.c_str(),
-                      replace ? 0 : RENAME_NOREPLACE) != 0)
+        const int folder = folders.folderFor(name);
+        if (safe && replace) {
+            struct stat target, from;
+            const bool taken = fstatat(folder, name.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+            if (fstatat(source, name.c_str(), &from, AT_SYMLINK_NOFOLLOW) != 0)
+                floorFail("stat", name);
+            if (taken && (S_ISDIR(target.st_mode) ||
+                          (target.st_dev == from.st_dev && target.st_ino == from.st_ino)))
+                continue;
+        }
+        if (renameat2(source, name.c_str(), folder, name.c_str(), replace ? 0 : RENAME_NOREPLACE) !=
+            0)
             floorFail("rename", name);
     }
     return 0;

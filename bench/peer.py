@@ -2,10 +2,11 @@
 """The peers a user might reach for instead: a plain Python script and rsync, each
 sorting SOURCE's files into DEST/<first character upper-cased>/ as a sift does.
 
-usage: peer.py python-move|python-copy|rsync-move|rsync-copy SOURCE DEST
+usage: peer.py python-move|python-copy|python-replace|rsync-move|rsync-copy SOURCE DEST
 
 python-move uses os.rename, falling back to shutil.move across file systems;
-python-copy uses shutil.copy2. The rsync peers run one rsync per letter folder with
+python-copy uses shutil.copy2; python-replace is the loop a user writes for a move
+that replaces what it meets: os.replace, guarding nothing. The rsync peers run one rsync per letter folder with
 the names of that folder (rsync -a, --ignore-existing, --remove-source-files for a
 move).
 """
@@ -26,6 +27,14 @@ def files_by_letter(source):
             if entry.is_file():
                 groups.setdefault(letter_of(entry.name), []).append(entry.name)
     return groups
+
+
+def python_replace_peer(source, dest, _move):
+    for letter, names in files_by_letter(source).items():
+        folder = os.path.join(dest, letter)
+        os.makedirs(folder, exist_ok=True)
+        for name in names:
+            os.replace(os.path.join(source, name), os.path.join(folder, name))
 
 
 def python_peer(source, dest, move):
@@ -58,7 +67,9 @@ def main():
         sys.exit(__doc__)
     kind, source, dest = sys.argv[1:]
     tool, _, action = kind.partition("-")
-    peer = {"python": python_peer, "rsync": rsync_peer}[tool]
+    if kind == "python-replace":
+        tool = "python-replace"
+    peer = {"python": python_peer, "python-replace": python_replace_peer, "rsync": rsync_peer}[tool]
     peer(source, dest, action == "move")
 
 

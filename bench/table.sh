@@ -48,17 +48,23 @@ cheaper() { # KEY KEY: the one of the two with the smaller median
     else echo "$2"; fi
 }
 
-move_goal() { if [ "$1" = tmpfs ]; then echo 1.2; else echo 1.05; fi; }
+move_goal() { if [ "$1" = tmpfs ]; then echo 1.1; else echo 1.05; fi; }
 
 rows_move() { # FS N
     local k
     k=$(short "$2")
-    compare "$1" "move $k: ordwick-sift" "$1.move$2.sift" floor "$1.move$2.floor" "$(move_goal "$1")"
+    compare "$1" "move $k: ordwick-sift" "$1.move$2.sift" "list-order floor" "$1.move$2.sorted" \
+        "$(move_goal "$1")"
+    compare "$1" "move $k: ordwick-sift" "$1.move$2.sift" "readdir-order floor" "$1.move$2.floor" ""
     compare "$1" "move $k: Python os.rename" "$1.move$2.python" floor "$1.move$2.floor" ""
     compare "$1" "move $k: rsync --remove-source-files" "$1.move$2.rsync" floor "$1.move$2.floor" ""
     compare "$1" "move $k: shell mv -n loop" "$1.move$2.shell" floor "$1.move$2.floor" ""
     compare "$1" "overwrite $k, all clashing: ordwick-sift --overwrite" "$1.over$2.sift" \
-        "floor (rename over)" "$1.over$2.floor" 1.3
+        "floor (rename over)" "$1.over$2.floor" ""
+    compare "$1" "overwrite $k, all clashing: ordwick-sift --overwrite" "$1.over$2.sift" \
+        "safe floor (two looks, a rename)" "$1.over$2.safe" 1.1
+    compare "$1" "overwrite $k, all clashing: Python os.replace loop" "$1.over$2.osreplace" \
+        "safe floor (two looks, a rename)" "$1.over$2.safe" ""
 }
 
 rows_copy() { # FS N
@@ -88,7 +94,11 @@ rows_photos() { # FS
     compare "$1" "copy $what: ordwick-sift --copy" "$1.pcopy.sift" "shell cp -n loop" "$1.pcopy.shell" 1
     compare "$1" "copy $what: Python shutil.copy2" "$1.pcopy.python" floor "$1.pcopy.floor" ""
     compare "$1" "copy $what: rsync -a" "$1.pcopy.rsync" floor "$1.pcopy.floor" ""
-    compare "$1" "move $what: ordwick-sift" "$1.pmove.sift" floor "$1.pmove.floor" 1.1
+    compare "$1" "move $what: ordwick-sift" "$1.pmove.sift" "durable floor (a sync a batch)" \
+        "$1.pmove.durable" 1.1
+    compare "$1" "move $what: ordwick-sift" "$1.pmove.sift" "floor (an fsync a file)" "$1.pmove.floor" ""
+    compare "$1" "move $what: shell mv -n loop" "$1.pmove.shell" "durable floor (a sync a batch)" \
+        "$1.pmove.durable" ""
     compare "$1" "move $what: ordwick-sift" "$1.pmove.sift" "shell mv -n loop" "$1.pmove.shell" 1
     compare "$1" "move $what: Python shutil.move" "$1.pmove.python" floor "$1.pmove.floor" ""
     compare "$1" "move $what: rsync --remove-source-files" "$1.pmove.rsync" floor "$1.pmove.floor" ""
