@@ -1,7 +1,7 @@
-#include "platform/AppInfo.h"
-#include "platform/MessageBox.h"
-#include "platform/QuitOnSignal.h"
+#include "platform/fs/AppInfo.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/QuitOnSignal.h"
+#include "platform/window/MessageBox.h"
 #include "ui/main/Sorter.h"
 
 #include <QApplication>

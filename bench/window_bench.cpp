@@ -12,10 +12,10 @@
 //   remove a final "g" (each filters File1's names again), one warm-up first: from the
 //   key until the window is idle again, File1's new rows painted. Prints one time a line.
 
-#include "platform/MessageBox.h"
 #include "platform/controls/FileList.h"
 #include "platform/controls/FolderList.h"
 #include "platform/fs/FsError.h"
+#include "platform/window/MessageBox.h"
 #include "ui/main/Sorter.h"
 
 #include <QAction>

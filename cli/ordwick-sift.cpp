@@ -1,7 +1,7 @@
 // The headless driver: lists a folder, sifts it with the same run as the window and
 // writes the log to standard output as it goes.
 
-#include "platform/AppInfo.h"
+#include "platform/fs/AppInfo.h"
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/FsError.h"

@@ -1,6 +1,6 @@
 #include "sift/SiftLog.h"
 
-#include "platform/LogTarget.h"
+#include "platform/fs/LogTarget.h"
 #include "platform/fs/VisibleName.h"
 #include "sift/SiftTally.h"
 

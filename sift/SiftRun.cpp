@@ -1,6 +1,6 @@
 #include "sift/SiftRun.h"
 
-#include "platform/AppInfo.h"
+#include "platform/fs/AppInfo.h"
 #include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"

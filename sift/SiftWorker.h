@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LogTarget.h"
+#include "platform/fs/LogTarget.h"
 #include "sift/RunProgress.h"
 #include "sift/SiftObserver.h"
 #include "sift/SiftRequest.h"

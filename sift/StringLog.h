@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LogTarget.h"
+#include "platform/fs/LogTarget.h"
 
 #include <QString>
 

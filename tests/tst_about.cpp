@@ -1,7 +1,7 @@
 #include "SecondaryWindowTesting.h"
 #include "UrlRecorder.h"
-#include "platform/AppInfo.h"
-#include "platform/Twips.h"
+#include "platform/fs/AppInfo.h"
+#include "platform/window/Twips.h"
 #include "ui/SecondaryWindows.h"
 
 #include <QApplication>

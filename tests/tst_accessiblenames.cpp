@@ -1,6 +1,6 @@
-#include "platform/MessageBox.h"
 #include "platform/controls/DriveList.h"
 #include "platform/controls/FolderList.h"
+#include "platform/window/MessageBox.h"
 #include "ui/main/Sorter.h"
 
 #include <QAbstractItemView>

@@ -11,9 +11,9 @@
 // splash window goes without, and the windows stay normal and dialog so that they keep
 // their place in taskbars and window switching.
 
-#include "platform/MessageBox.h"
-#include "platform/TitleBar.h"
 #include "platform/controls/FolderList.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/TitleBar.h"
 #include "ui/SecondaryWindows.h"
 #include "ui/main/Sorter.h"
 

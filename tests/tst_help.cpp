@@ -1,11 +1,11 @@
 #include "SecondaryWindowTesting.h"
 #include "TestFiles.h"
 #include "UrlRecorder.h"
-#include "platform/AppInfo.h"
-#include "platform/Twips.h"
 #include "platform/controls/RichTextView.h"
+#include "platform/fs/AppInfo.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/TemporaryName.h"
+#include "platform/window/Twips.h"
 #include "ui/SecondaryWindows.h"
 #include "ui/help/Help.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Twips.h"
 #include "platform/controls/LogBox.h"
+#include "platform/window/Twips.h"
 
 #include <QAccessible>
 #include <QApplication>

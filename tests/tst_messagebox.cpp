@@ -1,9 +1,9 @@
 // The program's message box as a person meets it: its text under the program title in its
 // own title bar, one OK button that has the focus, taken by Enter, Space or Escape.
 
-#include "platform/AppInfo.h"
-#include "platform/MessageBox.h"
-#include "platform/TitleBar.h"
+#include "platform/fs/AppInfo.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/TitleBar.h"
 
 #include <QApplication>
 #include <QLabel>

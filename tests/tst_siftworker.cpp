@@ -1,6 +1,6 @@
-#include "platform/QuitOnSignal.h"
 #include "platform/fs/CopyProgress.h"
 #include "platform/fs/PosixFileSystem.h"
+#include "platform/fs/QuitOnSignal.h"
 #include "sift/RunProgress.h"
 #include "sift/SiftWorker.h"
 #include "sift/StringLog.h"

@@ -4,8 +4,8 @@
 
 #include "SecondaryWindowTesting.h"
 
-#include "platform/MessageBox.h"
 #include "platform/controls/FolderList.h"
+#include "platform/window/MessageBox.h"
 #include "ui/SecondaryWindows.h"
 #include "ui/main/Sorter.h"
 

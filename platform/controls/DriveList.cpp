@@ -54,7 +54,7 @@ DriveList::DriveList(QWidget *parent) : QComboBox(parent)
         return true;
     }();
     Q_UNUSED(accessible);
-    // The drive shown stands selected in the list that opens, where a screen reader
+    // The drive shown is selected in the list that opens, where a screen reader
     // reads it apart from the box's name.
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         view()->selectionModel()->select(model()->index(index, modelColumn()),
@@ -284,7 +284,7 @@ int DriveList::indexOf(const QByteArray &mountPoint) const
 
 int DriveList::indexHolding(const QByteArray &path) const
 {
-    // A gone entry only ever stands last, so the listed volumes keep their indexes.
+    // An entry whose volume is gone is always the last, so the listed volumes keep their indexes.
     return int(volumeIndexForPath(volumes(), path));
 }
 

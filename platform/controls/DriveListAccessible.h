@@ -5,7 +5,7 @@
 class QComboBox;
 
 // What a screen reader gets of a drive list. Qt names a combo box on Linux after its
-// current value and labels it with its frame's caption, so a listener hears "Source"
+// current value and labels it with its frame's caption, so a screen reader says "Source"
 // and "/" but never which box it is. Here the name is the one the window gives the list
 // (its value, when it has none), the value stays the drive shown, and the frame stays the
 // group the list sits in rather than its label.

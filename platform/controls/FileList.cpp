@@ -22,15 +22,10 @@ constexpr int noNewWatch = -2;
 
 FileList::FolderRead FileList::readFiles(const QByteArray &folder) const
 {
-    return callVolume<FolderRead>(folder,
-                                  [folder, setter = m_watch->setter()](Heartbeat &heartbeat) {
-                                      // Watched first: a folder that goes while it is read is still
-                                      // told.
-                                      FolderRead read;
-                                      read.watch = setter.watch(folder);
-                                      read.files = readFolderFiles(folder, &heartbeat);
-                                      return read;
-                                  });
+    return m_watch->readWatched<FolderRead>(folder,
+                                            [folder](FolderRead &read, Heartbeat &heartbeat) {
+                                                read.files = readFolderFiles(folder, &heartbeat);
+                                            });
 }
 
 FileList::FileList(QWidget *parent)
@@ -124,7 +119,7 @@ FileList::FolderRead FileList::filesOf(const QByteArray &folder) const
     if (m_read && folder == m_folder) {
         const FolderStamp now =
             callVolume<FolderStamp>(folder, [folder](Heartbeat &) { return folderStamp(folder); });
-        // The folder's watch stands as it was.
+        // The folder's watch is kept as it was.
         if (m_files.stamp.isUnchangedAt(now))
             return FolderRead{m_files, noNewWatch};
     }

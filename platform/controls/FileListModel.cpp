@@ -26,7 +26,7 @@ QByteArray FileListModel::name(qsizetype row) const
 
 NameList FileListModel::names() const
 {
-    // Rows are ascending indexes, each once: all of them are the names as they stand.
+    // Rows are ascending indexes, each once: all of them are the names as they are.
     if (count() == m_names.size())
         return m_names;
     qsizetype bytes = 0;

@@ -14,15 +14,10 @@
 
 FolderList::FolderRead FolderList::readSubfolders(const QByteArray &folder) const
 {
-    return callVolume<FolderRead>(folder,
-                                  [folder, setter = m_watch->setter()](Heartbeat &heartbeat) {
-                                      // Watched first: a folder that goes while it is read is still
-                                      // told.
-                                      FolderRead read;
-                                      read.watch = setter.watch(folder);
-                                      read.subfolders = listSubfolders(folder, &heartbeat);
-                                      return read;
-                                  });
+    return m_watch->readWatched<FolderRead>(
+        folder, [folder](FolderRead &read, Heartbeat &heartbeat) {
+            read.subfolders = listSubfolders(folder, &heartbeat);
+        });
 }
 
 FolderList::FolderList(QWidget *parent) : QListWidget(parent), m_watch(new FolderWatch(this))
@@ -78,7 +73,7 @@ void FolderList::followGone()
 
 QByteArray FolderList::resolve(const QByteArray &path) const
 {
-    // A drive text stands for the one root there is.
+    // A drive text means the one root there is.
     if (path == "\\" ||
         (path.size() == 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':'))
         return QByteArray("/");
@@ -141,7 +136,7 @@ void FolderList::showFolder(const QByteArray &path, const QList<QByteArray> &sub
         return item;
     };
 
-    // A screen reader cannot see the indent: each entry says where it stands.
+    // A screen reader cannot see the indent: each entry says where it is in the tree.
     const QString containingText = tr("containing folder");
     const QString subfolderText = tr("subfolder");
 

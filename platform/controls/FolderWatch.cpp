@@ -17,7 +17,7 @@ constexpr uint32_t goneMask = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IG
 FolderWatch::FolderWatch(QObject *parent)
     : QObject(parent), m_fd(std::make_shared<UniqueFd>(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)))
 {
-    // Without inotify (no descriptors left) the list simply is not told.
+    // Without inotify (no descriptors left) the list is simply not called back.
     if (!m_fd->isOpen())
         return;
     m_notifier = new QSocketNotifier(m_fd->get(), QSocketNotifier::Read, this);

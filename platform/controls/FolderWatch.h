@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/UniqueFd.h"
+#include "platform/fs/VolumeCall.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,8 +10,8 @@
 
 class QSocketNotifier;
 
-// Tells when the one folder a list shows goes: removed, renamed away, or its volume
-// unmounted. Changes to what the folder holds are not told. The watch is set by the read
+// Calls back when the one folder a list shows goes: removed, renamed away, or its volume
+// unmounted. Changes to what the folder holds are not reported. The watch is set by the read
 // of the folder, on the thread that reads it: setting it looks the path up, and a volume
 // that does not answer must hold up that thread alone.
 class FolderWatch : public QObject
@@ -31,6 +32,21 @@ public:
         std::shared_ptr<const UniqueFd> m_fd;
     };
     Setter setter() const;
+
+    // Reads folder off this thread (callVolume): sets the watch in read.watch first, so a
+    // folder that goes while it is read is still reported, then calls back
+    // readInto(read, heartbeat) for the rest. Returns read.
+    template <typename Read, typename ReadInto>
+    Read readWatched(const QByteArray &folder, ReadInto readInto) const
+    {
+        return callVolume<Read>(folder,
+                                [folder, watchSetter = setter(), readInto](Heartbeat &heartbeat) {
+                                    Read read;
+                                    read.watch = watchSetter.watch(folder);
+                                    readInto(read, heartbeat);
+                                    return read;
+                                });
+    }
 
     // From now on the folder shown is the one of watch (-1: none); the one before is
     // no longer watched.

@@ -1,7 +1,7 @@
 #include "platform/controls/LogBox.h"
 
-#include "platform/Twips.h"
 #include "platform/controls/LogBoxAccessible.h"
+#include "platform/window/Twips.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -100,7 +100,7 @@ void LogBox::chop(qsizetype count)
 void LogBox::setCaret(qsizetype position)
 {
     position = qBound(qsizetype(0), position, m_text.size());
-    // A caret right after a CR stands after its pair.
+    // A caret right after a CR is placed after its pair.
     if (isPairEnd(m_text, position))
         ++position;
     moveCaret(position, false);

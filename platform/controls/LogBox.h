@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LogTarget.h"
+#include "platform/fs/LogTarget.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -28,7 +28,7 @@ public:
     void append(const QString &text) override;
     void chop(qsizetype count) override;
     void setCaret(qsizetype position) override;
-    // Where the caret stands, counted in characters of text(); never inside a CR LF.
+    // Where the caret is, counted in characters of text(); never inside a CR LF.
     qsizetype caret() const { return m_caret; }
     qsizetype selectionStart() const { return qMin(m_anchor, m_caret); }
     qsizetype selectionEnd() const { return qMax(m_anchor, m_caret); }

@@ -6,7 +6,7 @@
 
 class QSocketNotifier;
 
-// Tells when a volume is mounted or unmounted. The kernel marks the mount table as
+// Calls back when a volume is mounted or unmounted. The kernel marks the mount table as
 // changed; reading it touches no volume, so nothing here waits on one.
 class MountTableWatch : public QObject
 {

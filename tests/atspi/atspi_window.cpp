@@ -1,10 +1,10 @@
 // The main window for the accessibility walk, with its folder lists on the folders
 // named on the command line, so that the walk knows what they show; the About and
 // Help windows open beside it. A message goes to standard error instead of a box.
-#include "platform/AppInfo.h"
-#include "platform/MessageBox.h"
 #include "platform/controls/FolderList.h"
+#include "platform/fs/AppInfo.h"
 #include "platform/fs/FsError.h"
+#include "platform/window/MessageBox.h"
 #include "ui/SecondaryWindows.h"
 #include "ui/main/Sorter.h"
 

@@ -8,7 +8,6 @@
 #include "SiftTesting.h"
 #include "TmpfsMount.h"
 
-#include "platform/MessageBox.h"
 #include "platform/controls/DriveList.h"
 #include "platform/controls/FileList.h"
 #include "platform/controls/FolderList.h"
@@ -17,6 +16,7 @@
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/VisibleName.h"
 #include "platform/fs/Volume.h"
+#include "platform/window/MessageBox.h"
 #include "sift/SiftWorker.h"
 #include "ui/main/Sorter.h"
 

@@ -63,7 +63,7 @@ QByteArray folded(const QByteArray &name, const QByteArray &folder, dev_t device
 }
 
 // Whether folder (on device) finds one of its names under the other case, when one of
-// them tells.
+// them shows it.
 void learnCase(const QByteArray &folder, dev_t device, const QList<QByteArray> &names)
 {
     if (facts().ignoresCase.count(device))
@@ -76,7 +76,7 @@ void learnCase(const QByteArray &folder, dev_t device, const QList<QByteArray> &
         facts().ignoresCase[device] = ::lstat((folder + '/' + other).constData(), &status) == 0;
         return;
     }
-    // None of its names tells (it may be empty): its own name in its parent may.
+    // None of its names shows it (it may be empty): its own name in its parent may.
     const qsizetype slash = folder.lastIndexOf('/');
     const QByteArray parent = slash > 0 ? folder.left(slash) : QByteArray("/");
     const QByteArray name = folder.mid(slash + 1);

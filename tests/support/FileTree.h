@@ -8,7 +8,7 @@
 #include <ctime>
 #include <map>
 
-// What stands at one path, as the checks compare it.
+// What exists at one path, as the checks compare it.
 struct TreeEntry
 {
     enum class Kind

@@ -27,7 +27,7 @@ inline void endKeptDaemon(int)
 // A FUSE file system's daemon, run in the foreground so that it never outlives the test:
 // a daemon left running would keep this test's private mount namespace alive, and with
 // it every volume mounted there and the loop devices they hold. It runs under a keeper,
-// a child of the test in a process group of its own, which the kernel tells when the
+// a child of the test in a process group of its own, which the kernel signals when the
 // test ends however it ends, also when it is killed at its time limit
 // (PR_SET_PDEATHSIG). The keeper then kills the daemon and leaves only once it is gone:
 // the last process to leave the namespace unmounts what is in it, and were that the
@@ -44,7 +44,7 @@ public:
         Shown, // to the test's own
     };
 
-    // Runs command (which names mountPoint) and waits until the mount stands there.
+    // Runs command (which names mountPoint) and waits until the mount exists there.
     MountDaemon(QByteArrayList command, const QByteArray &mountPoint,
                 Output errors = Output::Dropped)
     {

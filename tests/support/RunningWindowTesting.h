@@ -2,7 +2,7 @@
 
 // What the tests of the main window ask of it while a run goes on.
 
-#include "platform/TitleBar.h"
+#include "platform/window/TitleBar.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "SiftTesting.h"
 
-#include "platform/AppInfo.h"
+#include "platform/fs/AppInfo.h"
 
 SiftRequest requestFor(const NameList &names, const QByteArray &source,
                        const QByteArray &destination, bool move, bool overwrite)

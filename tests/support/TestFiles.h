@@ -17,9 +17,9 @@ void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode = 
                time_t modified = 1'000'000'000);
 void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode, timespec modified);
 void writeFile(const QString &path, const QByteArray &content);
-// An empty file where nothing stands yet.
+// An empty file where nothing exists yet.
 void makeFile(const QByteArray &path);
-// One folder, mode 0755, where nothing stands yet.
+// One folder, mode 0755, where nothing exists yet.
 void makeFolder(const QByteArray &path);
 // A file's bytes, or "<missing>" when it cannot be read.
 QByteArray readFile(const QByteArray &path);

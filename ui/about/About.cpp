@@ -1,8 +1,8 @@
 #include "ui/about/About.h"
 
-#include "platform/AppInfo.h"
-#include "platform/Twips.h"
-#include "platform/WindowFonts.h"
+#include "platform/fs/AppInfo.h"
+#include "platform/window/Twips.h"
+#include "platform/window/WindowFonts.h"
 
 #include <QCloseEvent>
 #include <QIcon>

@@ -1,9 +1,9 @@
 #include "ui/help/Help.h"
 
-#include "platform/Twips.h"
-#include "platform/WindowFonts.h"
 #include "platform/controls/RichTextView.h"
 #include "platform/fs/FsError.h"
+#include "platform/window/Twips.h"
+#include "platform/window/WindowFonts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

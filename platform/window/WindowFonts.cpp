@@ -1,4 +1,4 @@
-#include "platform/WindowFonts.h"
+#include "platform/window/WindowFonts.h"
 
 QFont windowFont(bool bold, double pointSize)
 {

@@ -1,4 +1,4 @@
-#include "platform/TitleBar.h"
+#include "platform/window/TitleBar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "platform/QuitOnSignal.h"
+#include "platform/fs/QuitOnSignal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,8 +1,8 @@
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
-#include "platform/AppInfo.h"
-#include "platform/TitleBar.h"
-#include "platform/WindowDecoration.h"
+#include "platform/fs/AppInfo.h"
+#include "platform/window/TitleBar.h"
+#include "platform/window/WindowDecoration.h"
 
 #include <QGridLayout>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "platform/WindowDecoration.h"
+#include "platform/window/WindowDecoration.h"
 
-#include "platform/TitleBar.h"
+#include "platform/window/TitleBar.h"
 
 #include <QWidget>
 
