@@ -1,0 +1,303 @@
+#include "cli/SiftCommand.h"
+
+#include "cli/CliOutput.h"
+#include "cli/CoreSupport.h"
+#include "cli/ExitStatus.h"
+#include "cli/JsonEvents.h"
+#include "cli/ProgressLine.h"
+#include "cli/UnixLines.h"
+#include "platform/fs/ErrnoTable.h"
+#include "platform/fs/FileListing.h"
+#include "platform/fs/FilePattern.h"
+#include "platform/fs/FsError.h"
+#include "platform/fs/LogFile.h"
+#include "platform/fs/PosixFileSystem.h"
+#include "platform/fs/VisibleName.h"
+#include "sift/SiftRun.h"
+#include "sift/StreamLog.h"
+#include "sift/SystemFolders.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+
+using CliOutput::printFailure;
+using CliOutput::printProblem;
+
+// The two empty lines a run's log begins with after earlier text.
+const QByteArrayView runJoint = "\r\n\r\n";
+
+// The signal that asked the run to stop, 0 while none has. Lock-free, so a handler may
+// set it; the run looks at it before each file.
+std::atomic<int> interruption{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void noteInterruption(int signalNumber)
+{
+    // The first one counts: a later one finds the run ending already, and it goes on ending.
+    int none = 0;
+    interruption.compare_exchange_strong(none, signalNumber, std::memory_order_relaxed);
+}
+
+// From here on SIGINT, SIGTERM and SIGHUP end the run cleanly instead of the program at
+// once. Calls they cut short are restarted (the file layer also retries them), so
+// standard output and the log file see no EINTR.
+void catchInterruptions()
+{
+    const int caught[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction action = {};
+    action.sa_handler = noteInterruption;
+    // One handler at a time: the first signal is the one noted.
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : caught)
+        sigaddset(&action.sa_mask, signalNumber);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : caught)
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+SiftRequest requestFor(const SiftArguments &arguments)
+{
+    SiftRequest request;
+    request.sourceFolder = arguments.from;
+    request.destinationFolder = arguments.to;
+    request.overwrite = arguments.conflict == SiftArguments::Conflict::Overwrite;
+    request.renameOnConflict = arguments.conflict == SiftArguments::Conflict::Rename;
+    request.move = !arguments.copy;
+    request.maskText = arguments.mask;
+    request.skipIdentical = arguments.skipIdentical;
+    request.removeIdentical = arguments.removeIdentical;
+    request.dryRun = arguments.dryRun;
+    request.backup = arguments.backup;
+    // A preview writes no journal, as it writes no log file.
+    if (arguments.journal && !arguments.dryRun)
+        request.journalPath = *arguments.journal;
+    return request;
+}
+
+// Standard output: the log lines, the JSON objects, or nothing.
+class Output
+{
+public:
+    Output(const SiftArguments &arguments, const SiftRequest &request, bool afterEarlierText)
+        : m_quiet(arguments.quiet),
+          m_lines([](QByteArrayView bytes) { CliOutput::write(stdout, bytes); }, afterEarlierText)
+    {
+        if (arguments.json)
+            m_json.emplace(request, [](QByteArrayView bytes) { CliOutput::write(stdout, bytes); });
+    }
+    void take(QByteArrayView text)
+    {
+        if (m_json)
+            m_json->take(text);
+        else if (!m_quiet)
+            m_lines.take(text);
+    }
+    JsonEvents *json() { return m_json ? &*m_json : nullptr; }
+    void finishLines() { m_quiet || m_json ? void() : m_lines.finish(); }
+
+private:
+    bool m_quiet;
+    UnixLines m_lines;
+    std::optional<JsonEvents> m_json;
+};
+
+// The first line of a preview.
+void announcePreview(const SiftArguments &arguments, Output &output)
+{
+    if (!arguments.dryRun)
+        return;
+    if (output.json())
+        output.json()->preview();
+    else if (!arguments.quiet)
+        CliOutput::write(stdout, QCoreApplication::translate(
+                                     "OrdwickSift", "Preview: nothing is changed on disk.\n")
+                                     .toUtf8());
+}
+
+JsonEvents::Outcome jsonOutcome(SiftOutcome outcome)
+{
+    switch (outcome) {
+    case SiftOutcome::Completed:
+        return JsonEvents::Outcome::Completed;
+    case SiftOutcome::Interrupted:
+        return JsonEvents::Outcome::Interrupted;
+    case SiftOutcome::NoFiles:
+        return JsonEvents::Outcome::NoFiles;
+    default:
+        return JsonEvents::Outcome::Failed;
+    }
+}
+
+int statusFor(const SiftResult &result)
+{
+    switch (result.outcome) {
+    case SiftOutcome::Completed:
+        return ExitStatus::Sifted;
+    case SiftOutcome::Interrupted:
+        return ExitStatus::SignalBase + result.interruption;
+    case SiftOutcome::NoFiles:
+        return ExitStatus::NoFiles;
+    default:
+        return ExitStatus::Failed;
+    }
+}
+
+// What the run ends with besides its log: the failure line, and in JSON its object and
+// the summary.
+void reportEnd(const SiftResult &result, const std::optional<FsError> &failure, Output &output)
+{
+    if (failure)
+        printFailure(*failure);
+    if (JsonEvents *json = output.json()) {
+        if (failure)
+            json->failure(*failure);
+        if (result.outcome == SiftOutcome::Interrupted)
+            json->interrupted(SiftRun::interruptionCause(result.interruption));
+        json->summary(failure ? JsonEvents::Outcome::Failed : jsonOutcome(result.outcome),
+                      result.tally);
+    }
+}
+
+// An option the core cannot carry out yet, refused before anything is read.
+bool refusesUnsupported(const SiftArguments &arguments)
+{
+    const struct
+    {
+        bool given;
+        bool supported;
+        const char *name;
+    } choices[] = {
+        {arguments.dryRun, CoreSupport::preview, "--dry-run"},
+        {arguments.conflict == SiftArguments::Conflict::Rename, CoreSupport::rename,
+         "--on-conflict=rename"},
+        {arguments.skipIdentical, CoreSupport::identical, "--skip-identical"},
+        {arguments.backup, CoreSupport::backup, "--backup"},
+        {arguments.journal.has_value(), CoreSupport::journal, "--journal"},
+    };
+    for (const auto &[given, supported, name] : choices) {
+        if (given && !supported) {
+            printProblem(
+                QCoreApplication::translate("OrdwickSift", "option '%1' is not available yet")
+                    .arg(QLatin1String(name)));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int runSift(const SiftArguments &arguments)
+{
+    if (refusesUnsupported(arguments))
+        return ExitStatus::Failed;
+    // A folder of the operating system is refused before anything is opened or listed.
+    for (const QByteArray *folder : {&arguments.from, &arguments.to}) {
+        if (const QString refusal = SystemFolders::refusal(*folder); !refusal.isEmpty()) {
+            printProblem(refusal);
+            return ExitStatus::Failed;
+        }
+    }
+
+    // The log file is opened first, so that one that cannot be read stops the run
+    // before anything is sifted; the file for this run's text is made only once there
+    // are files, and only after the listing, which must not see it. A preview leaves it
+    // alone.
+    const bool writesLog = arguments.logFile && !arguments.dryRun;
+    std::optional<LogFile> logFile;
+    SiftRequest request = requestFor(arguments);
+    // The earlier text keeps its bytes; its length is counted as the text it reads as.
+    qsizetype earlierLength = 0;
+    try {
+        if (writesLog) {
+            logFile.emplace(*arguments.logFile);
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            logFile->copyEarlier(
+                [&](QByteArrayView piece) { earlierLength += QString(decoder(piece)).size(); });
+            earlierLength += QString(decoder(QByteArrayView())).size();
+        }
+        request.names = listFolderFiles(arguments.from, FilePattern(arguments.mask));
+        // Until now a signal had nothing to leave half done.
+        catchInterruptions();
+        if (logFile && !request.names.isEmpty())
+            logFile->begin();
+    } catch (const FsError &error) {
+        printFailure(error);
+        return ExitStatus::Failed;
+    }
+
+    Output output(arguments, request, earlierLength > 0);
+    announcePreview(arguments, output);
+    if (request.names.isEmpty()) {
+        printProblem(visibleName(arguments.from) + QStringLiteral(": ") +
+                     QCoreApplication::translate("OrdwickSift", "no files match the mask (%1)")
+                         .arg(visibleText(arguments.mask)));
+        if (output.json())
+            output.json()->summary(JsonEvents::Outcome::NoFiles, SiftTally());
+        return ExitStatus::NoFiles;
+    }
+
+    // The log goes to standard output and, while it can, beside the log file, which
+    // gets it at the end; a log file that fails is reported then and left as it was.
+    std::optional<FsError> logFileFailure;
+    StreamLog log(
+        [&](QByteArrayView bytes) {
+            output.take(bytes);
+            if (!logFile || logFileFailure)
+                return;
+            try {
+                logFile->write(bytes);
+            } catch (const FsError &error) {
+                logFileFailure = error;
+                logFile.reset();
+            }
+        },
+        earlierLength);
+
+    SiftResult result;
+    std::optional<FsError> failure;
+    ProgressLine progress(request, arguments.progress, STDERR_FILENO);
+    try {
+        PosixFileSystem fileSystem;
+        SiftRun sift(fileSystem, log, progress);
+        sift.watchInterruption(&interruption);
+        result = sift.run(request);
+        failure = result.failure;
+    } catch (const FsError &error) {
+        result.outcome = SiftOutcome::Failed;
+        failure = error;
+    }
+    log.flush();
+    output.finishLines();
+    progress.clear();
+
+    int status = failure ? ExitStatus::Failed : statusFor(result);
+    reportEnd(result, failure, output);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        printFailure(
+            errnoError(errno, QByteArray(), PathKind::File,
+                       QCoreApplication::translate("OrdwickSift", "cannot write standard output")));
+        status = ExitStatus::Failed;
+    }
+    if (logFile && !logFileFailure) {
+        try {
+            logFile->commit(runJoint);
+        } catch (const FsError &error) {
+            logFileFailure = error;
+        }
+    }
+    if (logFileFailure) {
+        printFailure(*logFileFailure);
+        return ExitStatus::Failed;
+    }
+    return status;
+}
