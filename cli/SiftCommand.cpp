@@ -4,8 +4,8 @@
 #include "cli/CoreSupport.h"
 #include "cli/ExitStatus.h"
 #include "cli/JsonEvents.h"
+#include "cli/LogOutput.h"
 #include "cli/ProgressLine.h"
-#include "cli/UnixLines.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
@@ -83,35 +83,8 @@ SiftRequest requestFor(const SiftArguments &arguments)
     return request;
 }
 
-// Standard output: the log lines, the JSON objects, or nothing.
-class Output
-{
-public:
-    Output(const SiftArguments &arguments, const SiftRequest &request, bool afterEarlierText)
-        : m_quiet(arguments.quiet),
-          m_lines([](QByteArrayView bytes) { CliOutput::write(stdout, bytes); }, afterEarlierText)
-    {
-        if (arguments.json)
-            m_json.emplace(request, [](QByteArrayView bytes) { CliOutput::write(stdout, bytes); });
-    }
-    void take(QByteArrayView text)
-    {
-        if (m_json)
-            m_json->take(text);
-        else if (!m_quiet)
-            m_lines.take(text);
-    }
-    JsonEvents *json() { return m_json ? &*m_json : nullptr; }
-    void finishLines() { m_quiet || m_json ? void() : m_lines.finish(); }
-
-private:
-    bool m_quiet;
-    UnixLines m_lines;
-    std::optional<JsonEvents> m_json;
-};
-
 // The first line of a preview.
-void announcePreview(const SiftArguments &arguments, Output &output)
+void announcePreview(const SiftArguments &arguments, LogOutput &output)
 {
     if (!arguments.dryRun)
         return;
@@ -153,7 +126,7 @@ int statusFor(const SiftResult &result)
 
 // What the run ends with besides its log: the failure line, and in JSON its object and
 // the summary.
-void reportEnd(const SiftResult &result, const std::optional<FsError> &failure, Output &output)
+void reportEnd(const SiftResult &result, const std::optional<FsError> &failure, LogOutput &output)
 {
     if (failure)
         printFailure(*failure);
@@ -235,7 +208,7 @@ int runSift(const SiftArguments &arguments)
         return ExitStatus::Failed;
     }
 
-    Output output(arguments, request, earlierLength > 0);
+    LogOutput output(arguments, request, earlierLength > 0);
     announcePreview(arguments, output);
     if (request.names.isEmpty()) {
         printProblem(visibleName(arguments.from) + QStringLiteral(": ") +
@@ -277,7 +250,7 @@ int runSift(const SiftArguments &arguments)
         failure = error;
     }
     log.flush();
-    output.finishLines();
+    output.finish();
     progress.clear();
 
     int status = failure ? ExitStatus::Failed : statusFor(result);
