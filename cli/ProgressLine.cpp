@@ -48,7 +48,7 @@ ProgressLine::ProgressLine(const SiftRequest &request, bool asked, int fd)
 
 void ProgressLine::showMessage(const QString &text)
 {
-    Q_UNUSED(text); // the tool tells of its outcome from the run's result
+    m_message = text;
 }
 
 void ProgressLine::runStarted(qsizetype fileCount)

@@ -10,7 +10,8 @@
 // --progress: one line on a terminal, drawn over and over in place: the files and bytes
 // done of the total, the rate and the time left. It is wiped once the run ends, so the
 // failure line (if any) and the shell's prompt come where it stood. Without a terminal
-// it draws nothing: a file or a pipe would get a line per update.
+// it draws nothing: a file or a pipe would get a line per update. It is the run's
+// observer either way.
 class ProgressLine : public SiftObserver
 {
 public:
@@ -24,6 +25,9 @@ public:
     void runFinished() override;
     // Wipes the line.
     void clear();
+    // The message the run showed last, if any: the tool tells it after the run, but for a
+    // failure, whose own line says more.
+    const QString &message() const { return m_message; }
 
 private:
     void draw(bool now);
@@ -37,4 +41,5 @@ private:
     qint64 m_copied = 0;
     QElapsedTimer m_clock;
     qint64 m_drawnAt = -1;
+    QString m_message;
 };

@@ -254,6 +254,8 @@ int runSift(const SiftArguments &arguments)
     progress.clear();
 
     int status = failure ? ExitStatus::Failed : statusFor(result);
+    if (!failure && !progress.message().isEmpty())
+        printProblem(progress.message());
     reportEnd(result, failure, output);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         printFailure(
