@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -592,6 +593,41 @@ private slots:
         if (file.endsWith(QStringLiteral(".1")))
             named.intersect(options);
         QCOMPARE(named, options);
+    }
+
+    // Each shell reads its file without a syntax error; fish, which can be asked from a
+    // script, also completes the words of --on-conflict. A shell that is not installed is
+    // skipped.
+    void shellsReadTheCompletions_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        const QString folder = completionsFolder();
+        QTest::newRow("bash") << "bash" << QStringList{"-n", folder + "/ordwick-sift"}
+                              << QByteArray();
+        QTest::newRow("zsh") << "zsh" << QStringList{"-n", folder + "/_ordwick-sift"}
+                             << QByteArray();
+        QTest::newRow("fish")
+            << "fish"
+            << QStringList{"-c",
+                           "source " + folder +
+                               "/ordwick-sift.fish; complete -C 'ordwick-sift --on-conflict=r'"}
+            << QByteArray("--on-conflict=rename\t");
+    }
+    void shellsReadTheCompletions()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, expected);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        QProcess process;
+        process.start(shell, arguments);
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(process.readAllStandardOutput().startsWith(expected));
     }
 
     // Bash completes options, the words of --on-conflict and folders.
