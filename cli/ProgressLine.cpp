@@ -91,6 +91,7 @@ void ProgressLine::clear()
     if (m_shown)
         writeAll(m_fd, "\r\x1b[K");
     m_shown = false;
+    m_drawnAt = -1; // the next update draws it again at once
 }
 
 void ProgressLine::draw(bool now)

@@ -23,7 +23,7 @@ public:
     void fileStarting(qsizetype index) override;
     void fileProgress(qint64 copied, qint64 total) override;
     void runFinished() override;
-    // Wipes the line.
+    // Wipes the line; the next update draws it again.
     void clear();
     // The message the run showed last, if any: the tool tells it after the run, but for a
     // failure, whose own line says more.

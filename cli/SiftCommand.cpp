@@ -221,10 +221,18 @@ int runSift(const SiftArguments &arguments)
 
     // The log goes to standard output and, while it can, beside the log file, which
     // gets it at the end; a log file that fails is reported then and left as it was.
+    // Where the log lines and the progress line share a terminal, the progress line makes
+    // way for the lines, and is drawn again after them.
+    ProgressLine progress(request, arguments.progress, STDERR_FILENO);
+    const bool sharedTerminal = arguments.progress && ::isatty(STDOUT_FILENO) == 1;
     std::optional<FsError> logFileFailure;
     StreamLog log(
         [&](QByteArrayView bytes) {
+            if (sharedTerminal)
+                progress.clear();
             output.take(bytes);
+            if (sharedTerminal)
+                std::fflush(stdout);
             if (!logFile || logFileFailure)
                 return;
             try {
@@ -238,7 +246,6 @@ int runSift(const SiftArguments &arguments)
 
     SiftResult result;
     std::optional<FsError> failure;
-    ProgressLine progress(request, arguments.progress, STDERR_FILENO);
     try {
         PosixFileSystem fileSystem;
         SiftRun sift(fileSystem, log, progress);
