@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -165,6 +166,31 @@ private slots:
         QVERIFY2(result.out.startsWith("[+] Folder => -dst/k\n[+] -src/kiwi => -dst/K/\n"),
                  result.out);
         QCOMPARE(readFile(tmp.filePath(QStringLiteral("-dst/K/kiwi"))), QByteArray("k"));
+    }
+
+    // Operands and short options' values are taken by their bytes, UTF-8 or not.
+    void operandsKeepTheirBytes()
+    {
+        ByteNamedTempDir workDir;
+        const QByteArray work = workDir.path();
+        QVERIFY(::mkdir((work + "/from\xff").constData(), 0755) == 0);
+        QVERIFY(::mkdir((work + "/to\xfe").constData(), 0755) == 0);
+        writeFile(work + "/from\xff/apple", "a");
+        // The arguments of a process started from Qt are UTF-8; the shell's printf
+        // makes the bytes.
+        QProcess shell;
+        shell.setWorkingDirectory(QFile::decodeName(work));
+        shell.start(QStringLiteral("/bin/sh"),
+                    {"-c",
+                     "exec \"$0\" -cl\"$(printf 'log\\375')\" \"$(printf 'from\\377')\" "
+                     "\"$(printf 'to\\376')\"",
+                     driver()});
+        QVERIFY(shell.waitForFinished());
+        QCOMPARE(shell.readAllStandardError(), QByteArray());
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(readFile(work + "/to\xfe/A/apple"), QByteArray("a"));
+        QCOMPARE(readFile(work + "/from\xff/apple"), QByteArray("a"));
+        QVERIFY(readFile(work + "/log\xfd").startsWith("[+] Folder => to\xef\xbf\xbd/a\r\n"));
     }
 
     // A command line that is refused: one line saying why in the words GNU tools use,
