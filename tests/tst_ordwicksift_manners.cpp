@@ -18,7 +18,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -442,6 +444,59 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         // Standard error keeps its one line for a failure.
         QCOMPARE(result.err.count('\n'), exitCode == 0 ? 0 : 1);
+    }
+
+    // A run stopped by SIGINT: its JSON ends with the interrupted object and the summary,
+    // which counts the moves the objects told. The run is held where it writes, on a pipe
+    // nobody reads until it is full, and signalled there.
+    void jsonOfAnInterruptedRun()
+    {
+        QTemporaryDir tmp;
+        const QString source = tmp.filePath(QStringLiteral("src"));
+        const QString destination = tmp.filePath(QStringLiteral("dst"));
+        QVERIFY(QDir().mkpath(source) && QDir().mkpath(destination));
+        for (int i = 0; i < 4000; ++i)
+            writeFile(QStringLiteral("%1/file%2").arg(source).arg(i), "f");
+        const QByteArray fifo = QFile::encodeName(tmp.filePath(QStringLiteral("out")));
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+        const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
+        QVERIFY(capacity > 0);
+
+        QProcess process;
+        process.setStandardOutputFile(QFile::decodeName(fifo));
+        process.start(driver(), {"--json", source, destination});
+        QVERIFY(process.waitForStarted());
+        int queued = 0;
+        for (int tries = 0; tries < 6000 && queued < capacity; ++tries) {
+            QTest::qWait(10);
+            QVERIFY(::ioctl(reader, FIONREAD, &queued) == 0);
+        }
+        QCOMPARE(queued, capacity);
+        QVERIFY(::kill(pid_t(process.processId()), SIGINT) == 0);
+        QVERIFY(::fcntl(reader, F_SETFL, 0) == 0); // reads wait for the rest now
+        QByteArray out;
+        char buffer[65536];
+        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+            out.append(buffer, got);
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 128 + SIGINT);
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+
+        QByteArrayList objects = out.split('\n');
+        QCOMPARE(objects.takeLast(), QByteArray());
+        const qsizetype moved = out.count("{\"action\":\"move\",");
+        QVERIFY2(moved > 0 && moved < 4000, out.right(300));
+        QCOMPARE(objects.size(), moved + 3); // and the one mkdir
+        QCOMPARE(objects[objects.size() - 2],
+                 QByteArray("{\"action\":\"interrupted\",\"signal\":\"SIGINT\"}"));
+        QCOMPARE(objects.back(),
+                 "{\"action\":\"summary\",\"outcome\":\"interrupted\",\"moved\":" +
+                     QByteArray::number(moved) +
+                     ",\"copied\":0,\"skipped\":0,\"overwritten\":0,\"folders\":1}");
+        QCOMPARE(QDir(destination + "/F").entryList(QDir::Files).size(), moved);
     }
 
     // --progress draws on a terminal, and only there; standard output is the same.
