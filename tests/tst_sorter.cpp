@@ -1033,7 +1033,12 @@ private slots:
         process.start(driver, arguments);
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);
-        const QString driverLog = QString::fromUtf8(process.readAllStandardOutput())
+        // The driver writes Unix lines, ending in a line feed; the window's log ends at its
+        // summary's last line, in CR LF.
+        const QByteArray out = process.readAllStandardOutput();
+        QVERIFY(out.endsWith('\n'));
+        const QString driverLog = QString::fromUtf8(out.chopped(1))
+                                      .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
                                       .replace(driverRoot.path(), windowRoot.path());
 
         QCOMPARE(text2()->text(), driverLog);

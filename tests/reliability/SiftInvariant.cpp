@@ -235,11 +235,15 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
     const SiftRequest &request = m_request;
     const auto toLog = [](const QByteArray &bytes) { return visibleName(bytes); };
 
+    // The window's message, or the command-line tool's line.
+    static const QRegularExpression noFilesLine(
+        QStringLiteral("^ordwick-sift: .*: no files match the mask \\("));
     if (request.names.isEmpty()) {
         if (record.outcome != SiftOutcome::NoFiles)
             problems << QStringLiteral("a run without files did not end as such");
         if (record.messages.size() != 1 ||
-            !record.messages.value(0).startsWith(QStringLiteral("No files match the mask (")))
+            !(record.messages.value(0).startsWith(QStringLiteral("No files match the mask (")) ||
+              noFilesLine.match(record.messages.value(0)).hasMatch()))
             problems << QStringLiteral("expected the one message for an empty list, got: ") +
                             record.messages.join(QStringLiteral(" | "));
     }
@@ -400,8 +404,10 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
                 problems << QStringLiteral("file %1 was left alone without a reason, yet the "
                                            "run did not fail")
                                 .arg(QString::fromLatin1(printable(request.names[failedAt])));
+            // The window's message, or the command-line tool's line.
             static const QRegularExpression failure(
-                QStringLiteral("^Error \\d+\\.  Please help me fix bugs\\.  E-mail me at "));
+                QStringLiteral("^Error \\d+\\.  Please help me fix bugs\\.  E-mail me at |"
+                               "^ordwick-sift: .* \\(error \\d+\\)$"));
             if (record.messages.size() != 1 || !failure.match(record.messages.value(0)).hasMatch())
                 problems << QStringLiteral("expected one failure message, got: ") +
                                 record.messages.join(QStringLiteral(" | "));

@@ -166,6 +166,16 @@ void makeCrashTree(const QByteArray &source, const QByteArray &destination, int 
     }
 }
 
+// The driver's standard output (Unix lines, a line feed at the end) in the log's own
+// form: CR LF, and no line break after the summary's last line. Names in it never hold
+// a line break: the log shows those as escapes.
+QByteArray logFormOf(QByteArray out)
+{
+    if (out.contains("\n--[Ordwick Summary]--\n") && out.endsWith('\n'))
+        out.chop(1);
+    return out.replace("\n", "\r\n");
+}
+
 // The headless driver as a child of the test. Its output goes to files, so that
 // neither a kill nor a long log leaves anything waiting on a pipe.
 class Driver
@@ -280,7 +290,7 @@ public:
     QByteArray output() const
     {
         QFile out(QString::fromLocal8Bit(m_outPath));
-        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+        return out.open(QIODevice::ReadOnly) ? logFormOf(out.readAll()) : QByteArray();
     }
 
     RunRecord record() const
@@ -289,7 +299,7 @@ public:
         QFile out(QString::fromLocal8Bit(m_outPath));
         QFile err(QString::fromLocal8Bit(m_errPath));
         if (out.open(QIODevice::ReadOnly))
-            record.log = QString::fromUtf8(out.readAll());
+            record.log = QString::fromUtf8(logFormOf(out.readAll()));
         if (err.open(QIODevice::ReadOnly)) {
             for (const QByteArray &line : err.readAll().split('\n'))
                 if (!line.isEmpty())
@@ -300,8 +310,7 @@ public:
         } else if (WIFEXITED(m_status) && WEXITSTATUS(m_status) > 128) {
             record.outcome = SiftOutcome::Interrupted;
             record.interruption = WEXITSTATUS(m_status) - 128;
-        } else if (record.messages.value(0).startsWith(
-                       QStringLiteral("No files match the mask ("))) {
+        } else if (WIFEXITED(m_status) && WEXITSTATUS(m_status) == 3) {
             record.outcome = SiftOutcome::NoFiles;
         } else {
             record.outcome = SiftOutcome::Failed;
