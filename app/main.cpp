@@ -1,6 +1,7 @@
 #include "platform/AppInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/QuitOnSignal.h"
+#include "platform/Translations.h"
 #include "platform/fs/FsError.h"
 #include "ui/main/Sorter.h"
 
@@ -9,6 +10,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Before any window is made, so every caption is in the desktop's language.
+    Translations translations;
+    translations.load(QLocale::system());
     QApplication::setApplicationName(programTitle());
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(ORDWICK_VERSION_MAJOR)
