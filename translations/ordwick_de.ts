@@ -302,7 +302,7 @@
     </message>
     <message>
         <source>Overwrite existing files</source>
-        <translation>Vorhandene ersetzen</translation>
+        <translation>Dateien überschreiben</translation>
     </message>
     <message>
         <source>Progress</source>

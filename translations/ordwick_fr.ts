@@ -286,7 +286,7 @@
     </message>
     <message>
         <source>Move files</source>
-        <translation>Déplacer</translation>
+        <translation>Déplacer les fichiers</translation>
     </message>
     <message>
         <source>Move files from source to destination</source>
@@ -294,7 +294,7 @@
     </message>
     <message>
         <source>Copy files</source>
-        <translation>Copier</translation>
+        <translation>Copier les fichiers</translation>
     </message>
     <message>
         <source>Copy files from source to destination</source>
@@ -302,7 +302,7 @@
     </message>
     <message>
         <source>Overwrite existing files</source>
-        <translation>Écraser l’existant</translation>
+        <translation>Écraser les existants</translation>
     </message>
     <message>
         <source>Progress</source>

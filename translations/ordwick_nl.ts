@@ -286,7 +286,7 @@
     </message>
     <message>
         <source>Move files</source>
-        <translation>Verplaatsen</translation>
+        <translation>Bestanden verplaatsen</translation>
     </message>
     <message>
         <source>Move files from source to destination</source>
@@ -294,7 +294,7 @@
     </message>
     <message>
         <source>Copy files</source>
-        <translation>Kopiëren</translation>
+        <translation>Bestanden kopiëren</translation>
     </message>
     <message>
         <source>Copy files from source to destination</source>
