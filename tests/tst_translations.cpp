@@ -362,6 +362,36 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 
+    // The files hold every text the window's code marks for translation, so a text added
+    // since the files were last brought up to date shows here rather than in English.
+    void filesHoldEveryMarkedText()
+    {
+        QTemporaryDir scratch;
+        const QString scanned = scratch.filePath(QStringLiteral("scanned.ts"));
+        QProcess lupdate;
+        lupdate.setWorkingDirectory(QStringLiteral(ORDWICK_SOURCE_DIR));
+        lupdate.start(QStringLiteral(ORDWICK_LUPDATE),
+                      {QStringLiteral("-silent"), QStringLiteral("-locations"),
+                       QStringLiteral("none"), QStringLiteral("app"), QStringLiteral("platform"),
+                       QStringLiteral("sift"), QStringLiteral("ui"), QStringLiteral("-ts"),
+                       scanned});
+        QVERIFY(lupdate.waitForFinished(60000));
+        QVERIFY2(lupdate.exitCode() == 0, lupdate.readAllStandardError().constData());
+        const auto keys = [](const QList<Message> &messages) {
+            QStringList found;
+            for (const Message &message : messages)
+                found << message.context + u'|' + message.source;
+            found.sort();
+            return found;
+        };
+        const QStringList marked = keys(messagesOf(scanned));
+        QVERIFY(marked.size() > 80);
+        for (const QString &language : languages)
+            QCOMPARE(
+                keys(messagesOf(QStringLiteral(ORDWICK_TS_DIR "/ordwick_%1.ts").arg(language))),
+                marked);
+    }
+
     // The main window, About and Help show and speak nothing in English.
     void windowsAreTranslated_data() { languageRows(false); }
     void windowsAreTranslated()
