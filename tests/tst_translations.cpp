@@ -159,8 +159,19 @@ QSize roomForText(QWidget *widget)
     return static_cast<QLabel *>(widget)->contentsRect().size();
 }
 
-// Each caption whose text is wider or taller than its room, or is drawn in a font other
-// than the desktop's fallbacks, as "objectName: text (what is wrong)".
+// Where label's text is drawn, in its parent's coordinates.
+QRect drawnText(QLabel *label)
+{
+    const QSize size = label->fontMetrics().size(Qt::TextShowMnemonic, label->text());
+    const Qt::Alignment alignment =
+        QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    return QStyle::alignedRect(label->layoutDirection(), alignment, size, label->contentsRect())
+        .translated(label->pos());
+}
+
+// Each caption whose text is wider or taller than its room, runs into a control beside
+// it, or is drawn in a font other than the desktop's fallbacks, as "objectName: text
+// (what is wrong)".
 QStringList cutCaptions(QWidget *window)
 {
     QStringList found;
@@ -183,6 +194,17 @@ QStringList cutCaptions(QWidget *window)
                                    .arg(needed.height())
                                    .arg(room.width())
                                    .arg(room.height());
+        // A label's text stays clear of the controls and texts beside it.
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            for (QWidget *other :
+                 label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                auto *otherLabel = qobject_cast<QLabel *>(other);
+                const QRect taken = otherLabel ? drawnText(otherLabel) : other->geometry();
+                if (other != label && other->isVisibleTo(window) &&
+                    taken.intersects(drawnText(label)))
+                    found << caption + QStringLiteral(" (runs into %1)").arg(other->objectName());
+            }
+        }
         for (const QString &family : fontsDrawing(text, widget->font())) {
             if (!isFallbackFont(family))
                 found << caption + QStringLiteral(" (drawn in %1)").arg(family);

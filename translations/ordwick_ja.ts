@@ -223,7 +223,7 @@
     <name>SiftRun</name>
     <message>
         <source>No files match the mask (%1) in selected folder!</source>
-        <translation>選択したフォルダーにマスク (%1) に一致するファイルはありません。</translation>
+        <translation>選択したフォルダーに、絞り込みの条件 (%1) に合うファイルはありません。</translation>
     </message>
     <message>
         <source>Error %1.  Please help me fix bugs.  E-mail me at %2 with the error # and a brief description of what you were doing when the error occurred.</source>
@@ -262,15 +262,15 @@
     </message>
     <message>
         <source>File list, for visual confirmation of the mask setting</source>
-        <translation>ファイル一覧 (マスク設定の目視確認用)</translation>
+        <translation>ファイル一覧 (絞り込み結果の目視確認用)</translation>
     </message>
     <message>
         <source>Mask</source>
-        <translation>マスク</translation>
+        <translation>絞込</translation>
     </message>
     <message>
         <source>Enter a mask (example: *.jpg)</source>
-        <translation>マスクを入力 (例: *.jpg)</translation>
+        <translation>絞り込みの条件を入力 (例: *.jpg)</translation>
     </message>
     <message>
         <source>Destination</source>
