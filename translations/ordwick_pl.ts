@@ -5,7 +5,7 @@
     <name>About</name>
     <message>
         <source>Written by the Ordwick developers</source>
-        <translation>Napisany przez twórców programu Ordwick</translation>
+        <translation>Autorzy: twórcy programu Ordwick</translation>
     </message>
 </context>
 <context>
@@ -227,7 +227,7 @@
     </message>
     <message>
         <source>Error %1.  Please help me fix bugs.  E-mail me at %2 with the error # and a brief description of what you were doing when the error occurred.</source>
-        <translation>Błąd %1.  Pomóż mi naprawiać błędy.  Napisz do mnie na adres %2, podając numer błędu i krótki opis tego, co robiłeś, gdy wystąpił.</translation>
+        <translation>Błąd %1.  Pomóż mi naprawiać błędy.  Napisz do mnie na adres %2, podając numer błędu i krótki opis tego, co było robione, gdy wystąpił.</translation>
     </message>
 </context>
 <context>
