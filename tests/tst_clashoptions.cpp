@@ -156,10 +156,13 @@ void TestClashOptions::settlesClashes_data()
     Choices overwriteMove = move;
     overwriteMove.overwrite = true;
     QTest::newRow("no choice: overwrite never replaces the source itself")
-        << banana << Files{{"B/", ""}} << Files{{"B/banana.txt", "banana.txt"}} << overwriteMove
-        << QStringList{"[!] SRC/banana.txt exists => DEST/B/ (skipped)"} +
-               summary({" Files skipped: 1"})
-        << banana << Files{{"B/", ""}, {"B/banana.txt", newBanana}};
+        << Files{{"apple.txt", "a"}, {"banana.txt", newBanana}} << Files{{"B/", ""}}
+        << Files{{"B/banana.txt", "banana.txt"}} << overwriteMove
+        << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple.txt => DEST/A/",
+                       "[!] SRC/banana.txt exists => DEST/B/ (skipped)"} +
+               summary({" Files moved: 1", " Files skipped: 1", " Folders created: 1"})
+        << banana
+        << Files{{"A/", ""}, {"A/apple.txt", "a"}, {"B/", ""}, {"B/banana.txt", newBanana}};
 
     // Keeping both.
     QTest::newRow("keep both, move")
@@ -209,10 +212,17 @@ void TestClashOptions::settlesClashes_data()
         << Files()
         << Files{{"B/", ""}, {"B/banana.txt", oldBanana}, {"B/banana (1).txt", newBanana}};
     QTest::newRow("keep both leaves the source itself alone")
-        << banana << Files{{"B/", ""}} << Files{{"B/banana.txt", "banana.txt"}} << keepBoth
-        << QStringList{"[!] SRC/banana.txt exists => DEST/B/ (skipped)"} +
-               summary({" Files skipped: 1"})
-        << banana << Files{{"B/", ""}, {"B/banana.txt", newBanana}};
+        << Files{{"banana.txt", newBanana}, {"blueberry.txt", "blue\n"}}
+        << Files{{"B/", ""}, {"B/blueberry.txt", "old blue\n"}}
+        << Files{{"B/banana.txt", "banana.txt"}} << keepBoth
+        << QStringList{"[!] SRC/banana.txt exists => DEST/B/ (skipped)",
+                       "[+] SRC/blueberry.txt => DEST/B/blueberry (1).txt (renamed)"} +
+               summary({" Files moved: 1", " Files skipped: 1"})
+        << banana
+        << Files{{"B/", ""},
+                 {"B/banana.txt", newBanana},
+                 {"B/blueberry.txt", "old blue\n"},
+                 {"B/blueberry (1).txt", "blue\n"}};
     QTest::newRow("keep both, names that are not UTF-8")
         << Files{{"\xff\x62.t\xe9xt", "new\n"}}
         << Files{{"\xff/", ""}, {"\xff/\xff\x62.t\xe9xt", "old\n"}} << Files() << keepBoth
@@ -240,21 +250,32 @@ void TestClashOptions::settlesClashes_data()
         << QStringList{"[!] SRC/banana.txt exists => DEST/B/ (identical)"} +
                summary({" Files skipped: 1"})
         << banana << sameB;
-    QTest::newRow("same size, other bytes: skipped as ever")
-        << banana << Files{{"B/", ""}, {"B/banana.txt", "the odd banana\n"}} << Files() << removing
-        << QStringList{"[!] SRC/banana.txt exists => DEST/B/ (skipped)"} +
-               summary({" Files skipped: 1"})
-        << banana << Files{{"B/", ""}, {"B/banana.txt", "the odd banana\n"}};
-    QTest::newRow("other size: skipped as ever")
-        << banana << oldB << Files() << removing
-        << QStringList{"[!] SRC/banana.txt exists => DEST/B/ (skipped)"} +
-               summary({" Files skipped: 1"})
-        << banana << oldB;
+    // Only a name shared, or the very file: skipped as ever, beside an identical one.
+    const Files shared{{"banana.txt", newBanana}, {"blueberry.txt", "blue\n"}, {"bx", "x"}};
+    const Files sharedAfter{{"banana.txt", newBanana}, {"blueberry.txt", "blue\n"}};
+    QTest::newRow("same size, other bytes; other size: skipped as ever")
+        << shared
+        << Files{{"B/", ""},
+                 {"B/banana.txt", "the odd banana\n"},
+                 {"B/blueberry.txt", "old blue\n"},
+                 {"B/bx", "x"}}
+        << Files() << removing
+        << QStringList{"[!] SRC/banana.txt exists => DEST/B/ (skipped)",
+                       "[!] SRC/blueberry.txt exists => DEST/B/ (skipped)",
+                       "[!] SRC/bx exists => DEST/B/ (identical, source deleted)"} +
+               summary({" Files skipped: 3"})
+        << sharedAfter
+        << Files{{"B/", ""},
+                 {"B/banana.txt", "the odd banana\n"},
+                 {"B/blueberry.txt", "old blue\n"},
+                 {"B/bx", "x"}};
     QTest::newRow("identical is the source itself: never deleted")
-        << banana << Files{{"B/", ""}} << Files{{"B/banana.txt", "banana.txt"}} << removing
-        << QStringList{"[!] SRC/banana.txt exists => DEST/B/ (skipped)"} +
-               summary({" Files skipped: 1"})
-        << banana << sameB;
+        << Files{{"banana.txt", newBanana}, {"bx", "x"}} << Files{{"B/", ""}, {"B/bx", "x"}}
+        << Files{{"B/banana.txt", "banana.txt"}} << removing
+        << QStringList{"[!] SRC/banana.txt exists => DEST/B/ (skipped)",
+                       "[!] SRC/bx exists => DEST/B/ (identical, source deleted)"} +
+               summary({" Files skipped: 2"})
+        << banana << Files{{"B/", ""}, {"B/banana.txt", newBanana}, {"B/bx", "x"}};
     Choices identicalOverwrite = removing;
     identicalOverwrite.overwrite = true;
     QTest::newRow("identical wins over overwrite")
