@@ -310,18 +310,19 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
                     standing->content == sourceBefore->content &&
                     !sameFile(*standing, *sourceBefore) && unchanged(standing, standingNow) &&
                     (removes ? sourceNow == nullptr : sourceKept)) {
+                    // Unless it came after the run looked: then the run went on past it.
                     StringLog line;
                     SiftLog(line).logIdentical(placement.logSource, shown, removes);
-                    if (!logGoesOnWith(line.text()))
-                        return false;
-                    log.logIdentical(placement.logSource, shown, removes);
-                    ++tally.skipped;
-                    log.logCaretToEnd();
-                    if (removes) {
-                        expected.erase(placement.source);
-                        touched.insert(placement.source);
+                    if (logGoesOnWith(line.text())) {
+                        log.logIdentical(placement.logSource, shown, removes);
+                        ++tally.skipped;
+                        log.logCaretToEnd();
+                        if (removes) {
+                            expected.erase(placement.source);
+                            touched.insert(placement.source);
+                        }
+                        return true;
                     }
-                    return true;
                 }
                 if (!request.renameOnConflict)
                     return false;
