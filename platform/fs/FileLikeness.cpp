@@ -60,11 +60,17 @@ FileLikeness compareFiles(const QByteArray &source, const QByteArray &target, bo
     if (!removeSource)
         return FileLikeness::Identical;
 
-    // The bytes compared are those of the file open; the name is deleted only while it
-    // still names that file, unchanged since (a file put there meanwhile is not deleted).
-    struct stat openNow;
+    // The name is deleted only while it still names the file compared, unchanged since
+    // (a file saved over it meanwhile is not deleted), and holding those bytes still, read
+    // anew: times in whole seconds (FAT, exFAT) cannot tell a rewrite in the same second,
+    // and a file opened anew is read past what the first look left in the cache.
+    struct stat again;
+    const UniqueFd reread = openRegular(source, false, again);
+    if (!reread.isOpen() || !unchanged(sourceStatus, again) ||
+        !sameContent(reread.get(), standing.get()))
+        return FileLikeness::Different;
     struct stat named;
-    if (::fstat(in.get(), &openNow) != 0 || !unchanged(sourceStatus, openNow) ||
+    if (::fstat(in.get(), &again) != 0 || !unchanged(sourceStatus, again) ||
         ::lstat(source.constData(), &named) != 0 || !unchanged(sourceStatus, named))
         return FileLikeness::Different;
     if (retryOnInterrupt([&] { return ::unlink(source.constData()); }) != 0)

@@ -362,6 +362,8 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             StringLog skipLine;
             SiftLog(skipLine).logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
             if (mayBeSkipped && logGoesOnWith(skipLine.text())) {
+                if (wasSavedAnew)
+                    expected[placement.source] = *sourceNow; // the new version stays
                 log.logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
                 ++tally.skipped;
                 log.logCaretToEnd();
