@@ -439,6 +439,8 @@ private slots:
     void previewAgreesWithTheRun();
     void previewSparesTheSourceItself_data() { sourceIsNeverItsOwnVictim_data(); }
     void previewSparesTheSourceItself();
+    void previewForeseesAFileGone_data() { fileGoneSinceListedWhoseNameIsTaken_data(); }
+    void previewForeseesAFileGone();
 };
 
 void TestSiftRun::sifts_data()
@@ -1559,6 +1561,49 @@ void TestSiftRun::previewSparesTheSourceItself()
     QCOMPARE(observer.messages, QStringList());
     QCOMPARE(real.log.split(QStringLiteral("\r\n")), preview.log.split(QStringLiteral("\r\n")));
     QVERIFY(real.log.contains(QStringLiteral("/x.txt exists => ")));
+    QVERIFY(real.log.contains(QStringLiteral("[+] Folder => ")));
+}
+
+// A listed file gone before the run reaches it, on one device and across two: the preview
+// skips it or fails at it as the real run then does, with the same lines and message.
+void TestSiftRun::previewForeseesAFileGone()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, acrossDevices);
+    QFETCH(bool, taken);
+    std::optional<AcrossDevices> devices;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    QByteArray source = pathOf(sourceDir);
+    QByteArray destination = pathOf(destinationDir);
+    if (acrossDevices) {
+        devices.emplace("size=4m");
+        if (!devices->skipReason.isEmpty())
+            QSKIP(qPrintable(devices->skipReason));
+        source = devices->source;
+        destination = devices->destination;
+    }
+    makeTree(source, Files{{"kiwi", "k"}, {"lime", "l"}});
+    if (taken)
+        makeTree(destination, Files{{"G/", {}}, {"G/gone.txt", "already there"}});
+    const Files sourceBefore = snapshot(source);
+    const Files destinationBefore = snapshot(destination);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver previewObserver;
+    SiftRequest request =
+        requestFor({"gone.txt", "kiwi", "lime"}, source, destination, move, false);
+    request.dryRun = true;
+    const Outcome preview = runSift(fileSystem, previewObserver, request);
+    QCOMPARE(snapshot(source), sourceBefore);
+    QCOMPARE(snapshot(destination), destinationBefore);
+    RecordingObserver observer;
+    request.dryRun = false;
+    const Outcome real = runSift(fileSystem, observer, request);
+    QCOMPARE(preview.result.outcome, real.result.outcome);
+    QCOMPARE(previewObserver.messages, observer.messages);
+    QCOMPARE(preview.result.tally, real.result.tally);
+    QCOMPARE(real.log.split(QStringLiteral("\r\n")), preview.log.split(QStringLiteral("\r\n")));
     QVERIFY(real.log.contains(QStringLiteral("[+] Folder => ")));
 }
 
