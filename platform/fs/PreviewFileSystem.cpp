@@ -17,9 +17,6 @@
 
 namespace {
 
-// The kernel's own NTFS driver, which ignores case as Windows does.
-constexpr decltype(statfs::f_type) ntfs3Magic = 0x7366746e;
-
 QByteArray folderPart(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -269,7 +266,9 @@ const std::optional<CaseFolding> &PreviewFileSystem::foldingOf(const QByteArray 
 }
 
 // Asked as the run asks it, of a name with a case that stands in the folder, else of the
-// folder's own name and its parents' on the same volume; else told by the volume's type.
+// folder's own name and its parents' on the same volume; else told by the volume's type,
+// where the kernel's own driver is FAT's or exFAT's. (An empty volume through FUSE, where
+// no name can be asked, is taken to keep case.)
 bool PreviewFileSystem::standingFolderIgnoresCase(const QByteArray &folder)
 {
     if (DIR *dir = ::opendir(folder.constData())) {
@@ -302,6 +301,5 @@ bool PreviewFileSystem::standingFolderIgnoresCase(const QByteArray &folder)
     }
     struct statfs volume;
     return ::statfs(folder.constData(), &volume) == 0 &&
-           (volume.f_type == MSDOS_SUPER_MAGIC || volume.f_type == EXFAT_SUPER_MAGIC ||
-            volume.f_type == ntfs3Magic);
+           (volume.f_type == MSDOS_SUPER_MAGIC || volume.f_type == EXFAT_SUPER_MAGIC);
 }
