@@ -11,6 +11,7 @@
 
 SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally)
     : m_fileSystem(fileSystem), m_log(log), m_request(request), m_tally(tally),
+      m_clashOptions(fileSystem, log, request, tally),
       m_base(SiftPaths::destinationBase(request.destinationFolder)),
       m_source(SiftPaths::joinPath(request.sourceFolder, QByteArray())),
       m_sourceFolderSize(m_source.size())
@@ -152,6 +153,8 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
 void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
                           const std::optional<FileId> &standing)
 {
+    if (m_clashOptions.settle(source, paths, name))
+        return;
     if (m_request.overwrite && !mustKeep(source, paths, name, standing)) {
         try {
             place(source, paths, name, true);

@@ -4,6 +4,7 @@
 #include "platform/fs/FileId.h"
 #include "platform/fs/MoveListener.h"
 #include "platform/fs/NameList.h"
+#include "sift/ClashOptions.h"
 #include "sift/SiftPaths.h"
 #include "sift/SiftTally.h"
 
@@ -73,6 +74,8 @@ private:
     SiftLog &m_log;
     const SiftRequest &m_request;
     SiftTally &m_tally;
+    // Identical files and keeping both, where the request asks for them.
+    ClashOptions m_clashOptions;
     const QByteArray m_base;
     // The source path of the file being sifted, its folder's part kept from file to file.
     QByteArray m_source;

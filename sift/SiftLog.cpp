@@ -74,6 +74,17 @@ void SiftLog::logSkipped(const QByteArray &source, const QByteArray &letterFolde
     appendEntry(u"[!] ", source, u" exists => ", letterFolder, u" (skipped)\r\n");
 }
 
+void SiftLog::logRenamed(const QByteArray &source, const QByteArray &placed)
+{
+    appendEntry(u"[+] ", source, u" => ", placed, u" (renamed)\r\n");
+}
+
+void SiftLog::logIdentical(const QByteArray &source, const QByteArray &standing, bool removed)
+{
+    appendEntry(u"[!] ", source, u" exists => ", standing,
+                removed ? u" (identical, source deleted)\r\n" : u" (identical)\r\n");
+}
+
 void SiftLog::logCaretToEnd()
 {
     if (!m_marks.empty())

@@ -4,6 +4,7 @@
 #include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/PreviewFileSystem.h"
 #include "sift/SiftJob.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftObserver.h"
@@ -73,7 +74,9 @@ SiftResult SiftRun::run(const SiftRequest &request)
     m_observer.runStarted(fileCount);
 
     SiftLog log(m_log);
-    SiftJob job(m_fileSystem, log, request, result.tally);
+    // A preview decides and logs every step on what it remembers having done.
+    PreviewFileSystem preview(m_fileSystem);
+    SiftJob job(request.dryRun ? preview : m_fileSystem, log, request, result.tally);
     const auto ended = qScopeGuard([this] { m_fileSystem.runEnded(); });
     const CopyProgress copyProgress(
         [this](qint64 copied, qint64 total) { m_observer.fileProgress(copied, total); });

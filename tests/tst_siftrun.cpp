@@ -435,6 +435,12 @@ private slots:
     void leavesTheRunsOwnTemporaryFiles();
     void fileGoneSinceListedWhoseNameIsTaken_data();
     void fileGoneSinceListedWhoseNameIsTaken();
+    void previewAgreesWithTheRun_data() { sifts_data(); }
+    void previewAgreesWithTheRun();
+    void previewSparesTheSourceItself_data() { sourceIsNeverItsOwnVictim_data(); }
+    void previewSparesTheSourceItself();
+    void previewForeseesAFileGone_data() { fileGoneSinceListedWhoseNameIsTaken_data(); }
+    void previewForeseesAFileGone();
 };
 
 void TestSiftRun::sifts_data()
@@ -1471,6 +1477,134 @@ void TestSiftRun::fileGoneSinceListedWhoseNameIsTaken()
     after.insert("L/lime", "l");
     QCOMPARE(snapshot(destination), after);
     QCOMPARE(snapshot(source), move ? Files() : (Files{{"kiwi", "k"}, {"lime", "l"}}));
+}
+
+// A preview of each case changes nothing on disk and logs, line for line, what the real
+// run then logs and does.
+void TestSiftRun::previewAgreesWithTheRun()
+{
+    QFETCH(QByteArrayList, names);
+    QFETCH(Files, destinationBefore);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(QStringList, lines);
+    QFETCH(SiftTally, tally);
+    QFETCH(Files, destinationAfter);
+
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    Files sourceBefore;
+    for (const QByteArray &name : names)
+        sourceBefore.insert(name, contentOf(name));
+    makeTree(source, sourceBefore);
+    makeTree(destination, destinationBefore);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    SiftRequest request = requestFor(names, source, destination, move, overwrite);
+    request.dryRun = true;
+    const Outcome preview = runSift(fileSystem, observer, request);
+    QCOMPARE(preview.result.outcome, SiftOutcome::Completed);
+    QCOMPARE(preview.result.tally, tally);
+    QCOMPARE(snapshot(source), sourceBefore);
+    QCOMPARE(snapshot(destination), destinationBefore);
+
+    request.dryRun = false;
+    const Outcome real = runSift(fileSystem, observer, request);
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(real.log.split(QStringLiteral("\r\n")), preview.log.split(QStringLiteral("\r\n")));
+    QCOMPARE(real.log, expectedLog(lines, source, destination));
+    QCOMPARE(snapshot(destination), destinationAfter);
+}
+
+// The preview, too, finds the file at the target to be the source itself, however it is.
+void TestSiftRun::previewSparesTheSourceItself()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+
+    ByteNamedTempDir root;
+    const QByteArray destination = pathOf(root) + "/sorted";
+    QByteArray source = pathOf(root) + "/pics";
+    makeTree(pathOf(root), Files{{"sorted/", ""}, {"sorted/X/", ""}, {"pics/", ""}});
+    const QByteArray placed = destination + "/X/x.txt";
+    const QByteArray original = source + "/x.txt";
+    const QByteArray content = contentOf("x.txt");
+    if (kind == "source folder is the letter folder") {
+        source = destination + "/X";
+        writeFile(placed, content);
+    } else if (kind == "hard link") {
+        writeFile(original, content);
+        QCOMPARE(::link(original.constData(), placed.constData()), 0);
+    } else if (kind == "destination links to the source") {
+        writeFile(original, content);
+        QCOMPARE(::symlink(original.constData(), placed.constData()), 0);
+    } else {
+        writeFile(placed, content);
+        QCOMPARE(::symlink(placed.constData(), original.constData()), 0);
+    }
+    // A second file that the run does place, so that a preview that placed it would show.
+    writeFile(source + "/yak.txt", "y");
+    const Files before = snapshot(pathOf(root));
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    SiftRequest request = requestFor({"x.txt", "yak.txt"}, source, destination, move, overwrite);
+    request.dryRun = true;
+    const Outcome preview = runSift(fileSystem, observer, request);
+    QCOMPARE(snapshot(pathOf(root)), before);
+    request.dryRun = false;
+    const Outcome real = runSift(fileSystem, observer, request);
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(real.log.split(QStringLiteral("\r\n")), preview.log.split(QStringLiteral("\r\n")));
+    QVERIFY(real.log.contains(QStringLiteral("/x.txt exists => ")));
+    QVERIFY(real.log.contains(QStringLiteral("[+] Folder => ")));
+}
+
+// A listed file gone before the run reaches it, on one device and across two: the preview
+// skips it or fails at it as the real run then does, with the same lines and message.
+void TestSiftRun::previewForeseesAFileGone()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, acrossDevices);
+    QFETCH(bool, taken);
+    std::optional<AcrossDevices> devices;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    QByteArray source = pathOf(sourceDir);
+    QByteArray destination = pathOf(destinationDir);
+    if (acrossDevices) {
+        devices.emplace("size=4m");
+        if (!devices->skipReason.isEmpty())
+            QSKIP(qPrintable(devices->skipReason));
+        source = devices->source;
+        destination = devices->destination;
+    }
+    makeTree(source, Files{{"kiwi", "k"}, {"lime", "l"}});
+    if (taken)
+        makeTree(destination, Files{{"G/", {}}, {"G/gone.txt", "already there"}});
+    const Files sourceBefore = snapshot(source);
+    const Files destinationBefore = snapshot(destination);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver previewObserver;
+    SiftRequest request =
+        requestFor({"gone.txt", "kiwi", "lime"}, source, destination, move, false);
+    request.dryRun = true;
+    const Outcome preview = runSift(fileSystem, previewObserver, request);
+    QCOMPARE(snapshot(source), sourceBefore);
+    QCOMPARE(snapshot(destination), destinationBefore);
+    RecordingObserver observer;
+    request.dryRun = false;
+    const Outcome real = runSift(fileSystem, observer, request);
+    QCOMPARE(preview.result.outcome, real.result.outcome);
+    QCOMPARE(previewObserver.messages, observer.messages);
+    QCOMPARE(preview.result.tally, real.result.tally);
+    QCOMPARE(real.log.split(QStringLiteral("\r\n")), preview.log.split(QStringLiteral("\r\n")));
+    QVERIFY(real.log.contains(QStringLiteral("[+] Folder => ")));
 }
 
 QTEST_GUILESS_MAIN(TestSiftRun)

@@ -2,6 +2,8 @@
 
 #include "platform/fs/FsError.h"
 
+#include <QCoreApplication>
+
 std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
                                                    const QByteArray &folder, ListedKind)
 {
@@ -35,4 +37,19 @@ bool FileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
 {
     const std::optional<FileId> id = fileId(a);
     return id && id == fileId(b);
+}
+
+std::optional<FileId> FileSystem::placeFileAs(const QByteArray &source, const QByteArray &folder,
+                                              const QByteArray &name, bool)
+{
+    (void)source;
+    throw FsError(
+        ErrPathFileAccess, folder + name,
+        QCoreApplication::translate("FileSystem", "cannot place a file under another name"));
+}
+
+FileLikeness FileSystem::compareFiles(const QByteArray &source, const QByteArray &target, bool move,
+                                      bool removeSource)
+{
+    return ::compareFiles(source, target, move, removeSource);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/fs/CaseFolding.h"
 #include "platform/fs/FileId.h"
+#include "platform/fs/FileLikeness.h"
 #include "platform/fs/NameList.h"
 
 #include <QByteArray>
@@ -42,6 +43,16 @@ public:
     // As moveFile, but the source stays; a link's target content is copied.
     virtual FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
     virtual void deleteFile(const QByteArray &path) = 0;
+    // Moves (with move) or copies source into folder under name instead of its own name,
+    // never replacing anything, not even a file that takes that name meanwhile: then
+    // nothing is touched and the result is empty. The default cannot place under another
+    // name and fails.
+    virtual std::optional<FileId> placeFileAs(const QByteArray &source, const QByteArray &folder,
+                                              const QByteArray &name, bool move);
+    // How the file at source stands to the one at target, its bytes compared; with
+    // removeSource an identical source is deleted too (compareFiles says how).
+    virtual FileLikeness compareFiles(const QByteArray &source, const QByteArray &target, bool move,
+                                      bool removeSource);
     // The file a path names, following links (the link itself when dangling);
     // nullopt when nothing stands there.
     virtual std::optional<FileId> fileId(const QByteArray &path) = 0;

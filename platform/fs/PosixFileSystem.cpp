@@ -585,11 +585,11 @@ bool timesMayMissRewrite(int in, const struct stat &status)
 
 FileId moveAcrossDevices(const QByteArray &source, const SourceName &from,
                          const struct stat &status, PlacementFolder &placement, bool replace,
-                         PlacementMemory &memory, MoveBatch &batch)
+                         PlacementMemory &memory, MoveBatch &batch, const QByteArray &name)
 {
     const QByteArray &folder = placement.path();
     const QByteArray &key = placement.folder();
-    const QByteArray target = targetPath(source, folder);
+    const QByteArray target = targetPath(name, folder);
     const QString action = movingTo(folder);
     const QByteArray sourceFolder = folderOf(source);
     TemporaryName copy;
@@ -833,12 +833,14 @@ void refuseUnmovedSource(const SourceName &from, const QByteArray &target)
         throw SameFileError(target);
 }
 
+// name: the name the file takes in its letter folder (its own, unless it is kept beside
+// another file under a numbered one).
 FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool replace,
-                PlacementMemory &memory, MoveBatch &batch)
+                PlacementMemory &memory, MoveBatch &batch, const QByteArray &name)
 {
     const QByteArray &folder = placement.folder();
     const QString &action = actionFor(placement, Placing::Move);
-    const TargetName target = targetIn(placement, source, action);
+    const TargetName target = targetIn(placement, name, action);
     const SourceName from = sourceName(source, memory);
     const struct stat status = movableStatus(from, source, folder);
     // Where nothing stands to be replaced, the rename replaces nothing either: should the
@@ -850,7 +852,7 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
     if (error == EEXIST && replace && !clash)
         error = renameInto(from, status, target, true, memory, folder, batch);
     if (error == EXDEV)
-        return moveAcrossDevices(source, from, status, placement, replace, memory, batch);
+        return moveAcrossDevices(source, from, status, placement, replace, memory, batch, name);
     if (error != 0)
         throw placingError(error, source, folder, target.path, action);
     if (askSourceAfter)
@@ -893,7 +895,8 @@ std::optional<FileId> moveIntoIfAbsent(const QByteArray &source, PlacementFolder
     if (error == EXDEV) {
         if (standsAt(target))
             return std::nullopt;
-        return moveAcrossDevices(source, from, status, placement, false, memory, batch);
+        return moveAcrossDevices(source, from, status, placement, false, memory, batch,
+                                 nameOf(source));
     }
     if (error != 0)
         throw placingError(error, source, folder, target.path, action);
@@ -969,11 +972,11 @@ void refuseCopyOverSecondName(int in, const struct stat &status, const QByteArra
 }
 
 FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool replace,
-                PlacementMemory &memory)
+                PlacementMemory &memory, const QByteArray &name)
 {
     const QByteArray &key = placement.folder();
     const QString &action = actionFor(placement, Placing::Copy);
-    const TargetName target = targetIn(placement, source, action);
+    const TargetName target = targetIn(placement, name, action);
     const SourceName from = sourceName(source, memory);
     const UniqueFd in =
         openCopySource(from, source, from.folder != AT_FDCWD && memory.sourceShared(), action);
@@ -1041,7 +1044,7 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
     return inFolder(
         folder, [&] { return movingTo(folder); },
         [&](PlacementFolder &placement) {
-            return moveInto(source, placement, replace, m_memory, m_batch);
+            return moveInto(source, placement, replace, m_memory, m_batch, nameOf(source));
         });
 }
 
@@ -1060,7 +1063,31 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
     m_batch.finish();
     return inFolder(
         folder, [&] { return copyingTo(folder); },
-        [&](PlacementFolder &placement) { return copyInto(source, placement, replace, m_memory); });
+        [&](PlacementFolder &placement) {
+            return copyInto(source, placement, replace, m_memory, nameOf(source));
+        });
+}
+
+std::optional<FileId> PosixFileSystem::placeFileAs(const QByteArray &source,
+                                                   const QByteArray &folder, const QByteArray &name,
+                                                   bool move)
+{
+    if (!move)
+        m_batch.finish();
+    return inFolder(
+        folder, [&] { return move ? movingTo(folder) : copyingTo(folder); },
+        [&](PlacementFolder &placement) -> std::optional<FileId> {
+            try {
+                return move ? moveInto(source, placement, false, m_memory, m_batch, name)
+                            : copyInto(source, placement, false, m_memory, name);
+            } catch (const FsError &error) {
+                // Only the placement that replaces nothing said the name is taken: nothing
+                // was placed, and the folder stays as this run knows it.
+                if (error.systemError() != EEXIST)
+                    throw;
+                return std::nullopt;
+            }
+        });
 }
 
 void PosixFileSystem::batchMoves(MoveListener *listener)

@@ -18,6 +18,8 @@ public:
     std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
                                            ListedKind listed = ListedKind::Unknown) override;
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override;
+    std::optional<FileId> placeFileAs(const QByteArray &source, const QByteArray &folder,
+                                      const QByteArray &name, bool move) override;
     void deleteFile(const QByteArray &path) override;
     std::optional<FileId> fileId(const QByteArray &path) override;
     std::optional<bool> ignoresCase(const QByteArray &folder, const QByteArray &name) override;

@@ -1,5 +1,6 @@
 #include "SiftInvariant.h"
 
+#include "platform/fs/NumberedName.h"
 #include "platform/fs/VisibleName.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftPaths.h"
@@ -293,6 +294,70 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const bool targetKept = sameFileThere || unchanged(targetBefore, targetNow);
         const bool occupied = targetBefore != nullptr;
 
+        // Settled by a choice of the request: left out as holding the bytes of the file of
+        // its name (or of a numbered one), or kept beside it under the first numbered name
+        // free, as the log says.
+        const auto settledByChoice = [&] {
+            const QByteArray letterFolder = resolved(placement.letterFolderPath);
+            for (int n = 0; n <= 100; ++n) {
+                const QByteArray name =
+                    n == 0 ? placement.name : NumberedName::numbered(placement.name, n);
+                const QByteArray path =
+                    n == 0 ? placement.target : treeKey(SiftPaths::joinPath(letterFolder, name));
+                const QByteArray shown =
+                    n == 0 ? placement.letterFolder : placement.letterFolder + name;
+                const TreeEntry *standing = find(expected, path);
+                const TreeEntry *standingNow = find(now, path);
+                const bool removes = request.move && request.removeIdentical;
+                if (standing && request.skipIdentical && standing->kind == TreeEntry::Kind::File &&
+                    sourceBefore->kind == TreeEntry::Kind::File &&
+                    standing->content == sourceBefore->content &&
+                    !sameFile(*standing, *sourceBefore) && unchanged(standing, standingNow) &&
+                    (removes ? sourceNow == nullptr : sourceKept)) {
+                    // Unless it came after the run looked: then the run went on past it.
+                    StringLog line;
+                    SiftLog(line).logIdentical(placement.logSource, shown, removes);
+                    if (logGoesOnWith(line.text())) {
+                        log.logIdentical(placement.logSource, shown, removes);
+                        ++tally.skipped;
+                        log.logCaretToEnd();
+                        if (removes) {
+                            expected.erase(placement.source);
+                            touched.insert(placement.source);
+                        }
+                        return true;
+                    }
+                }
+                if (!request.renameOnConflict)
+                    return false;
+                if (standing)
+                    continue;
+                StringLog line;
+                SiftLog(line).logRenamed(placement.logSource, shown);
+                if (!standingNow || !carries(*standingNow, *sourceBefore, request.move) ||
+                    !(request.move ? sourceNow == nullptr : sourceKept) ||
+                    !logGoesOnWith(line.text()))
+                    return false;
+                expected[path] = *standingNow;
+                touched.insert(path);
+                touched.insert(placement.source);
+                placedTargets.insert(path);
+                if (request.move) {
+                    expected.erase(placement.source);
+                    ++tally.moved;
+                } else {
+                    ++tally.copied;
+                }
+                log.logRenamed(placement.logSource, shown);
+                log.logCaretToEnd();
+                return true;
+            }
+            return false;
+        };
+        if (occupied && !sameFileThere && !wasSavedAnew && sourceBefore &&
+            (request.renameOnConflict || request.skipIdentical) && settledByChoice())
+            continue;
+
         if (sourceKept && targetKept) {
             // Left alone: a skip the log tells, or the file the run stopped at. A file
             // listed but gone before the run (a stale list) can only end up here.
@@ -301,6 +366,8 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             StringLog skipLine;
             SiftLog(skipLine).logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
             if (mayBeSkipped && logGoesOnWith(skipLine.text())) {
+                if (wasSavedAnew)
+                    expected[placement.source] = *sourceNow; // the new version stays
                 log.logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
                 ++tally.skipped;
                 log.logCaretToEnd();

@@ -44,6 +44,8 @@ private slots:
     void takeBackLeavesOthersFiles();
     void listedFileGoneWhereItsNameIsTaken_data();
     void listedFileGoneWhereItsNameIsTaken();
+    void keepingBothNeverClobbers_data();
+    void keepingBothNeverClobbers();
 };
 
 namespace {
@@ -705,6 +707,160 @@ void TestRaceFaults::listedFileGoneWhereItsNameIsTaken()
         QCOMPARE(record.outcome, SiftOutcome::Completed);
         QVERIFY(record.log.contains(QStringLiteral("blueberry.txt exists => ")));
     }
+}
+
+namespace {
+
+// The real service, but once the run has chosen a numbered name for the file of that
+// name, another program puts something under that very name just before it is placed.
+class NumberedNameIntruder : public PosixFileSystem
+{
+public:
+    NumberedNameIntruder(SiftInvariant &invariant, const QByteArray &name, const QByteArray &kind,
+                         const QByteArray &victim)
+        : m_invariant(invariant), m_name(name), m_kind(kind), m_victim(victim)
+    {
+    }
+    std::optional<FileId> placeFileAs(const QByteArray &source, const QByteArray &folder,
+                                      const QByteArray &name, bool move) override
+    {
+        if (!m_done && source.endsWith('/' + m_name)) {
+            m_done = true;
+            m_taken = folder + name;
+            if (m_kind == "file")
+                writeFile(m_taken, "the intruder's own bytes");
+            else if (m_kind == "identical file")
+                writeFile(m_taken, "new bytes of " + m_name);
+            else if (m_kind == "folder")
+                ::mkdir(m_taken.constData(), 0755);
+            else if (m_kind == "link to a file elsewhere")
+                ::symlink(m_victim.constData(), m_taken.constData());
+            else if (m_kind == "dangling link")
+                ::symlink("nowhere", m_taken.constData());
+            m_invariant.appeared(m_taken);
+        }
+        return PosixFileSystem::placeFileAs(source, folder, name, move);
+    }
+
+    // The numbered name taken, empty until then.
+    const QByteArray &taken() const { return m_taken; }
+
+private:
+    SiftInvariant &m_invariant;
+    QByteArray m_name;
+    QByteArray m_kind;
+    QByteArray m_victim;
+    QByteArray m_taken;
+    bool m_done = false;
+};
+
+} // namespace
+
+void TestRaceFaults::keepingBothNeverClobbers_data()
+{
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<bool>("otherDevice");
+    QTest::addColumn<QByteArray>("intruder");
+    QTest::addColumn<bool>("onVolume");
+    QTest::addColumn<LoopVolume::Kind>("kind");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("identical");
+    const struct
+    {
+        const char *name;
+        int refusals;
+    } fileSystems[] = {
+        {"every call", 0},
+        {"no rename flags", NoRenameFlags},
+        {"no rename flags, links or unnamed files", NoRenameFlags | NoHardLinks | NoUnnamedFiles},
+    };
+    const char *intruders[] = {"file", "identical file", "folder", "link to a file elsewhere",
+                               "dangling link"};
+    for (const auto &fileSystem : fileSystems) {
+        for (const bool otherDevice : {false, true}) {
+            for (const char *intruder : intruders) {
+                for (const bool move : {true, false}) {
+                    for (const bool identical : {false, true})
+                        QTest::addRow("%s, %s, %s intrudes, %s%s", fileSystem.name,
+                                      otherDevice ? "another device" : "same device", intruder,
+                                      move ? "move" : "copy", identical ? ", identical" : "")
+                            << fileSystem.refusals << otherDevice << QByteArray(intruder) << false
+                            << LoopVolume::Kind::Xfs << move << identical;
+                }
+            }
+        }
+    }
+    for (const bool otherDevice : {false, true}) {
+        for (const char *intruder : {"file", "identical file", "folder"}) {
+            for (const bool move : {true, false})
+                QTest::addRow("on exFAT, %s, %s intrudes, %s",
+                              otherDevice ? "from the disk" : "within", intruder,
+                              move ? "move" : "copy")
+                    << 0 << otherDevice << QByteArray(intruder) << true << LoopVolume::Kind::Exfat
+                    << move << false;
+        }
+    }
+}
+
+// Keeping both, the numbered name is placed without replacing anything: whatever takes it
+// between the choice and the placement stays as it is (a link is never written through),
+// and the file goes under the next number free. An identical file that came meanwhile is
+// not taken for one that was there: the look before the choice did not see it.
+void TestRaceFaults::keepingBothNeverClobbers()
+{
+    QFETCH(int, refusals);
+    QFETCH(bool, otherDevice);
+    QFETCH(QByteArray, intruder);
+    QFETCH(bool, onVolume);
+    QFETCH(LoopVolume::Kind, kind);
+    QFETCH(bool, move);
+    QFETCH(bool, identical);
+    REQUIRE_FILTERS();
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    const QByteArray elsewhere = dir.filePath("elsewhere");
+    ::mkdir(source.constData(), 0755);
+    ::mkdir(elsewhere.constData(), 0755);
+    std::optional<DestinationFolder> folder;
+    if (onVolume)
+        folder.emplace(kind);
+    else
+        folder.emplace(dir.filePath("dest"), otherDevice);
+    REQUIRE_VOLUME(*folder);
+    const QByteArray &destination = folder->path();
+    const bool sourceOnVolume = onVolume && !otherDevice;
+    const QByteArray sourceFolder =
+        sourceOnVolume ? folder->volumeFolder()->filePath("src") : source;
+    if (sourceOnVolume)
+        makeFolder(sourceFolder);
+    ::mkdir((destination + "/B").constData(), 0755);
+    writeFile(destination + "/B/banana.txt", "the old banana");
+    writeFile(destination + "/B/blueberry.txt", "the old blueberry");
+    writeFile(elsewhere + "/victim", "a file elsewhere, never to be written through a link");
+    for (const char *name : {"apple.txt", "banana.txt", "blueberry.txt", "cherry.txt"})
+        writeFile(sourceFolder + '/' + name, QByteArray("new bytes of ") + name);
+
+    SiftRequest request = listedRequest(sourceFolder, destination, move, false);
+    request.renameOnConflict = true;
+    request.skipIdentical = identical;
+    request.removeIdentical = identical;
+    SiftInvariant invariant(request, {elsewhere});
+    const QByteArray said = inRefusingChild(refusals, [&] {
+        NumberedNameIntruder fileSystem(invariant, "blueberry.txt", intruder,
+                                        elsewhere + "/victim");
+        const RunRecord record = runSift(fileSystem, request);
+        QByteArray problems = invariant.afterRun(record).toUtf8();
+        if (fileSystem.taken() != destination + "/B/blueberry (1).txt")
+            problems += "\nthe intruder did not take the first numbered name";
+        if (record.outcome != SiftOutcome::Completed)
+            problems += "\nthe run did not complete";
+        if (!record.log.contains(QStringLiteral("/B/blueberry (2).txt (renamed)")))
+            problems += "\nthe file was not kept under the next number";
+        return problems;
+    });
+    QVERIFY2(said.isEmpty(), said.constData());
+    QCOMPARE(readFile(elsewhere + "/victim"),
+             QByteArray("a file elsewhere, never to be written through a link"));
 }
 
 QTEST_GUILESS_MAIN(TestRaceFaults)
