@@ -4,6 +4,7 @@
 #include "platform/fs/FileId.h"
 #include "platform/fs/MoveListener.h"
 #include "platform/fs/NameList.h"
+#include "sift/Journal.h"
 #include "sift/SiftPaths.h"
 #include "sift/SiftTally.h"
 
@@ -109,4 +110,6 @@ private:
     std::vector<SiftTally> m_tallyBeforeUnfinished;
     // Moves were taken back: the run stops at the failure that follows.
     bool m_movesTakenBack = false;
+    // Each change written ahead, where the request asks for a journal.
+    Journal m_journal;
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/fs/JournalFile.h"
+#include "sift/JournalRecord.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+struct SiftRequest;
+
+// A run's journal, written ahead: each change's intent is on disk before the change is
+// made, its outcome after, so that undo can tell from it and the disk what the run did,
+// wherever a crash stopped it. Where the request names no journal (or only previews),
+// every call does nothing. The file is made at the first record, so that a journal that
+// cannot be made stops the run before its first change. Calls throw FsError.
+class Journal
+{
+public:
+    explicit Journal(const SiftRequest &request);
+
+    bool isOn() const { return m_on; }
+
+    void folderIntended(const QByteArray &path);
+    void folderMade(const QByteArray &path);
+    // A file is about to be placed at folder + name (folder ends in "/").
+    void placeIntended(const QByteArray &source, const QByteArray &folder, const QByteArray &name,
+                       bool replace);
+    void placed(const QByteArray &folder, const QByteArray &name);
+    void keepIntended(const QByteArray &target, const QByteArray &backup);
+    void kept(const QByteArray &target, const QByteArray &backup, bool asLink);
+    void skipped(const QByteArray &source, const QByteArray &folder, const QByteArray &name);
+
+private:
+    void write(const JournalRecord &record);
+    // The path from the root: undo may run from another folder.
+    QByteArray absolute(const QByteArray &path) const;
+
+    const bool m_on;
+    const bool m_move;
+    const QByteArray m_path;
+    QByteArray m_workingFolder;
+    std::optional<JournalFile> m_file;
+};
