@@ -1,6 +1,7 @@
 // The headless driver: lists a folder, sifts it with the same run as the window and
 // writes the log to standard output as it goes.
 
+#include "UndoCommand.h"
 #include "platform/AppInfo.h"
 #include "platform/fs/FileListing.h"
 #include "platform/fs/FilePattern.h"
@@ -48,6 +49,8 @@ struct Arguments
     bool copy = false;
     bool overwrite = false;
     std::optional<QByteArray> logFile;
+    QByteArray journal, undo;
+    bool backup = false;
     bool help = false;
     bool version = false;
 };
@@ -100,6 +103,14 @@ QCommandLineParser &describeOptions(QCommandLineParser &parser)
          QCoreApplication::translate(
              "OrdwickSift", "Continue the log in FILE and save it back there in one step."),
          QStringLiteral("FILE")},
+        {QStringLiteral("journal"),
+         QCoreApplication::translate("OrdwickSift", "Record every change in FILE, for --undo."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("undo"),
+         QCoreApplication::translate("OrdwickSift", "Take back the run that wrote journal FILE."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("backup"),
+         QCoreApplication::translate("OrdwickSift", "Keep each replaced file as NAME.~N~.")},
         {QStringLiteral("help"),
          QCoreApplication::translate("OrdwickSift", "Show this help and exit.")},
         {QStringLiteral("version"),
@@ -150,8 +161,11 @@ std::optional<Arguments> parseArguments(QCommandLineParser &parser, int argc, ch
     Arguments arguments;
     arguments.help = parser.isSet(QStringLiteral("help"));
     arguments.version = parser.isSet(QStringLiteral("version"));
-    if (arguments.help || arguments.version)
+    arguments.undo = parser.value(QStringLiteral("undo")).toLatin1();
+    if (arguments.help || arguments.version || !arguments.undo.isEmpty())
         return arguments;
+    arguments.journal = parser.value(QStringLiteral("journal")).toLatin1();
+    arguments.backup = parser.isSet(QStringLiteral("backup"));
     arguments.from = parser.value(QStringLiteral("from")).toLatin1();
     arguments.to = parser.value(QStringLiteral("to")).toLatin1();
     if (parser.isSet(QStringLiteral("mask")))
@@ -238,6 +252,8 @@ int main(int argc, char *argv[])
         writeOut(stdout, parser.helpText().toUtf8());
         return Sifted;
     }
+    if (!arguments->undo.isEmpty())
+        return runUndoCommand(arguments->undo);
     if (arguments->version) {
         writeOut(stdout, QStringLiteral("%1 %2.%3.%4\n")
                              .arg(QString::fromLatin1(programName))
@@ -315,6 +331,8 @@ int main(int argc, char *argv[])
         request.overwrite = arguments->overwrite;
         request.move = !arguments->copy;
         request.maskText = arguments->mask;
+        request.journalPath = arguments->journal;
+        request.backup = arguments->backup;
 
         PosixFileSystem fileSystem;
         MessageKeeper observer;
