@@ -285,13 +285,16 @@ void Undo::undoCopy(const Step &step)
     if (!targetNow || matches(targetNow, step.intent.secondStamp))
         return; // removed already, or never placed
     // The copy the outcome tells of, or, where a crash came first, a file with the
-    // source's size, time and bytes where none stood before.
+    // source's size and time where none stood before. Either goes only while the source
+    // holds the very same bytes: then nothing is lost, also where someone wrote into
+    // the copy and put its time back.
     const bool ours = step.outcome ? matches(targetNow, step.outcome->stamp)
-                                   : targetNow->hasSameSizeAndTime(*step.intent.stamp) &&
-                                         sameFileBytes(source, target);
+                                   : targetNow->hasSameSizeAndTime(*step.intent.stamp);
     if (!ours)
         return refuse(target, step.outcome ? tr("it changed since the run")
                                            : tr("the journal does not show that the run made it"));
+    if (!sameFileBytes(source, target))
+        return refuse(target, tr("its bytes no longer stand at %1").arg(shown(source)));
     m_fileSystem.deleteFile(target);
     done(tr("Removed copy: %1").arg(shown(target)));
 }

@@ -15,13 +15,12 @@ int removeEmptyFolder(const QByteArray &path)
 
 bool sameFileBytes(const QByteArray &a, const QByteArray &b)
 {
-    const auto open = [](const QByteArray &path) {
-        return UniqueFd(retryOnInterrupt([&] {
-            return ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        }));
+    const auto open = [](const QByteArray &path, int flags) {
+        return UniqueFd(retryOnInterrupt(
+            [&] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags); }));
     };
-    const UniqueFd first = open(a);
-    const UniqueFd second = open(b);
+    const UniqueFd first = open(a, 0);
+    const UniqueFd second = open(b, O_NOFOLLOW);
     struct stat one, two;
     if (!first.isOpen() || !second.isOpen() || ::fstat(first.get(), &one) != 0 ||
         ::fstat(second.get(), &two) != 0 || !S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) ||
