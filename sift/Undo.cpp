@@ -272,7 +272,7 @@ void Undo::undoMove(const Step &step)
     } catch (const FsError &error) {
         if (error.number() == ErrFileAlreadyExists)
             return refuse(target, tr("its old place %1 is taken").arg(shown(source)));
-        throw;
+        return refuse(target, error.reason());
     }
     done(tr("Moved back: %1 -> %2").arg(shown(target), shown(source)));
 }

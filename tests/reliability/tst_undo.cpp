@@ -1,0 +1,407 @@
+// A run written to a journal is undone: every file back where it was, the copies and the
+// letter folders it made gone, the old files it kept put back, on one volume and across
+// two. Where the disk changed since (a file changed, an old place retaken, a journal
+// edited, a volume full or read-only) undo refuses that file, says so and deletes
+// nothing of the user's; run again, it finishes what it could not.
+#include "ByteNamedTempDir.h"
+#include "ReliabilityRun.h"
+#include "TmpfsMount.h"
+
+#include "platform/fs/PosixFileSystem.h"
+#include "sift/Undo.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <optional>
+
+namespace {
+
+// Names of every kind the journal must keep byte for byte.
+const QByteArray sourceNames[] = {
+    "apple.txt", "Avocado", "\xff\xfe raw",  "b c%d",
+    "new\nline", ".hidden", "\xc3\x9f-file", "zebra",
+};
+
+void makeTree(const QByteArray &source, const QByteArray &destination)
+{
+    int i = 0;
+    for (const QByteArray &name : sourceNames)
+        writeFile(source + '/' + name, "new " + name, 0644, 1'000'000'000 + ++i);
+    // An old file at a name the run meets, a user's backup of it, and a file of the
+    // user's in a letter folder that stands already.
+    makeFolder(destination + "/A");
+    writeFile(destination + "/A/apple.txt", "old apple", 0600, 900'000'000);
+    writeFile(destination + "/A/apple.txt.~1~", "older apple", 0600, 800'000'000);
+    writeFile(destination + "/A/mine", "the user's");
+}
+
+struct Undone
+{
+    UndoResult result;
+    QStringList lines;
+};
+
+Undone undo(const QByteArray &journal)
+{
+    PosixFileSystem fileSystem;
+    Undone undone;
+    Undo undo(fileSystem, [&](const QString &line) { undone.lines << line; });
+    undone.result = undo.run(journal);
+    return undone;
+}
+
+QByteArray journaled(SiftRequest &request, const QByteArray &folder, bool backup)
+{
+    request.journalPath = folder + "/journal";
+    request.backup = backup;
+    return request.journalPath;
+}
+
+// What a case does to the disk (or the journal) between the run and its undo.
+enum class Fault
+{
+    MovedFileChanged,
+    CopyChanged,
+    CopyRewrittenTimeKept,
+    SourceRetaken,
+    SourceChanged,
+    OverwrittenNameRetaken,
+    BackupChanged,
+    JournalNamesUsersFile,
+    JournalNamesUsersFolder,
+    JournalGarbled,
+    LetterFolderNotEmpty,
+    UndoneTwice,
+    SourceFull,
+    SourceReadOnly,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestUndo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void undoPutsEverythingBack_data();
+    void undoPutsEverythingBack();
+    void undoKeepsTheUsersFiles_data();
+    void undoKeepsTheUsersFiles();
+    void commandLineJournalsAndUndoes();
+};
+
+void TestUndo::undoPutsEverythingBack_data()
+{
+    addSiftModeColumns(false);
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<bool>("acrossVolumes");
+    for (const SiftMode &mode : siftModes)
+        for (const bool backup : {false, true})
+            for (const bool across : {false, true})
+                QTest::addRow("%s%s%s", mode.name, backup ? ", backup" : "",
+                              across ? ", across volumes" : "")
+                    << mode.move << mode.overwrite << backup << across;
+}
+
+void TestUndo::undoPutsEverythingBack()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(bool, backup);
+    QFETCH(bool, acrossVolumes);
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    makeFolder(source);
+    std::optional<TmpfsMount> volume;
+    if (acrossVolumes) {
+        volume.emplace(dir.filePath("dest"));
+        REQUIRE_MOUNTED(*volume);
+    } else {
+        makeFolder(dir.filePath("dest"));
+    }
+    const QByteArray destination = dir.filePath("dest");
+    makeTree(source, destination);
+    SiftRequest request = listedRequest(source, destination, move, overwrite);
+    const QByteArray journal = journaled(request, dir.path(), backup);
+    const SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    // The journal changes nothing of what the run does; a backup is one more name.
+    if (!backup || !overwrite)
+        VERIFY_KEPT(invariant.afterRun(record));
+    if (backup && overwrite)
+        QCOMPARE(readFile(destination + "/A/apple.txt.~2~"), QByteArray("old apple"));
+
+    const Undone first = undo(journal);
+    QVERIFY2(!first.result.failure, qPrintable(first.result.failure->message()));
+    // Without a backup the old file an overwrite replaced is gone: undo says so.
+    const bool lost = overwrite && !backup;
+    QCOMPARE(first.result.refused, lost ? 1 : 0);
+    QSet<QByteArray> leftAlone;
+    if (lost)
+        leftAlone << destination + "/A/apple.txt";
+    QList<QByteArray> leftovers;
+    VERIFY_KEPT(invariant.afterUndo(leftAlone, &leftovers));
+    QVERIFY2(leftovers.isEmpty(), leftovers.join(' ').constData());
+    QVERIFY(first.result.undone >= int(std::size(sourceNames)));
+
+    // Once more: everything is back already, and nothing changes.
+    const Undone second = undo(journal);
+    QCOMPARE(second.result.undone, 0);
+    QCOMPARE(second.result.refused, first.result.refused);
+    VERIFY_KEPT(invariant.afterUndo(leftAlone));
+}
+
+void TestUndo::undoKeepsTheUsersFiles_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<int>("refused");
+    QTest::newRow("a moved file changed") << Fault::MovedFileChanged << true << false << 1;
+    QTest::newRow("a copy changed") << Fault::CopyChanged << false << false << 1;
+    QTest::newRow("a copy rewritten, its time put back")
+        << Fault::CopyRewrittenTimeKept << false << false << 1;
+    QTest::newRow("a moved file's old place retaken") << Fault::SourceRetaken << true << false << 1;
+    QTest::newRow("a copy's source changed") << Fault::SourceChanged << false << false << 1;
+    QTest::newRow("an overwritten name retaken")
+        << Fault::OverwrittenNameRetaken << true << true << 2;
+    QTest::newRow("a kept old file changed") << Fault::BackupChanged << true << true << 1;
+    QTest::newRow("journal edited to name a user's file")
+        << Fault::JournalNamesUsersFile << false << false << 1;
+    QTest::newRow("journal edited to name a user's folder")
+        << Fault::JournalNamesUsersFolder << true << false << 1;
+    QTest::newRow("journal garbled") << Fault::JournalGarbled << true << true << 0;
+    QTest::newRow("a letter folder the run made holds a user's file")
+        << Fault::LetterFolderNotEmpty << true << false << 0;
+    QTest::newRow("undone twice") << Fault::UndoneTwice << true << true << 0;
+    QTest::newRow("moving back onto a full volume") << Fault::SourceFull << true << false << 1;
+    QTest::newRow("moving back onto a read-only volume")
+        << Fault::SourceReadOnly << true << true << 4;
+}
+
+// Three files: apple (an old one stands in A, kept by a backup), banana and cherry
+// (letter folders the run makes). Each case spoils one of them; the others go back.
+void TestUndo::undoKeepsTheUsersFiles()
+{
+    QFETCH(Fault, fault);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(int, refused);
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    const QByteArray destination = dir.filePath("dest");
+    // The faults of a volume come from a small tmpfs of the source's own.
+    std::optional<TmpfsMount> volume;
+    if (fault == Fault::SourceFull || fault == Fault::SourceReadOnly) {
+        volume.emplace(source, "size=1m");
+        REQUIRE_MOUNTED(*volume);
+    } else {
+        makeFolder(source);
+    }
+    makeFolder(destination);
+    writeFile(source + "/apple", "new apple", 0644, 1'000'000'001);
+    writeFile(source + "/banana", QByteArray(fault == Fault::SourceFull ? 600'000 : 11, 'b'), 0644,
+              1'000'000'002);
+    writeFile(source + "/cherry", "cherry", 0644, 1'000'000'003);
+    makeFolder(destination + "/A");
+    writeFile(destination + "/A/apple", "old apple", 0644, 900'000'000);
+    SiftRequest request = listedRequest(source, destination, move, overwrite);
+    const QByteArray journal = journaled(request, dir.path(), true);
+    const SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    QCOMPARE(runSift(fileSystem, request).outcome, SiftOutcome::Completed);
+
+    const QByteArray banana = destination + "/B/banana";
+    QSet<QByteArray> leftAlone;
+    QHash<QByteArray, QByteArray> expected; // what must stand afterwards
+    const auto spoil = [&](const QByteArray &path, const QByteArray &bytes, time_t time) {
+        writeFile(path, bytes, 0644, time);
+        expected[path] = bytes;
+    };
+    const auto editJournal = [&](const std::function<QByteArray(QByteArray)> &edit) {
+        QFile file(QString::fromLocal8Bit(journal));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArrayList lines = file.readAll().split('\n');
+        file.close();
+        for (QByteArray &line : lines)
+            line = edit(line);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n'));
+    };
+    std::optional<Undone> earlier;
+    switch (fault) {
+    case Fault::MovedFileChanged:
+    case Fault::CopyChanged:
+        spoil(banana, "the user's banana", 1'500'000'000);
+        leftAlone << source + "/banana" << banana << destination + "/B";
+        break;
+    case Fault::CopyRewrittenTimeKept:
+        spoil(banana, "BBBBBBBBBBB", 1'000'000'002);
+        leftAlone << banana << destination + "/B";
+        break;
+    case Fault::SourceRetaken:
+        spoil(source + "/banana", "a new banana", 1'500'000'000);
+        expected[banana] = QByteArray(11, 'b');
+        leftAlone << source + "/banana" << banana << destination + "/B";
+        break;
+    case Fault::SourceChanged:
+        spoil(source + "/banana", "bbbbbbbbbbX", 1'000'000'002);
+        expected[banana] = QByteArray(11, 'b');
+        leftAlone << source + "/banana" << banana << destination + "/B";
+        break;
+    case Fault::OverwrittenNameRetaken:
+        // The placed file goes; a file of the user's takes its name.
+        QVERIFY(::unlink((destination + "/A/apple").constData()) == 0);
+        spoil(destination + "/A/apple", "the user's apple", 1'500'000'000);
+        expected[destination + "/A/apple.~1~"] = "old apple";
+        leftAlone << source + "/apple" << destination + "/A/apple" << destination + "/A/apple.~1~";
+        break;
+    case Fault::BackupChanged:
+        spoil(destination + "/A/apple.~1~", "old apple, edited", 1'500'000'000);
+        leftAlone << destination + "/A/apple" << destination + "/A/apple.~1~";
+        break;
+    case Fault::JournalNamesUsersFile:
+        // A file of the user's, the copy's very bytes and time, put where the journal
+        // now says the copy went.
+        spoil(destination + "/B/bananas", QByteArray(11, 'b'), 1'000'000'002);
+        editJournal([](QByteArray line) { return line.replace("/B/banana", "/B/bananas"); });
+        expected[banana] = QByteArray(11, 'b');
+        leftAlone << banana << destination + "/B/bananas" << destination + "/B";
+        break;
+    case Fault::JournalNamesUsersFolder:
+        makeFolder(destination + "/D");
+        editJournal([](QByteArray line) {
+            return line.startsWith("folder-") ? line.replace("/dest/C", "/dest/D") : line;
+        });
+        leftAlone << destination + "/C" << destination + "/D";
+        break;
+    case Fault::JournalGarbled:
+        editJournal([](QByteArray line) {
+            return line.startsWith("folder-made") ? line.replace(' ', '\t') : line;
+        });
+        break;
+    case Fault::LetterFolderNotEmpty:
+        spoil(destination + "/B/mine", "the user's", 1'500'000'000);
+        leftAlone << destination + "/B" << destination + "/B/mine";
+        break;
+    case Fault::UndoneTwice:
+        earlier = undo(journal);
+        QCOMPARE(earlier->result.refused, 0);
+        break;
+    case Fault::SourceFull: {
+        // Filled, the banana's way back has no room; the files before it went back.
+        struct statvfs room;
+        QVERIFY(::statvfs(source.constData(), &room) == 0);
+        writeFile(source + "/filler",
+                  QByteArray(qsizetype(room.f_bavail * room.f_frsize) - 8192, 'f'));
+        expected[banana] = QByteArray(600'000, 'b');
+        leftAlone << source + "/filler" << source + "/banana" << banana << destination + "/B";
+        break;
+    }
+    case Fault::SourceReadOnly:
+        QVERIFY(volume->remountReadOnly());
+        expected[destination + "/A/apple"] = "new apple";
+        expected[destination + "/A/apple.~1~"] = "old apple";
+        leftAlone << source + "/apple" << source + "/banana" << source + "/cherry"
+                  << destination + "/A/apple" << destination + "/A/apple.~1~" << banana
+                  << destination + "/B" << destination + "/C" << destination + "/C/cherry";
+        break;
+    }
+
+    const Undone undone = undo(journal);
+    if (fault == Fault::JournalGarbled) {
+        // Nothing at all is done: the run's files stay where it put them.
+        QVERIFY(undone.result.failure);
+        QCOMPARE(undone.result.undone, 0);
+        QCOMPARE(readFile(banana), QByteArray(11, 'b'));
+        QCOMPARE(readFile(destination + "/A/apple.~1~"), QByteArray("old apple"));
+        return;
+    }
+    QVERIFY2(!undone.result.failure, qPrintable(undone.result.failure->message()));
+    QVERIFY2(undone.result.refused == refused, qPrintable(undone.lines.join(u'\n')));
+    if (fault == Fault::UndoneTwice)
+        QCOMPARE(undone.result.undone, 0);
+    for (const QString &line : undone.lines)
+        QVERIFY(line.contains(u'\n') == false);
+    // Nothing half done is left either: a move back that failed took its copy away.
+    QList<QByteArray> leftovers;
+    VERIFY_KEPT(invariant.afterUndo(leftAlone, &leftovers));
+    QVERIFY2(leftovers.isEmpty(), leftovers.join(' ').constData());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(readFile(it.key()), it.value());
+
+    // The fault mended, undo is run again and finishes.
+    if (fault == Fault::SourceFull || fault == Fault::SourceReadOnly) {
+        if (fault == Fault::SourceFull)
+            QVERIFY(::unlink((source + "/filler").constData()) == 0);
+        else
+            QVERIFY(::mount(nullptr, source.constData(), nullptr, MS_REMOUNT, nullptr) == 0);
+        const Undone again = undo(journal);
+        QVERIFY2(again.result.refused == 0, qPrintable(again.lines.join(u'\n')));
+        VERIFY_KEPT(invariant.afterUndo());
+    }
+}
+
+// The tool's options: a run with --journal and --backup, then --undo; the lines name
+// each file, and the exit status tells whether anything was refused.
+void TestUndo::commandLineJournalsAndUndoes()
+{
+    const QString program = qEnvironmentVariable("ORDWICK_SIFT");
+    if (program.isEmpty())
+        QSKIP("ORDWICK_SIFT names no program");
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    const QByteArray destination = dir.filePath("dest");
+    makeFolder(source);
+    makeFolder(destination);
+    makeTree(source, destination);
+    const SiftInvariant invariant(listedRequest(source, destination, true, true));
+    const QByteArray journal = dir.filePath("journal");
+    QProcess run;
+    run.start(program, {QStringLiteral("--from"), QFile::decodeName(source), QStringLiteral("--to"),
+                        QFile::decodeName(destination), QStringLiteral("--overwrite"),
+                        QStringLiteral("--backup"), QStringLiteral("--journal"),
+                        QFile::decodeName(journal)});
+    QVERIFY(run.waitForFinished(60'000));
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(readFile(destination + "/A/apple.txt.~2~"), QByteArray("old apple"));
+    QVERIFY(readFile(journal).startsWith("ordwick-journal 1\n"));
+    // A journal is never taken over: a second run naming it is refused before it starts.
+    QProcess again;
+    again.start(program, {QStringLiteral("--from"), QFile::decodeName(source),
+                          QStringLiteral("--to"), QFile::decodeName(destination),
+                          QStringLiteral("--journal"), QFile::decodeName(journal)});
+    QVERIFY(again.waitForFinished(60'000));
+    QCOMPARE(again.exitCode(), 1);
+
+    QProcess undoing;
+    undoing.start(program, {QStringLiteral("--undo"), QFile::decodeName(journal)});
+    QVERIFY(undoing.waitForFinished(60'000));
+    const QByteArray output = undoing.readAllStandardOutput();
+    QVERIFY2(undoing.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("Restored: "), output.constData());
+    QVERIFY2(output.endsWith("refused: 0\n"), output.constData());
+    VERIFY_KEPT(invariant.afterUndo());
+
+    // A journal that is not one: nothing is done, and the one line says why.
+    writeFile(dir.filePath("not-a-journal"), "hello\n");
+    QProcess refusing;
+    refusing.start(program,
+                   {QStringLiteral("--undo"), QFile::decodeName(dir.filePath("not-a-journal"))});
+    QVERIFY(refusing.waitForFinished(60'000));
+    QCOMPARE(refusing.exitCode(), 1);
+    QVERIFY(refusing.readAllStandardError().startsWith("ordwick-sift: "));
+}
+
+QTEST_GUILESS_MAIN(TestUndo)
+#include "tst_undo.moc"
