@@ -63,6 +63,15 @@ enum class Trigger
     Deleting,
 };
 
+// Whether the run keeps a journal (and backups) and is undone from it once it is cut
+// short, and whether the first undo is killed too, and undone again.
+enum class Undoing
+{
+    No,
+    Undone,
+    UndoKilled,
+};
+
 // Whether the kill falls while the driver is held at an open or a deletion.
 bool isHeld(Trigger trigger)
 {
@@ -750,6 +759,7 @@ Progress progressOnDisk(const SiftInvariant &invariant, const SiftRequest &reque
 } // namespace
 
 Q_DECLARE_METATYPE(Trigger)
+Q_DECLARE_METATYPE(Undoing)
 
 class TestCrashes : public QObject
 {
@@ -766,9 +776,9 @@ private:
     // Runs the driver to its end on a fresh tree and checks it; keeps how long it took.
     void runToEnd(bool move, bool overwrite);
     // Undoes the run that wrote journal through the driver, twice, and checks that the
-    // disk is as before the run.
+    // disk is as before the run; with killFirst, an undo killed on its way comes first.
     void checkUndone(const SiftInvariant &invariant, const QByteArray &journal,
-                     const QByteArray &destination);
+                     const QByteArray &destination, bool killFirst);
 
     // Nanoseconds of a complete run, by mode.
     QHash<QString, qint64> m_completeRunNs;
@@ -820,29 +830,35 @@ void TestCrashes::killedRunKeepsEveryFile_data()
     // SIGKILL, or a signal the run ends by cleanly: SIGINT, SIGTERM, SIGHUP.
     QTest::addColumn<int>("signalNumber");
     // The run keeps a journal (and backups), and the cut-short run is undone from it.
-    QTest::addColumn<bool>("undo");
+    QTest::addColumn<Undoing>("undo");
 
     const auto add = [](bool move, bool overwrite, Trigger trigger, int at,
-                        int signalNumber = SIGKILL, bool undo = false) {
+                        int signalNumber = SIGKILL, Undoing undo = Undoing::No) {
         const QByteArray signalName = signalNumber == SIGKILL
                                           ? QByteArray()
                                           : ", SIG" + QByteArray(::sigabbrev_np(signalNumber));
         QTest::addRow("%s, %s %d%s%s", qPrintable(modeName(move, overwrite)), triggerName(trigger),
-                      at, signalName.constData(), undo ? ", undone" : "")
+                      at, signalName.constData(),
+                      undo == Undoing::No       ? ""
+                      : undo == Undoing::Undone ? ", undone"
+                                                : ", undo killed, undone")
             << move << overwrite << trigger << at << signalNumber << undo;
     };
     // Undone after the kill, at the points of a run across devices where a file stands
     // in both places, an old file is being replaced, or a copy is being made.
     const auto addUndone = [&add](int spread) {
-        add(true, false, Trigger::Placed, 5000 + spread, SIGKILL, true);
-        add(true, true, Trigger::Synced, 4000 + spread, SIGKILL, true);
-        add(true, true, Trigger::Replacing, 300 + spread / 10, SIGKILL, true);
-        add(true, false, Trigger::Batched, 3000 + spread, SIGKILL, true);
-        add(true, true, Trigger::Deleting, 5000 + spread, SIGKILL, true);
-        add(true, true, Trigger::Opened, 6 + spread / 1000, SIGKILL, true);
-        add(false, true, Trigger::Placed, 6000 + spread, SIGKILL, true);
-        add(false, false, Trigger::Opened, 2 + spread / 1000, SIGKILL, true);
-        add(true, true, Trigger::Placed, 3000 + spread, SIGINT, true);
+        add(true, false, Trigger::Placed, 5000 + spread, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Synced, 4000 + spread, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Replacing, 300 + spread / 10, SIGKILL, Undoing::Undone);
+        add(true, false, Trigger::Batched, 3000 + spread, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Deleting, 5000 + spread, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Opened, 6 + spread / 1000, SIGKILL, Undoing::Undone);
+        add(false, true, Trigger::Placed, 6000 + spread, SIGKILL, Undoing::Undone);
+        add(false, false, Trigger::Opened, 2 + spread / 1000, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Placed, 3000 + spread, SIGINT, Undoing::Undone);
+        add(true, true, Trigger::Synced, 2000 + spread, SIGKILL, Undoing::UndoKilled);
+        add(false, true, Trigger::Placed, 5000 + spread, SIGKILL, Undoing::UndoKilled);
+        add(true, false, Trigger::Deleting, 7000 + spread, SIGKILL, Undoing::UndoKilled);
     };
     // Signals at points of a run across devices: in the middle of a batch of moves, held
     // at its folder sync or at the open of a copy, inside the copy of a big file, while
@@ -906,7 +922,7 @@ void TestCrashes::killedRunKeepsEveryFile()
     QFETCH(Trigger, trigger);
     QFETCH(int, at);
     QFETCH(int, signalNumber);
-    QFETCH(bool, undo);
+    QFETCH(Undoing, undo);
     // The seccomp gate holds a deletion it cannot hand back: no run ends by itself there.
     QVERIFY(signalNumber == SIGKILL || trigger != Trigger::Deleting);
 
@@ -964,7 +980,7 @@ void TestCrashes::killedRunKeepsEveryFile()
     // The journal on a volume of its own, outside the folders checked.
     std::optional<TmpfsMount> journalVolume;
     const QByteArray journal = folders.dir.filePath("journal") + "/journal";
-    if (undo) {
+    if (undo != Undoing::No) {
         journalVolume.emplace(folders.dir.filePath("journal"));
         REQUIRE_MOUNTED(*journalVolume);
         driver.addArguments({"--journal", journal, "--backup"});
@@ -1060,8 +1076,8 @@ void TestCrashes::killedRunKeepsEveryFile()
         // The log tells every file placed and ends with the interrupted line, the disk
         // agrees, nothing stands in both places, no temporary file is left.
         const RunRecord record = driver.record();
-        if (undo) {
-            checkUndone(invariant, journal, destination);
+        if (undo != Undoing::No) {
+            checkUndone(invariant, journal, destination, undo == Undoing::UndoKilled);
             return;
         }
         VERIFY_KEPT(invariant.afterRun(record));
@@ -1120,8 +1136,8 @@ void TestCrashes::killedRunKeepsEveryFile()
             QVERIFY2(name.endsWith(QStringLiteral(".part")), qPrintable(name));
     }
 
-    if (undo) {
-        checkUndone(invariant, journal, destination);
+    if (undo != Undoing::No) {
+        checkUndone(invariant, journal, destination, undo == Undoing::UndoKilled);
         return;
     }
     QList<QByteArray> leftovers;
@@ -1183,8 +1199,24 @@ void TestCrashes::killedRunKeepsEveryFile()
 // left (a copy a kill cut short, the second name of a file being replaced), and a letter
 // folder the run made only where it holds nothing else and undo says why it stays.
 void TestCrashes::checkUndone(const SiftInvariant &invariant, const QByteArray &journal,
-                              const QByteArray &destination)
+                              const QByteArray &destination, bool killFirst)
 {
+    if (killFirst) {
+        // Killed once it has told of a few dozen files (its output reaches the pipe in
+        // blocks), in the middle of its work.
+        QProcess killed;
+        killed.start(qEnvironmentVariable("ORDWICK_SIFT"),
+                     {QStringLiteral("--undo"), QFile::decodeName(journal)});
+        QVERIFY(killed.waitForStarted());
+        QByteArray told;
+        while (told.size() < 4096 && killed.state() == QProcess::Running) {
+            killed.waitForReadyRead(100);
+            told += killed.readAllStandardOutput();
+        }
+        killed.kill();
+        killed.waitForFinished();
+        qInfo("undo killed after %lld bytes of its lines", qint64(told.size()));
+    }
     const auto undoOnce = [&](QStringList &lines) {
         QProcess driver;
         driver.start(qEnvironmentVariable("ORDWICK_SIFT"),
