@@ -6,6 +6,7 @@
 #include "ByteNamedTempDir.h"
 #include "ReliabilityRun.h"
 #include "TmpfsMount.h"
+#include "VolumeFolder.h"
 
 #include "platform/fs/PosixFileSystem.h"
 #include "sift/Undo.h"
@@ -86,6 +87,7 @@ enum class Fault
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(LoopVolume::Kind)
 
 class TestUndo : public QObject
 {
@@ -95,7 +97,10 @@ private slots:
     void undoPutsEverythingBack();
     void undoKeepsTheUsersFiles_data();
     void undoKeepsTheUsersFiles();
+    void undoOnRealVolumes_data();
+    void undoOnRealVolumes();
     void commandLineJournalsAndUndoes();
+    void cleanupTestCase() { LoopVolume::releaseShared(); }
 };
 
 void TestUndo::undoPutsEverythingBack_data()
@@ -350,6 +355,74 @@ void TestUndo::undoKeepsTheUsersFiles()
         QVERIFY2(again.result.refused == 0, qPrintable(again.lines.join(u'\n')));
         VERIFY_KEPT(invariant.afterUndo());
     }
+}
+
+void TestUndo::undoOnRealVolumes_data()
+{
+    QTest::addColumn<LoopVolume::Kind>("kind");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("sourceOnDisk");
+    for (const LoopVolume::Kind kind : {LoopVolume::Kind::Exfat, LoopVolume::Kind::NtfsIgnoreCase,
+                                        LoopVolume::Kind::Xfs, LoopVolume::Kind::Btrfs}) {
+        const bool ignoresCase =
+            kind == LoopVolume::Kind::Exfat || kind == LoopVolume::Kind::NtfsIgnoreCase;
+        for (const bool move : {true, false})
+            for (const bool onDisk : {true, false})
+                if (onDisk || !ignoresCase)
+                    QTest::addRow("%s, %s, overwrite, backup%s", LoopVolume::name(kind),
+                                  move ? "move" : "copy", onDisk ? ", from the disk" : "")
+                        << kind << move << onDisk;
+    }
+}
+
+// Onto a volume that ignores case, "apple.txt" meets the "Apple.txt" the run placed and
+// is skipped; where the volume has no hard links (exFAT), the old file is kept by a
+// rename. Undo puts everything back, across devices and within the volume.
+void TestUndo::undoOnRealVolumes()
+{
+    QFETCH(LoopVolume::Kind, kind);
+    QFETCH(bool, move);
+    QFETCH(bool, sourceOnDisk);
+    VolumeFolder folder(kind);
+    REQUIRE_VOLUME(folder);
+    ByteNamedTempDir disk;
+    const QByteArray source = (sourceOnDisk ? disk.path() : folder.path()) + "/src";
+    const QByteArray destination = folder.filePath("dest");
+    makeFolder(source);
+    makeFolder(destination);
+    // What the volume shows of a file's mode is what comes back from it: the files start
+    // with it. Times are whole even seconds, which every volume here keeps.
+    writeFile(destination + "/probe", "");
+    struct stat probe;
+    QVERIFY(::stat((destination + "/probe").constData(), &probe) == 0);
+    QVERIFY(::unlink((destination + "/probe").constData()) == 0);
+    const mode_t mode = probe.st_mode & 07777;
+    const bool ignoresCase =
+        kind == LoopVolume::Kind::Exfat || kind == LoopVolume::Kind::NtfsIgnoreCase;
+    writeFile(source + "/Apple.txt", "new Apple", mode, 1'000'000'000);
+    if (sourceOnDisk)
+        writeFile(source + "/apple.txt", "new apple", mode, 1'000'000'002);
+    writeFile(source + "/banana", "banana", mode, 1'000'000'004);
+    writeFile(source + "/cherry", "cherry", mode, 1'000'000'006);
+    if (!ignoresCase)
+        writeFile(source + "/\xff\xfe raw", "not UTF-8", mode, 1'000'000'008);
+    makeFolder(destination + "/C");
+    writeFile(destination + "/C/cherry", "old cherry", mode, 900'000'000);
+    SiftRequest request = listedRequest(source, destination, move, true);
+    const QByteArray journal = journaled(request, disk.path(), true);
+    const SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    QCOMPARE(runSift(fileSystem, request).outcome, SiftOutcome::Completed);
+    QCOMPARE(readFile(destination + "/C/cherry.~1~"), QByteArray("old cherry"));
+    if (ignoresCase && sourceOnDisk)
+        QCOMPARE(readFile(destination + "/A/apple.txt"), QByteArray("new Apple"));
+
+    const Undone undone = undo(journal);
+    QVERIFY2(!undone.result.failure, qPrintable(undone.result.failure->message()));
+    QVERIFY2(undone.result.refused == 0, qPrintable(undone.lines.join(u'\n')));
+    QList<QByteArray> leftovers;
+    VERIFY_KEPT(invariant.afterUndo({}, &leftovers));
+    QVERIFY2(leftovers.isEmpty(), leftovers.join(' ').constData());
 }
 
 // The tool's options: a run with --journal and --backup, then --undo; the lines name
