@@ -4,6 +4,7 @@
 // edited, a volume full or read-only) undo refuses that file, says so and deletes
 // nothing of the user's; run again, it finishes what it could not.
 #include "ByteNamedTempDir.h"
+#include "FaultFsMount.h"
 #include "ReliabilityRun.h"
 #include "TmpfsMount.h"
 #include "VolumeFolder.h"
@@ -97,6 +98,8 @@ private slots:
     void undoPutsEverythingBack();
     void undoKeepsTheUsersFiles_data();
     void undoKeepsTheUsersFiles();
+    void undoMeetsInjectedFaults_data();
+    void undoMeetsInjectedFaults();
     void undoOnRealVolumes_data();
     void undoOnRealVolumes();
     void commandLineJournalsAndUndoes();
@@ -355,6 +358,85 @@ void TestUndo::undoKeepsTheUsersFiles()
         QVERIFY2(again.result.refused == 0, qPrintable(again.lines.join(u'\n')));
         VERIFY_KEPT(invariant.afterUndo());
     }
+}
+
+void TestUndo::undoMeetsInjectedFaults_data()
+{
+    QTest::addColumn<QByteArrayList>("options");
+    QTest::addColumn<bool>("oneMount");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<int>("refused");
+    // Source and destination on one faultfs mount: each move back is a rename there.
+    QTest::newRow("EIO renaming each file back, within one volume")
+        << QByteArrayList{"--fault", "rename:*:EIO"} << true << true << true << 4;
+    // The destination a faultfs mount, the source on the disk: each move back is a copy.
+    QTest::newRow("EIO reading a file copied back across volumes")
+        << QByteArrayList{"--fault", "read:banana:EIO"} << false << true << false << 1;
+    QTest::newRow("an unlink that deletes nothing (EIO) after a file was copied back")
+        << QByteArrayList{"--fault", "unlink:banana:EIO"} << false << true << false << 1;
+    QTest::newRow("an unlink that deletes and answers EIO after a file was copied back")
+        << QByteArrayList{"--fault", "unlink:*:lie"} << false << true << true << 0;
+    QTest::newRow("EIO deleting a copy")
+        << QByteArrayList{"--fault", "unlink:banana:EIO"} << false << false << false << 1;
+    QTest::newRow("EIO renaming the kept old file back")
+        << QByteArrayList{"--fault", "rename:apple.~1~:EIO"} << false << true << true << 1;
+}
+
+// Whatever the file system answers, undo loses nothing: each file stands whole at its
+// old place or where the run put it (a file copied back whose copy could not be deleted
+// in both), the old file under its name or its backup's. Once the faults are gone, undo
+// run again finishes.
+void TestUndo::undoMeetsInjectedFaults()
+{
+    QFETCH(QByteArrayList, options);
+    QFETCH(bool, oneMount);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(int, refused);
+    ByteNamedTempDir dir;
+    const QByteArray armed = dir.filePath("armed");
+    FaultFsMount mount(dir.filePath("files"), dir.filePath(oneMount ? "volume" : "dest"),
+                       options + QByteArrayList{"--armed-by", armed});
+    REQUIRE_FAULTFS(mount);
+    const QByteArray source = oneMount ? mount.path() + "/src" : dir.filePath("src");
+    const QByteArray destination = oneMount ? mount.path() + "/dest" : mount.path();
+    makeFolder(source);
+    if (oneMount)
+        makeFolder(destination);
+    const QHash<QByteArray, QByteArray> files{
+        {"apple", "new apple"}, {"banana", QByteArray(100'000, 'b')}, {"cherry", "cherry"}};
+    time_t time = 1'000'000'000;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeFile(source + '/' + it.key(), it.value(), 0644, time += 2);
+    makeFolder(destination + "/A");
+    writeFile(destination + "/A/apple", "old apple", 0644, 900'000'000);
+    SiftRequest request = listedRequest(source, destination, move, overwrite);
+    const QByteArray journal = journaled(request, dir.path(), true);
+    const SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    QCOMPARE(runSift(fileSystem, request).outcome, SiftOutcome::Completed);
+
+    writeFile(armed, "");
+    const Undone undone = undo(journal);
+    QCOMPARE(::unlink(armed.constData()), 0);
+    QVERIFY2(!undone.result.failure, qPrintable(undone.result.failure->message()));
+    QVERIFY2(undone.result.refused == refused, qPrintable(undone.lines.join(u'\n')));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QByteArray back = source + '/' + it.key();
+        const QByteArray placed = destination + '/' + it.key().left(1).toUpper() + '/' + it.key();
+        QVERIFY2(readFile(back) == it.value() || readFile(placed) == it.value(),
+                 it.key().constData());
+    }
+    if (overwrite)
+        QVERIFY(readFile(destination + "/A/apple") == "old apple" ||
+                readFile(destination + "/A/apple.~1~") == "old apple");
+
+    const Undone again = undo(journal);
+    QVERIFY2(again.result.refused == 0, qPrintable(again.lines.join(u'\n')));
+    QList<QByteArray> leftovers;
+    VERIFY_KEPT(invariant.afterUndo({}, &leftovers));
+    QVERIFY2(leftovers.isEmpty(), leftovers.join(' ').constData());
 }
 
 void TestUndo::undoOnRealVolumes_data()
