@@ -1,9 +1,9 @@
 #include "sift/Undo.h"
 
-#include "platform/fs/FileContent.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/JournalFile.h"
 #include "platform/fs/UndoCalls.h"
 #include "platform/fs/VisibleName.h"
 
@@ -83,7 +83,7 @@ std::optional<FsError> Undo::readSteps(const QByteArray &journalPath)
 {
     QByteArray text;
     try {
-        text = readRegularFile(journalPath);
+        text = JournalFile::readLocked(journalPath, m_lock);
     } catch (const FsError &error) {
         return error;
     }
@@ -166,6 +166,7 @@ UndoResult Undo::run(const QByteArray &journalPath)
     m_steps.clear();
     m_result = UndoResult();
     if (std::optional<FsError> failure = readSteps(journalPath)) {
+        m_lock.reset();
         m_result.failure = failure;
         return m_result;
     }
@@ -187,6 +188,7 @@ UndoResult Undo::run(const QByteArray &journalPath)
         }
     }
     m_fileSystem.runEnded();
+    m_lock.reset();
     return m_result;
 }
 

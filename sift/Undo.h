@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/FsError.h"
+#include "platform/fs/UniqueFd.h"
 #include "sift/JournalRecord.h"
 
 #include <QByteArray>
@@ -58,4 +59,6 @@ private:
     Output m_output;
     std::vector<Step> m_steps;
     UndoResult m_result;
+    // The journal's lock, held while undo works.
+    UniqueFd m_lock;
 };

@@ -10,12 +10,15 @@
 #include "VolumeFolder.h"
 
 #include "platform/fs/PosixFileSystem.h"
+#include "platform/fs/UniqueFd.h"
 #include "sift/Undo.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -79,6 +82,7 @@ enum class Fault
     JournalNamesUsersFile,
     JournalNamesUsersFolder,
     JournalGarbled,
+    JournalStillWritten,
     LetterFolderNotEmpty,
     UndoneTwice,
     SourceFull,
@@ -189,6 +193,8 @@ void TestUndo::undoKeepsTheUsersFiles_data()
     QTest::newRow("journal edited to name a user's folder")
         << Fault::JournalNamesUsersFolder << true << false << 1;
     QTest::newRow("journal garbled") << Fault::JournalGarbled << true << true << 0;
+    QTest::newRow("journal still locked by its run")
+        << Fault::JournalStillWritten << true << true << 0;
     QTest::newRow("a letter folder the run made holds a user's file")
         << Fault::LetterFolderNotEmpty << true << false << 0;
     QTest::newRow("undone twice") << Fault::UndoneTwice << true << true << 0;
@@ -247,6 +253,7 @@ void TestUndo::undoKeepsTheUsersFiles()
         file.write(lines.join('\n'));
     };
     std::optional<Undone> earlier;
+    UniqueFd runsLock;
     switch (fault) {
     case Fault::MovedFileChanged:
     case Fault::CopyChanged:
@@ -298,6 +305,11 @@ void TestUndo::undoKeepsTheUsersFiles()
             return line.startsWith("folder-made") ? line.replace(' ', '\t') : line;
         });
         break;
+    case Fault::JournalStillWritten:
+        // As the run holds it while it writes.
+        runsLock.reset(::open(journal.constData(), O_RDONLY | O_CLOEXEC));
+        QVERIFY(::flock(runsLock.get(), LOCK_EX | LOCK_NB) == 0);
+        break;
     case Fault::LetterFolderNotEmpty:
         spoil(destination + "/B/mine", "the user's", 1'500'000'000);
         leftAlone << destination + "/B" << destination + "/B/mine";
@@ -327,7 +339,7 @@ void TestUndo::undoKeepsTheUsersFiles()
     }
 
     const Undone undone = undo(journal);
-    if (fault == Fault::JournalGarbled) {
+    if (fault == Fault::JournalGarbled || fault == Fault::JournalStillWritten) {
         // Nothing at all is done: the run's files stay where it put them.
         QVERIFY(undone.result.failure);
         QCOMPARE(undone.result.undone, 0);
