@@ -39,6 +39,8 @@ void makeTree(const QByteArray &source, const QByteArray &destination)
     int i = 0;
     for (const QByteArray &name : sourceNames)
         writeFile(source + '/' + name, "new " + name, 0644, 1'000'000'000 + ++i);
+    // A link: a move takes the link itself, a copy its file's bytes.
+    QVERIFY(::symlink("zebra", (source + "/link to zebra").constData()) == 0);
     // An old file at a name the run meets, a user's backup of it, and a file of the
     // user's in a letter folder that stands already.
     makeFolder(destination + "/A");
@@ -165,6 +167,11 @@ void TestUndo::undoPutsEverythingBack()
     VERIFY_KEPT(invariant.afterUndo(leftAlone, &leftovers));
     QVERIFY2(leftovers.isEmpty(), leftovers.join(' ').constData());
     QVERIFY(first.result.undone >= int(std::size(sourceNames)));
+    // One line each, whatever the names hold.
+    QVERIFY(std::none_of(first.lines.cbegin(), first.lines.cend(),
+                         [](const QString &line) { return line.contains(u'\n'); }));
+    QVERIFY2(first.lines.join(u'\n').contains(QStringLiteral("new\\x{0A}line")),
+             qPrintable(first.lines.join(u'\n')));
 
     // Once more: everything is back already, and nothing changes.
     const Undone second = undo(journal);
