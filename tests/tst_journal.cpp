@@ -144,6 +144,19 @@ private slots:
         QCOMPARE(readFile(folder + "a.txt"), QByteArray("old"));
     }
 
+    // A folder is no file an overwrite replaces: nothing is kept, nothing renamed.
+    void keepsNoFolder()
+    {
+        ByteNamedTempDir dir;
+        const QByteArray folder = dir.path() + '/';
+        makeFolder(folder + "a");
+        const NumberedBackup::Kept kept =
+            NumberedBackup::keep(folder, "a", [](const QByteArray &) { QFAIL("tried a name"); });
+        QCOMPARE(kept.how, NumberedBackup::How::None);
+        struct stat status;
+        QVERIFY(::lstat((folder + "a").constData(), &status) == 0 && S_ISDIR(status.st_mode));
+    }
+
     // A name taken after the highest was looked for is passed over, never replaced.
     void passesOverANameTakenMeanwhile()
     {

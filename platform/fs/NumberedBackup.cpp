@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +63,10 @@ NumberedBackup::keep(const QByteArray &folder, const QByteArray &name,
                      const std::function<void(const QByteArray &backupPath)> &beforeTry)
 {
     const QByteArray target = folder + name;
+    // Only a file is replaced; a folder standing there fails the overwrite as it stands.
+    struct stat status;
+    if (::lstat(target.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        return Kept();
     bool linking = true;
     // A folder that fills with backups as fast as they are looked for is given up on.
     for (qint64 number = nextNumber(folder, name), tries = 0; tries < 1000; ++number, ++tries) {
