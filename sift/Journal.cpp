@@ -24,11 +24,25 @@ QByteArray Journal::absolute(const QByteArray &path) const
 
 void Journal::write(const JournalRecord &record)
 {
+    if (m_failure)
+        throw *m_failure;
     if (!m_file) {
         m_file.emplace(m_path);
         m_file->append(JournalRecord::header + '\n');
     }
     m_file->append(record.line());
+}
+
+void Journal::writeOutcome(const JournalRecord &record)
+{
+    try {
+        write(record);
+    } catch (const FsError &error) {
+        // The change is made and must still be logged and counted: the run stops at the
+        // next change instead, before it is made. Undo needs no outcome, the intent and
+        // the disk tell it enough.
+        m_failure = error;
+    }
 }
 
 void Journal::folderIntended(const QByteArray &path)
@@ -48,9 +62,14 @@ void Journal::folderMade(const QByteArray &path)
     JournalRecord record;
     record.kind = JournalRecord::Kind::FolderMade;
     record.path = absolute(path);
-    record.stamp = FileStamp::of(record.path);
+    try {
+        record.stamp = FileStamp::of(record.path);
+    } catch (const FsError &error) {
+        m_failure = error;
+        return;
+    }
     if (record.stamp)
-        write(record);
+        writeOutcome(record);
 }
 
 void Journal::placeIntended(const QByteArray &source, const QByteArray &folder,
@@ -77,9 +96,14 @@ void Journal::placed(const QByteArray &folder, const QByteArray &name)
     JournalRecord record;
     record.kind = JournalRecord::Kind::Placed;
     record.path = absolute(folder + name);
-    record.stamp = FileStamp::of(record.path);
+    try {
+        record.stamp = FileStamp::of(record.path);
+    } catch (const FsError &error) {
+        m_failure = error;
+        return;
+    }
     if (record.stamp)
-        write(record);
+        writeOutcome(record);
 }
 
 void Journal::keepIntended(const QByteArray &target, const QByteArray &backup)
@@ -104,7 +128,7 @@ void Journal::kept(const QByteArray &target, const QByteArray &backup, bool asLi
     record.path = absolute(target);
     record.second = absolute(backup);
     record.word = asLink ? "link" : "renamed";
-    write(record);
+    writeOutcome(record);
 }
 
 void Journal::skipped(const QByteArray &source, const QByteArray &folder, const QByteArray &name)
@@ -116,4 +140,10 @@ void Journal::skipped(const QByteArray &source, const QByteArray &folder, const 
     record.path = absolute(source);
     record.second = absolute(folder + name);
     write(record);
+}
+
+void Journal::throwPending() const
+{
+    if (m_failure)
+        throw *m_failure;
 }

@@ -29,6 +29,8 @@ SiftJob::~SiftJob()
 void SiftJob::finishMoves(bool dueOnly)
 {
     m_fileSystem.finishMoves(dueOnly);
+    if (!dueOnly)
+        m_journal.throwPending();
 }
 
 void SiftJob::moveLeftUnfinished()

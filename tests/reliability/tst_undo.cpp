@@ -104,6 +104,8 @@ private slots:
     void undoPutsEverythingBack();
     void undoKeepsTheUsersFiles_data();
     void undoKeepsTheUsersFiles();
+    void journalThatFillsUp_data();
+    void journalThatFillsUp();
     void undoMeetsInjectedFaults_data();
     void undoMeetsInjectedFaults();
     void undoOnRealVolumes_data();
@@ -377,6 +379,65 @@ void TestUndo::undoKeepsTheUsersFiles()
         QVERIFY2(again.result.refused == 0, qPrintable(again.lines.join(u'\n')));
         VERIFY_KEPT(invariant.afterUndo());
     }
+}
+
+void TestUndo::journalThatFillsUp_data()
+{
+    addSiftModeColumns(false);
+    // Names of other lengths: the room ends in another line, an intent or an outcome.
+    QTest::addColumn<int>("nameLength");
+    for (const SiftMode &mode : siftModes)
+        for (const int length : {24, 31, 40, 52, 67, 85})
+            QTest::addRow("%s, names of %d bytes", mode.name, length)
+                << mode.move << mode.overwrite << length;
+}
+
+// The journal's volume fills up in the middle of the run: the run stops with "Error
+// 61." before the change whose intent found no room (a change already made is logged,
+// and the run stops at the next), keeps the promise as any failed run, and undo then
+// puts back everything the journal holds.
+void TestUndo::journalThatFillsUp()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(int, nameLength);
+    ByteNamedTempDir dir;
+    TmpfsMount journalVolume(dir.filePath("journal"), "size=4k");
+    REQUIRE_MOUNTED(journalVolume);
+    const QByteArray source = dir.filePath("src");
+    const QByteArray destination = dir.filePath("dest");
+    makeFolder(source);
+    makeFolder(destination);
+    makeFolder(destination + "/A");
+    // One letter folder standing: the room ends at a file, never at a folder.
+    const auto nameOf = [&](int i) {
+        const QByteArray number = QByteArray::number(i);
+        return "a" + QByteArray(nameLength - 1 - number.size(), '-') + number;
+    };
+    for (int i = 0; i < 60; ++i)
+        writeFile(source + '/' + nameOf(i), QByteArray::number(i), 0644, 1'000'000'000 + 2 * i);
+    // An old file that the run meets early.
+    writeFile(destination + "/A/" + nameOf(1), "old", 0644, 900'000'000);
+    SiftRequest request = listedRequest(source, destination, move, overwrite);
+    request.journalPath = journalVolume.path() + "/journal";
+    request.backup = false;
+    const SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    QCOMPARE(record.outcome, SiftOutcome::Failed);
+    QVERIFY2(record.messages.value(0).startsWith(QStringLiteral("Error 61.")),
+             qPrintable(record.messages.join(u' ')));
+    VERIFY_KEPT(invariant.afterRun(record));
+
+    const Undone undone = undo(request.journalPath);
+    QVERIFY2(!undone.result.failure, qPrintable(undone.result.failure->message()));
+    // Without a backup the old file an overwrite met is gone, and undo says so.
+    const bool lost = overwrite && readFile(destination + "/A/" + nameOf(1)) != QByteArray("old");
+    QVERIFY2(undone.result.refused == (lost ? 1 : 0), qPrintable(undone.lines.join(u'\n')));
+    QSet<QByteArray> leftAlone;
+    if (lost)
+        leftAlone << destination + "/A/" + nameOf(1);
+    VERIFY_KEPT(invariant.afterUndo(leftAlone));
 }
 
 void TestUndo::undoMeetsInjectedFaults_data()
