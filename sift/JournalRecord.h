@@ -27,8 +27,10 @@
 // from '!' to '~' stands for itself except '%', and every other byte (space, control
 // bytes, '%', bytes of UTF-8 and bytes that are not UTF-8 alike) is written as '%' and
 // two upper-case hexadecimal digits. A STAMP is DEVICE:INODE:SIZE:SECONDS.NANOSECONDS
-// of the modification time, in decimal. An outcome belongs to the latest intent before
-// it of the same kind and path; an intent without one is a change a crash cut short.
+// of the modification time, in decimal. An outcome answers the intent just before it, of
+// the same kind and path; an intent without one is a change that failed, was given up
+// (a skip, or another try, follows) or that a crash cut short. A last line without its
+// line feed is one a crash cut short, and is read as no line.
 struct JournalRecord
 {
     enum class Kind

@@ -135,25 +135,23 @@ std::optional<FsError> Undo::readSteps(const QByteArray &journalPath)
         case Kind::FolderMade:
         case Kind::Placed:
         case Kind::Kept: {
-            auto it = m_steps.rbegin();
-            while (it != m_steps.rend() &&
-                   (outcomeOf(it->intent.kind) != record->kind || it->outcome ||
-                    intentKey(it->intent) != record->path ||
-                    (record->kind == Kind::Kept && it->intent.second != record->second)))
-                ++it;
-            if (it == m_steps.rend())
+            // A run makes one change at a time: an outcome answers the intent just
+            // before it, or the journal was not written by a run.
+            Step *last = m_steps.empty() ? nullptr : &m_steps.back();
+            if (!last || outcomeOf(last->intent.kind) != record->kind || last->outcome ||
+                intentKey(last->intent) != record->path ||
+                (record->kind == Kind::Kept && last->intent.second != record->second))
                 return unreadable(i + 1);
-            it->outcome = *record;
+            last->outcome = *record;
             break;
         }
         case Kind::Skipped:
-            for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
-                if (it->intent.kind == Kind::PlaceIntent && it->intent.path == record->path &&
-                    it->intent.second == record->second) {
-                    if (!it->outcome)
-                        it->skippedAfter = true;
-                    break;
-                }
+            // A placement given up: its intent, where it had one, is the last step.
+            if (!m_steps.empty()) {
+                Step &last = m_steps.back();
+                if (last.intent.kind == Kind::PlaceIntent && !last.outcome &&
+                    last.intent.path == record->path && last.intent.second == record->second)
+                    last.skippedAfter = true;
             }
             break;
         }

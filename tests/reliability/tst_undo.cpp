@@ -84,6 +84,7 @@ enum class Fault
     JournalNamesUsersFile,
     JournalNamesUsersFolder,
     JournalGarbled,
+    JournalLineDeleted,
     JournalStillWritten,
     LetterFolderNotEmpty,
     UndoneTwice,
@@ -202,6 +203,8 @@ void TestUndo::undoKeepsTheUsersFiles_data()
     QTest::newRow("journal edited to name a user's folder")
         << Fault::JournalNamesUsersFolder << true << false << 1;
     QTest::newRow("journal garbled") << Fault::JournalGarbled << true << true << 0;
+    QTest::newRow("journal edited: an intent deleted")
+        << Fault::JournalLineDeleted << true << true << 0;
     QTest::newRow("journal still locked by its run")
         << Fault::JournalStillWritten << true << true << 0;
     QTest::newRow("a letter folder the run made holds a user's file")
@@ -314,6 +317,13 @@ void TestUndo::undoKeepsTheUsersFiles()
             return line.startsWith("folder-made") ? line.replace(' ', '\t') : line;
         });
         break;
+    case Fault::JournalLineDeleted:
+        editJournal([](QByteArray line) {
+            return line.startsWith("place-intent move /") && line.contains("/banana ")
+                       ? QByteArray("skipped /a /b")
+                       : line;
+        });
+        break;
     case Fault::JournalStillWritten:
         // As the run holds it while it writes.
         runsLock.reset(::open(journal.constData(), O_RDONLY | O_CLOEXEC));
@@ -348,7 +358,8 @@ void TestUndo::undoKeepsTheUsersFiles()
     }
 
     const Undone undone = undo(journal);
-    if (fault == Fault::JournalGarbled || fault == Fault::JournalStillWritten) {
+    if (fault == Fault::JournalGarbled || fault == Fault::JournalLineDeleted ||
+        fault == Fault::JournalStillWritten) {
         // Nothing at all is done: the run's files stay where it put them.
         QVERIFY(undone.result.failure);
         QCOMPARE(undone.result.undone, 0);
