@@ -1,7 +1,6 @@
 #include "cli/SiftCommand.h"
 
 #include "cli/CliOutput.h"
-#include "cli/CoreSupport.h"
 #include "cli/ExitStatus.h"
 #include "cli/JsonEvents.h"
 #include "cli/LogOutput.h"
@@ -25,6 +24,7 @@
 #include <csignal>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -140,39 +140,9 @@ void reportEnd(const SiftResult &result, const std::optional<FsError> &failure, 
     }
 }
 
-// An option the core cannot carry out yet, refused before anything is read.
-bool refusesUnsupported(const SiftArguments &arguments)
-{
-    const struct
-    {
-        bool given;
-        bool supported;
-        const char *name;
-    } choices[] = {
-        {arguments.dryRun, CoreSupport::preview, "--dry-run"},
-        {arguments.conflict == SiftArguments::Conflict::Rename, CoreSupport::rename,
-         "--on-conflict=rename"},
-        {arguments.skipIdentical, CoreSupport::identical, "--skip-identical"},
-        {arguments.backup, CoreSupport::backup, "--backup"},
-        {arguments.journal.has_value(), CoreSupport::journal, "--journal"},
-    };
-    for (const auto &[given, supported, name] : choices) {
-        if (given && !supported) {
-            printProblem(
-                QCoreApplication::translate("OrdwickSift", "option '%1' is not available yet")
-                    .arg(QLatin1String(name)));
-            return true;
-        }
-    }
-    return false;
-}
-
-// Options the core cannot carry out and folders of the operating system are refused
-// before anything is opened or listed.
+// Folders of the operating system are refused before anything is opened or listed.
 bool refusesToStart(const SiftArguments &arguments)
 {
-    if (refusesUnsupported(arguments))
-        return true;
     for (const QByteArray *folder : {&arguments.from, &arguments.to}) {
         if (const QString refusal = SystemFolders::refusal(*folder); !refusal.isEmpty()) {
             printProblem(refusal);
@@ -205,6 +175,12 @@ void prepare(const SiftArguments &arguments, Prepared &prepared)
         });
         prepared.earlierLength += QString(decoder(QByteArrayView())).size();
     }
+    // A journal is never taken over, as its run could then not be undone: one standing
+    // under the name stops the run before anything is listed.
+    const QByteArray &journal = prepared.request.journalPath;
+    if (struct stat status; !journal.isEmpty() && ::lstat(journal.constData(), &status) == 0)
+        throw errnoError(EEXIST, journal, PathKind::File,
+                         QCoreApplication::translate("JournalFile", "cannot make the journal"));
     prepared.request.names = listFolderFiles(arguments.from, FilePattern(arguments.mask));
     // Until now a signal had nothing to leave half done.
     catchInterruptions();

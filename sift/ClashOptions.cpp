@@ -3,6 +3,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NumberedName.h"
+#include "sift/Journal.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftPaths.h"
 #include "sift/SiftRequest.h"
@@ -10,9 +11,9 @@
 
 #include <QCoreApplication>
 
-ClashOptions::ClashOptions(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request,
-                           SiftTally &tally)
-    : m_fileSystem(fileSystem), m_log(log), m_request(request), m_tally(tally)
+ClashOptions::ClashOptions(FileSystem &fileSystem, SiftLog &log, Journal &journal,
+                           const SiftRequest &request, SiftTally &tally)
+    : m_fileSystem(fileSystem), m_log(log), m_journal(journal), m_request(request), m_tally(tally)
 {
 }
 
@@ -43,6 +44,8 @@ bool ClashOptions::settledIdentical(const QByteArray &source, const QByteArray &
     if (m_fileSystem.compareFiles(source, target, m_request.move, remove) !=
         FileLikeness::Identical)
         return false;
+    const qsizetype slash = target.lastIndexOf('/') + 1;
+    m_journal.skipped(source, target.left(slash), target.mid(slash));
     m_log.logIdentical(source, shown, remove);
     ++m_tally.skipped;
     return true;
@@ -61,7 +64,10 @@ void ClashOptions::keepBoth(const QByteArray &source, const SiftPaths &paths,
                 return;
             continue;
         }
+        // A name taken meanwhile leaves an intent without its outcome: undo passes it over.
+        m_journal.placeIntended(source, paths.letterFolder, numbered, false);
         if (m_fileSystem.placeFileAs(source, paths.letterFolder, numbered, m_request.move)) {
+            m_journal.placed(paths.letterFolder, numbered);
             ++(m_request.move ? m_tally.moved : m_tally.copied);
             m_log.logRenamed(source, path);
             return;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 class FileSystem;
+class Journal;
 class SiftLog;
 class SiftPaths;
 struct SiftRequest;
@@ -16,7 +17,8 @@ struct SiftTally;
 class ClashOptions
 {
 public:
-    ClashOptions(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request,
+    // journal: only kept, and written to once the run sifts.
+    ClashOptions(FileSystem &fileSystem, SiftLog &log, Journal &journal, const SiftRequest &request,
                  SiftTally &tally);
 
     // Settles the clash of source with the file standing at its name in paths' letter
@@ -37,6 +39,7 @@ private:
 
     FileSystem &m_fileSystem;
     SiftLog &m_log;
+    Journal &m_journal;
     const SiftRequest &m_request;
     SiftTally &m_tally;
 };

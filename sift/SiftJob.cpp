@@ -5,16 +5,17 @@
 #include "platform/fs/FsError.h"
 #include "platform/fs/SameFileError.h"
 #include "platform/fs/TemporaryName.h"
+#include "sift/OldFileBackup.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftRequest.h"
 #include "sift/SiftTally.h"
 
 SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally)
     : m_fileSystem(fileSystem), m_log(log), m_request(request), m_tally(tally),
-      m_clashOptions(fileSystem, log, request, tally),
+      m_clashOptions(fileSystem, log, m_journal, request, tally),
       m_base(SiftPaths::destinationBase(request.destinationFolder)),
       m_source(SiftPaths::joinPath(request.sourceFolder, QByteArray())),
-      m_sourceFolderSize(m_source.size())
+      m_sourceFolderSize(m_source.size()), m_journal(request)
 {
     if (m_request.move)
         m_fileSystem.batchMoves(this);
@@ -29,6 +30,8 @@ SiftJob::~SiftJob()
 void SiftJob::finishMoves(bool dueOnly)
 {
     m_fileSystem.finishMoves(dueOnly);
+    if (!dueOnly)
+        m_journal.throwPending();
 }
 
 void SiftJob::moveLeftUnfinished()
@@ -53,6 +56,8 @@ void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
         // A copy some run is still making or left unfinished, or the only copy of a file
         // an overwrite replaced: it stays where it is, whoever listed it.
         m_log.logSkipped(m_source.left(m_sourceFolderSize) + name, pathsFor(name).letterFolder);
+        m_journal.skipped(m_source.left(m_sourceFolderSize) + name, pathsFor(name).letterFolder,
+                          name);
         ++m_tally.skipped;
         return;
     }
@@ -99,7 +104,9 @@ const SiftPaths &SiftJob::pathsFor(const QByteArray &name)
 void SiftJob::placeIntoNewFolder(const QByteArray &source, const SiftPaths &paths,
                                  const QByteArray &name)
 {
+    m_journal.folderIntended(paths.letterFolderPath);
     m_fileSystem.createFolder(paths.letterFolderPath);
+    m_journal.folderMade(paths.letterFolderPath);
     m_knownFolders.insert(paths.letterFolderPath);
     m_log.logFolderCreated(paths.probe);
     ++m_tally.foldersCreated;
@@ -113,6 +120,7 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
     if (isSourceFolder(paths.letterFolderPath)) {
         // Nothing to do, and nothing may be written: the file is its own target.
         m_log.logSkipped(source, paths.letterFolder);
+        m_journal.skipped(source, paths.letterFolder, name);
         ++m_tally.skipped;
     } else if (const std::optional<FileId> standing =
                    m_request.move && m_request.overwrite
@@ -126,6 +134,7 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
         // an overwrite needs the id of what it placed, and so a look at the source.
         const ListedKind listed = m_request.overwrite ? ListedKind::Unknown : m_listedKind;
         std::optional<FileId> id;
+        m_journal.placeIntended(source, paths.letterFolder, name, false);
         try {
             id = m_fileSystem.moveFileIfAbsent(source, paths.letterFolder, listed);
         } catch (const FsError &error) {
@@ -136,6 +145,7 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
                 throw;
         }
         if (id) {
+            m_journal.placed(paths.letterFolder, name);
             remember(*id, paths, name);
             ++m_tally.moved;
             m_log.logPlaced(source, paths.letterFolder);
@@ -156,19 +166,23 @@ void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, cons
     if (m_clashOptions.settle(source, paths, name))
         return;
     if (m_request.overwrite && !mustKeep(source, paths, name, standing)) {
+        OldFileBackup backup(m_request, m_journal, paths.letterFolder, name);
         try {
             place(source, paths, name, true);
         } catch (const SameFileError &) {
             // Only the placement itself could tell that the two are one file: it is
             // left as it was.
             m_log.logSkipped(source, paths.letterFolder);
+            m_journal.skipped(source, paths.letterFolder, name);
             ++m_tally.skipped;
             return;
         }
+        backup.replaced();
         m_log.logOverwritten(source, paths.letterFolder);
         ++m_tally.overwritten;
     } else {
         m_log.logSkipped(source, paths.letterFolder);
+        m_journal.skipped(source, paths.letterFolder, name);
         ++m_tally.skipped;
     }
 }
@@ -190,8 +204,10 @@ bool SiftJob::mustKeep(const QByteArray &source, const SiftPaths &paths, const Q
 void SiftJob::place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
                     bool replace)
 {
+    m_journal.placeIntended(source, paths.letterFolder, name, replace);
     const FileId id = m_request.move ? m_fileSystem.moveFile(source, paths.letterFolder, replace)
                                      : m_fileSystem.copyFile(source, paths.letterFolder, replace);
+    m_journal.placed(paths.letterFolder, name);
     remember(id, paths, name);
     ++(m_request.move ? m_tally.moved : m_tally.copied);
 }

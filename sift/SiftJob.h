@@ -5,6 +5,7 @@
 #include "platform/fs/MoveListener.h"
 #include "platform/fs/NameList.h"
 #include "sift/ClashOptions.h"
+#include "sift/Journal.h"
 #include "sift/SiftPaths.h"
 #include "sift/SiftTally.h"
 
@@ -112,4 +113,6 @@ private:
     std::vector<SiftTally> m_tallyBeforeUnfinished;
     // Moves were taken back: the run stops at the failure that follows.
     bool m_movesTakenBack = false;
+    // Each change written ahead, where the request asks for a journal.
+    Journal m_journal;
 };

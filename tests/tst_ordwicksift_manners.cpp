@@ -4,7 +4,6 @@
 
 #include "ByteNamedTempDir.h"
 #include "TestFiles.h"
-#include "cli/CoreSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -561,64 +560,25 @@ private slots:
         QCOMPARE(entries(tmp[0].filePath(QStringLiteral("src"))),
                  (QStringList{"apple", "banana", "cherry"}));
         QCOMPARE(entries(tmp[0].filePath(QStringLiteral("dst"))), QStringList{"B"});
-        if (!CoreSupport::preview) {
-            // Refused rather than run for real.
-            QCOMPARE(preview.exitCode, 1);
-            QCOMPARE(preview.out, QByteArray());
-            QCOMPARE(preview.err,
-                     QByteArray("ordwick-sift: option '--dry-run' is not available yet\n"));
-            return;
-        }
         const Result run = runDriver(folders, tmp[1].path());
         QCOMPARE(preview.exitCode, run.exitCode);
         QCOMPARE(preview.err, run.err);
         QCOMPARE(preview.out, "Preview: nothing is changed on disk.\n" + run.out);
     }
 
-    // The choices the core does not carry out yet are refused, not run as a plain sift.
-    void refusesWhatTheCoreCannotDoYet_data()
-    {
-        QTest::addColumn<QStringList>("options");
-        QTest::addColumn<bool>("supported");
-        QTest::addColumn<QString>("option");
-        QTest::newRow("rename") << QStringList{"--on-conflict=rename"} << CoreSupport::rename
-                                << "--on-conflict=rename";
-        QTest::newRow("skip identical")
-            << QStringList{"--skip-identical"} << CoreSupport::identical << "--skip-identical";
-        QTest::newRow("backup") << QStringList{"-o", "--backup"} << CoreSupport::backup
-                                << "--backup";
-        QTest::newRow("journal") << QStringList{"--journal", "TMP/journal"} << CoreSupport::journal
-                                 << "--journal";
-    }
-    void refusesWhatTheCoreCannotDoYet()
-    {
-        QFETCH(QStringList, options);
-        QFETCH(bool, supported);
-        QFETCH(QString, option);
-        if (supported)
-            QSKIP("carried out by the core, and tested with it");
-        QTemporaryDir tmp;
-        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("src")));
-        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("dst")));
-        writeFile(tmp.filePath(QStringLiteral("src/apple")), "a");
-        const Result result = runDriver(filledIn(options, QString(), QString(), tmp.path()) +
-                                            QStringList{"src", "dst"},
-                                        tmp.path());
-        QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.err,
-                 ("ordwick-sift: option '" + option + "' is not available yet\n").toUtf8());
-        QCOMPARE(entries(tmp.filePath(QStringLiteral("src"))), QStringList{"apple"});
-        QCOMPARE(entries(tmp.filePath(QStringLiteral("dst"))), QStringList());
-    }
-
-    void undoIsNotAvailableYet()
+    // A journal that cannot be read is one failure line; nothing is touched.
+    void undoOfAMissingJournal()
     {
         QTemporaryDir tmp;
         const QString journal = tmp.filePath(QStringLiteral("journal"));
         const Result result = runDriver({"--undo", journal});
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QByteArray());
-        QCOMPARE(result.err, ("ordwick-sift: " + journal + ": undo is not available\n").toUtf8());
+        QVERIFY2(QRegularExpression("^ordwick-sift: " + QRegularExpression::escape(journal) +
+                                    ": .* \\(error [0-9]+\\)\n$")
+                     .match(QString::fromUtf8(result.err))
+                     .hasMatch(),
+                 result.err);
     }
 
     // --help and --version in the GNU form.

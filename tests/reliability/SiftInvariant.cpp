@@ -578,3 +578,31 @@ QString SiftInvariant::afterCrash(QList<QByteArray> *leftovers) const
     }
     return problems.join(QLatin1Char('\n'));
 }
+
+QString SiftInvariant::afterUndo(const QSet<QByteArray> &leftAlone,
+                                 QList<QByteArray> *leftovers) const
+{
+    const FileTree now = after();
+    QStringList problems;
+    for (const auto &[path, entry] : m_before) {
+        if (leftAlone.contains(path))
+            continue;
+        const TreeEntry *standing = find(now, path);
+        if (!standing)
+            problems << QStringLiteral("not put back: %1").arg(describe(path, &entry));
+        else if (!sameContent(entry, *standing))
+            problems << QStringLiteral("not as it was: %1, now %2")
+                            .arg(describe(path, &entry), describe(path, standing));
+    }
+    for (const auto &[path, entry] : now) {
+        if (find(m_before, path) || leftAlone.contains(path))
+            continue;
+        if (isTemporaryName(path) && entry.kind == TreeEntry::Kind::File) {
+            if (leftovers)
+                leftovers->append(path);
+        } else {
+            problems << QStringLiteral("left by the run: %1").arg(describe(path, &entry));
+        }
+    }
+    return problems.join(QLatin1Char('\n'));
+}
