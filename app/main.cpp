@@ -2,13 +2,14 @@
 #include "platform/MessageBox.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/fs/FsError.h"
+#include "ui/Application.h"
 #include "ui/main/Sorter.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(programTitle());
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(ORDWICK_VERSION_MAJOR)

@@ -306,7 +306,7 @@ private slots:
 
         // At the second file the application is told to quit; the file goes on once the
         // run has been told to stop, or after a while if it never is.
-        SiftWorker::setFileHook([signalNumber](qsizetype index) {
+        const SiftWorker::FileHook hook = [signalNumber](qsizetype index) {
             if (index != 1)
                 return;
             if (signalNumber != 0)
@@ -318,8 +318,7 @@ private slots:
             const QDeadlineTimer patience(std::chrono::seconds(10));
             while (!QThread::currentThread()->isInterruptionRequested() && !patience.hasExpired())
                 QThread::msleep(1);
-        });
-        const auto unhook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+        };
         // The quit stays in force for every loop of this thread until the application's
         // own loop has run once: the tests after this one wait in loops too.
         const auto quitOver = qScopeGuard([] {
@@ -337,7 +336,7 @@ private slots:
             SiftWorker worker(log, recorder);
             QEventLoop untilEnded;
             connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
-            worker.start(request, std::make_unique<PosixFileSystem>());
+            worker.start(request, std::make_unique<PosixFileSystem>(), hook);
             status = untilEnded.exec();
             stillRunning = worker.isRunning();
         }

@@ -9,7 +9,6 @@
 #include "platform/controls/FolderList.h"
 #include "platform/controls/LogBox.h"
 #include "platform/fs/FileListing.h"
-#include "sift/SiftWorker.h"
 #include "ui/main/Sorter.h"
 #include "ui/main/SorterLayout.h"
 
@@ -39,6 +38,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -106,13 +106,21 @@ class TestSorter : public QObject
     LogBox *text2() { return control<LogBox>("Text2"); }
     QAction *action(const char *name) { return control<QAction>(name); }
 
+    // Sifts through the menu and waits for the run's end.
+    void sift()
+    {
+        QSignalSpy ended(m_sorter.data(), &Sorter::runEnded);
+        action("mnuSiftSift")->trigger();
+        QVERIFY(ended.wait(60000));
+    }
+
     // Sifts through the menu; the run waits before the file at index while whileHeld runs
     // on the window's thread.
     void siftHeldAt(qsizetype index, const std::function<void()> &whileHeld)
     {
         QSemaphore resume;
         bool held = false;
-        SiftWorker::setFileHook([&](qsizetype at) {
+        m_sorter->setFileHook([&](qsizetype at) {
             if (at != index)
                 return;
             QMetaObject::invokeMethod(
@@ -125,8 +133,8 @@ class TestSorter : public QObject
                 Qt::QueuedConnection);
             resume.acquire();
         });
-        action("mnuSiftSift")->trigger();
-        SiftWorker::setFileHook({});
+        sift();
+        m_sorter->setFileHook({});
         QVERIFY(held);
     }
 
@@ -699,7 +707,7 @@ private slots:
         QCOMPARE(text1()->palette().color(QPalette::Text) != normalText, refused);
         QCOMPARE(dir(1)->path(), bytes(tmp.filePath("dir1")));
 
-        action("mnuSiftSift")->trigger();
+        sift();
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QStringList landed = treeOf(tmp.filePath("dst"));
         for (QString &entry : landed)
@@ -771,7 +779,7 @@ private slots:
         QCOMPARE(file1()->folder(), bytes(folder.replace(QLatin1Char('@'), tmp.path())));
         QCOMPARE(file1()->pattern(), pattern);
         QCOMPARE(file1()->names(), listed);
-        action("mnuSiftSift")->trigger();
+        sift();
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QStringList landed = treeOf(tmp.filePath("dst"));
         for (QString &entry : landed)
@@ -879,7 +887,7 @@ private slots:
 
         // The other volumes work on: a run in the temporary folders.
         dir(2)->setPath(bytes(tmp.filePath("dst")));
-        action("mnuSiftSift")->trigger();
+        sift();
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QCOMPARE(readFile(tmp.filePath("dst/A/apple.txt")), QByteArrayLiteral("apple"));
         QVERIFY(m_sorter->isVisible());
@@ -907,7 +915,7 @@ private slots:
         text1()->setText(tmp.filePath("shown") + QStringLiteral("/*.txt"));
         QCOMPARE(file1()->folder(), bytes(tmp.filePath("shown")));
         QCOMPARE(dir(1)->path(), bytes(tmp.filePath("dir1")));
-        action("mnuSiftSift")->trigger();
+        sift();
 
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(readFile(tmp.filePath("dst/S/same.txt")), QByteArrayLiteral("from shown"));
@@ -928,7 +936,7 @@ private slots:
         placeFile(dst + "/B/banana.jpg", "old banana");
         openFolders(src, dst);
 
-        action("mnuSiftSift")->trigger();
+        sift();
 
         QVERIFY(m_messages.isEmpty());
         const QString log =
@@ -962,7 +970,7 @@ private slots:
         // A second run in Copy mode with overwrite on, after one empty line.
         control<QRadioButton>("Option2")->setChecked(true);
         control<QCheckBox>("Check1")->setChecked(true);
-        action("mnuSiftSift")->trigger();
+        sift();
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(text2()->text(),
                  log + "\r\n\r\n[+] " + src + "/banana.jpg => " + dst +
@@ -980,7 +988,7 @@ private slots:
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
 
-        action("mnuSiftSift")->trigger();
+        sift();
 
         LogBox *log = text2();
         const QString text = log->text();
@@ -1019,7 +1027,7 @@ private slots:
         text1()->setText(mask);
         control<QRadioButton>(copy ? "Option2" : "Option1")->setChecked(true);
         control<QCheckBox>("Check1")->setChecked(overwrite);
-        action("mnuSiftSift")->trigger();
+        sift();
         QVERIFY(m_messages.isEmpty());
 
         QStringList arguments = {"--from", driverRoot.filePath("src"),
@@ -1049,8 +1057,8 @@ private slots:
         text1()->setText(QStringLiteral("*.none"));
         QVERIFY(file1()->names().isEmpty());
 
-        action("mnuSiftSift")->trigger();
-        action("mnuSiftSift")->trigger();
+        sift();
+        sift();
 
         const QString message =
             QStringLiteral("No files match the mask (*.none) in selected folder!");
@@ -1097,7 +1105,7 @@ private slots:
         QVERIFY(file1()->names().isEmpty());
         m_messages.clear();
 
-        action("mnuSiftSift")->trigger();
+        sift();
 
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(refused + QStringLiteral(" is ")),
@@ -1119,7 +1127,7 @@ private slots:
         placeFile(tmp.filePath("dst/B"));
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
 
-        action("mnuSiftSift")->trigger();
+        sift();
 
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Error ")), qPrintable(m_messages[0]));
@@ -1337,7 +1345,7 @@ private slots:
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         answer.start(20);
-        action("mnuSiftSift")->trigger();
+        sift();
 
         QVERIFY2(shown.startsWith(QStringLiteral("Error ")), qPrintable(shown));
         QVERIFY(runningMeanwhile);

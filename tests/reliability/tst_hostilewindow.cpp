@@ -17,7 +17,6 @@
 #include "platform/fs/FilePattern.h"
 #include "platform/fs/VisibleName.h"
 #include "platform/fs/Volume.h"
-#include "sift/SiftWorker.h"
 #include "ui/main/Sorter.h"
 
 #include <QAction>
@@ -31,6 +30,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -230,7 +230,9 @@ class TestHostileWindow : public QObject
     {
         const QString before = text2()->text();
         m_messages.clear();
+        QSignalSpy ended(m_sorter.data(), &Sorter::runEnded);
         control<QAction>("mnuSiftSift")->trigger();
+        QVERIFY(ended.wait(120000));
         QVERIFY(!m_sorter->isRunning());
         QString log = text2()->text();
         QVERIFY2(log.startsWith(before), "a run changed the log it found");
@@ -933,11 +935,14 @@ void TestHostileWindow::vanishedDuringARun()
     const QByteArray gone = what == QLatin1String("source") ? tree.src : tree.dst;
     const QByteArray renamed = gone + "-renamed";
     bool vanished = false;
-    SiftWorker::setFileHook([&](qsizetype index) {
+    m_sorter->setFileHook([&](qsizetype index) {
         if (index == 1 && !vanished)
             vanished = ::rename(gone.constData(), renamed.constData()) == 0;
     });
-    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+    const auto noHook = qScopeGuard([this] {
+        if (m_sorter)
+            m_sorter->setFileHook({});
+    });
 
     SiftInvariant invariant(windowRequest(), {tree.root});
     RunRecord record;
@@ -1329,12 +1334,15 @@ void TestHostileWindow::stalledDestination()
     QCOMPARE(file1()->names(), names);
 
     if (!inTheCopy) {
-        SiftWorker::setFileHook([&](qsizetype index) {
+        m_sorter->setFileHook([&](qsizetype index) {
             if (index == stalledAt)
                 ::close(::open(stall.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
         });
     }
-    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+    const auto noHook = qScopeGuard([this] {
+        if (m_sorter)
+            m_sorter->setFileHook({});
+    });
 
     // Once the file system holds a call (it names it in the stall file), the window is
     // looked at; then the volume comes back.
