@@ -1,3 +1,6 @@
+#include "SampleTrees.h"
+#include "TestFiles.h"
+
 #include "platform/QuitOnSignal.h"
 #include "platform/fs/CopyProgress.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -23,33 +26,6 @@
 #include <thread>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("x"))
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-// Three sources and a file standing where the letter folder C must go: the run places
-// two files and fails on the third.
-void makeTree(const QString &root)
-{
-    for (const char *name : {"apple.txt", "berry.txt", "cherry.txt"})
-        writeFile(root + "/src/" + QString::fromLatin1(name));
-    writeFile(root + "/dst/C");
-}
-
-SiftRequest requestFor(const QString &root)
-{
-    SiftRequest request;
-    request.names = {"apple.txt", "berry.txt", "cherry.txt"};
-    request.sourceFolder = QFile::encodeName(root + "/src");
-    request.destinationFolder = QFile::encodeName(root + "/dst");
-    request.move = false;
-    return request;
-}
 
 // What reaches the starting thread, and on which thread it came.
 class Recorder : public SiftObserver
@@ -153,20 +129,20 @@ private slots:
     {
         QTemporaryDir direct;
         QTemporaryDir relayed;
-        makeTree(direct.path());
-        makeTree(relayed.path());
+        makeFailingTree(direct.path());
+        makeFailingTree(relayed.path());
 
         // The same run without a thread of its own, for comparison.
         StringLog directLog(QStringLiteral("earlier text"));
         Recorder directRecorder(directLog);
         PosixFileSystem fileSystem;
-        SiftRun(fileSystem, directLog, directRecorder).run(requestFor(direct.path()));
+        SiftRun(fileSystem, directLog, directRecorder).run(failingTreeRequest(direct.path()));
 
         StringLog log(QStringLiteral("earlier text"));
         Recorder recorder(log);
         SiftWorker worker(log, recorder);
         QSignalSpy finished(&worker, &SiftWorker::finished);
-        worker.start(requestFor(relayed.path()), std::make_unique<PosixFileSystem>());
+        worker.start(failingTreeRequest(relayed.path()), std::make_unique<PosixFileSystem>());
         QVERIFY(finished.wait());
         QVERIFY(!worker.isRunning());
 
@@ -185,13 +161,13 @@ private slots:
     void aCompletedRunEndsWithItsRefresh()
     {
         QTemporaryDir tmp;
-        makeTree(tmp.path());
+        makeFailingTree(tmp.path());
         QFile::remove(tmp.filePath("dst/C"));
         StringLog log;
         Recorder recorder(log);
         SiftWorker worker(log, recorder);
         QSignalSpy finished(&worker, &SiftWorker::finished);
-        worker.start(requestFor(tmp.path()), std::make_unique<PosixFileSystem>());
+        worker.start(failingTreeRequest(tmp.path()), std::make_unique<PosixFileSystem>());
         QVERIFY(finished.wait());
         QCOMPARE(worker.result().outcome, SiftOutcome::Completed);
         QCOMPARE(recorder.events, QStringList({"started 3", "finished"}));
@@ -202,7 +178,7 @@ private slots:
     void tellsTheProgressWithinAFileAcrossFrames()
     {
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("src/big.bin"), QByteArray(1 << 20, 'b'));
+        placeFile(tmp.filePath("src/big.bin"), QByteArray(1 << 20, 'b'));
         QDir(tmp.path()).mkpath("dst");
         SiftRequest request;
         request.names = {"big.bin"};
@@ -266,7 +242,7 @@ private slots:
             request.names.append(name);
             const QString path = tmp.filePath("src/" + QString::fromLatin1(name));
             if (sizes[i] >= 0)
-                writeFile(path, QByteArray(sizes[i], 'x'));
+                placeFile(path, QByteArray(sizes[i], 'x'));
             else if (sizes[i] == -1)
                 QVERIFY(QFile::link(tmp.filePath("src/f0"), path));
         }
@@ -298,9 +274,9 @@ private slots:
         QTemporaryDir tmp;
         const QStringList names = {"apple.txt", "berry.txt", "cherry.txt", "damson.txt"};
         for (const QString &name : names)
-            writeFile(tmp.filePath("src/" + name), name.toUtf8());
+            placeFile(tmp.filePath("src/" + name), name.toUtf8());
         QVERIFY(QDir(tmp.path()).mkpath("dst"));
-        SiftRequest request = requestFor(tmp.path());
+        SiftRequest request = failingTreeRequest(tmp.path());
         request.names = {"apple.txt", "berry.txt", "cherry.txt", "damson.txt"};
         request.move = true;
 
