@@ -69,18 +69,18 @@ private:
     StringLog &m_log;
 };
 
-// Copies after telling of a quarter, a half and three quarters copied, each time waiting
-// until the starting thread has heard it: a copy that spans frames, whatever the speed.
+// Copies after reporting a quarter, a half and three quarters copied, each time waiting
+// until the starting thread has received it: a copy that spans frames, whatever the speed.
 class PacedFileSystem : public PosixFileSystem
 {
 public:
-    QSemaphore heard;
+    QSemaphore received;
 
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
     {
         for (int quarter = 1; quarter <= 3; ++quarter) {
             CopyProgress::report(quarter, 4);
-            heard.acquire();
+            received.acquire();
         }
         return PosixFileSystem::copyFile(source, folder, replace);
     }
@@ -190,7 +190,7 @@ private slots:
         Recorder recorder(log);
         auto paced = std::make_unique<PacedFileSystem>();
         PacedFileSystem *fileSystem = paced.get();
-        recorder.onProgress = [&] { fileSystem->heard.release(); };
+        recorder.onProgress = [&] { fileSystem->received.release(); };
         SiftWorker worker(log, recorder);
         QSignalSpy finished(&worker, &SiftWorker::finished);
         worker.start(request, std::move(paced));
@@ -204,7 +204,7 @@ private slots:
         }
         QVERIFY(shares.size() >= 3);
         QCOMPARE(shares.mid(0, 3), QList<double>({0.25, 0.5, 0.75}));
-        // The real copy told of its bytes too, up to the whole file.
+        // The real copy reported its bytes too, up to the whole file.
         QCOMPARE(shares.last(), 1.0);
         QCOMPARE(QFileInfo(tmp.filePath("dst/B/big.bin")).size(), qint64(1 << 20));
     }
@@ -261,7 +261,7 @@ private slots:
     {
         QTest::addColumn<int>("signalNumber");
         QTest::newRow("quit") << 0;
-        // As a session that ends tells the window.
+        // As a session that ends sends them to the window.
         QTest::newRow("SIGTERM") << SIGTERM;
         QTest::newRow("SIGHUP") << SIGHUP;
         QTest::newRow("SIGINT") << SIGINT;
@@ -280,8 +280,8 @@ private slots:
         request.names = {"apple.txt", "berry.txt", "cherry.txt", "damson.txt"};
         request.move = true;
 
-        // At the second file the application is told to quit; the file goes on once the
-        // run has been told to stop, or after a while if it never is.
+        // At the second file the application is asked to quit; the file goes on once the
+        // run has been asked to stop, or after a while if it never is.
         const SiftWorker::FileHook hook = [signalNumber](qsizetype index) {
             if (index != 1)
                 return;

@@ -481,7 +481,7 @@ private slots:
         drives(group)->setVolumes({{"/", QString()}, {gone, "GONE"}});
         drives(group)->setCurrentIndex(1);
 
-        // The user hears why, and every list stays as it was, the drive list included.
+        // The message says why, and every list stays as it was, the drive list included.
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
                  qPrintable(m_messages[0]));
@@ -633,7 +633,7 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QStringList>("sifted"); // where each listed file lands
-        // On the way, "@/src/su" lists the file "su" of src; the folder sub is what stands.
+        // On the way, "@/src/su" lists the file "su" of src; the folder sub is what exists.
         QTest::newRow("a folder") << "@/src/sub"
                                   << "@/src/sub"
                                   << "*.*" << false << QStringList({"S/s.jpg", "T/t.txt"});
@@ -1042,7 +1042,7 @@ private slots:
 
     void theSystemsFoldersAreRefused_data()
     {
-        // "TMP" stands for a temporary folder holding "empty" and a link "usr-link" to /usr.
+        // "TMP" is a temporary folder holding "empty" and a link "usr-link" to /usr.
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("destination"); // empty: "/", as the window starts
         QTest::addColumn<bool>("move");
@@ -1094,7 +1094,7 @@ private slots:
         placeFile(tmp.filePath("src/apple.txt"));
         placeFile(tmp.filePath("src/berry.txt"));
         placeFile(tmp.filePath("src/cherry.txt"));
-        // A file stands where the letter folder B must go.
+        // A file exists where the letter folder B must go.
         placeFile(tmp.filePath("dst/B"));
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
 
@@ -1286,7 +1286,7 @@ private slots:
                      qPrintable(QString::number(barAfterTheBigFile)));
         else
             QCOMPARE(barAfterTheBigFile, bar->maximum() / 10);
-        // The run completed: the bar stands at its end.
+        // The run completed: the bar is at its end.
         QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(QFileInfo(destination + QStringLiteral("/A/a.bin")).size(), qint64(4 << 20));
         QCOMPARE(QDir(destination + QStringLiteral("/B")).entryList(QDir::Files).size(), 9);

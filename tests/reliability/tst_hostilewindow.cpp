@@ -91,7 +91,7 @@ QList<QByteArray> sorted(QList<QByteArray> names)
     return names;
 }
 
-// A folder, or the one that stands there already.
+// A folder, or the one that exists there already.
 void keepFolder(const QByteArray &path)
 {
     QVERIFY2(::mkdir(path.constData(), 0755) == 0 || errno == EEXIST, path.constData());
@@ -249,7 +249,7 @@ class TestHostileWindow : public QObject, private SorterControls
             record->outcome = SiftOutcome::Failed;
     }
 
-    // Sifts what the window shows and checks the disk and what the run told.
+    // Sifts what the window shows and checks the disk and what the run reported.
     void siftAndCheck(const QList<QByteArray> &roots)
     {
         SiftInvariant invariant(windowRequest(), roots);
@@ -262,7 +262,7 @@ class TestHostileWindow : public QObject, private SorterControls
 
     // Empty when File1 shows just the regular files of a folder it can read that match
     // its pattern, each once. Outside the test's own folder other programs come and go,
-    // so there only what still stands is checked.
+    // so there only what still exists is checked.
     QString listProblems(const QByteArray &root) const
     {
         const QByteArray folder = sourceFiles()->folder();
@@ -492,7 +492,7 @@ void TestHostileWindow::hostileMask_data()
          {"\xc3\x9cn\xc3\xaf"
           "code.txt"});
     both("subfolder", "sub/*", src + "/sub", {"inner.txt"});
-    // Typed, "su" is the pattern only while it stands: "sub" names the folder.
+    // Typed, "su" is the pattern only while it is the whole text: "sub" names the folder.
     both("subfolder alone", "sub", src + "/sub", {"inner.txt"});
     both("link to a folder", "link-dir/*.txt", src + "/link-dir", {"inner.txt"});
     both("link to a file", "link-*", src, {"link-file"});
@@ -949,7 +949,7 @@ void TestHostileWindow::vanishedDuringARun()
     QCOMPARE(::rename(renamed.constData(), gone.constData()), 0);
     if (what == QLatin1String("source")) {
         // The run is over when its lists are refreshed; that failure is the window's to
-        // tell, naming the folder.
+        // report, naming the folder.
         QCOMPARE(record.outcome, SiftOutcome::Completed);
         QCOMPARE(record.messages.size(), 1);
         QVERIFY2(record.messages[0].startsWith(QStringLiteral("Run-time error '76':")) &&
@@ -1109,7 +1109,7 @@ void TestHostileWindow::goneWhileShown_data()
     }
 }
 
-// The folder shown, or the volume it lies on, goes while the window only stands there:
+// The folder shown, or the volume it lies on, goes while the window only shows it:
 // the lists follow without a word, and a Sift then takes nothing that is not there. A
 // file or folder that comes or goes inside a folder shown changes nothing.
 void TestHostileWindow::goneWhileShown()
@@ -1221,7 +1221,7 @@ void TestHostileWindow::pulledWhileTheDriveListIsOpen_data()
     QTest::newRow("destination") << QStringLiteral("destination");
 }
 
-// A card mounted where removable media go is pulled while its group's drive list stands
+// A card mounted where removable media go is pulled while its group's drive list is
 // open, and then picked there: its mount point is left behind, a plain empty folder of
 // "/".
 void TestHostileWindow::pulledWhileTheDriveListIsOpen()
@@ -1361,7 +1361,7 @@ void TestHostileWindow::stalledDestination()
         // A close request waits for the run, as during any run.
         QVERIFY(!m_sorter->close());
         QVERIFY(m_sorter->isVisible());
-        // A while later it still paints, and nobody has been told anything.
+        // A while later it still paints, and no message has been shown.
         QTest::qWait(1500);
         QVERIFY(m_sorter->isRunning());
         verifyRunningWindowPaintsAndRefusesInput(m_sorter);
@@ -1369,7 +1369,7 @@ void TestHostileWindow::stalledDestination()
             return;
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         // The log shows every file done before it, and nothing of the rest. Moving, the
-        // files of the last batch wait with it, their sources standing, for the sync of
+        // files of the last batch wait with it, their sources still there, for the sync of
         // their letter folder that only the volume can answer: done is a move whose
         // source is gone.
         QTRY_VERIFY(runLog()->text().contains(QString::fromUtf8(src + '/' + names[shownUpTo - 1])));
@@ -1381,7 +1381,7 @@ void TestHostileWindow::stalledDestination()
                 QVERIFY2(::access((src + '/' + names[i]).constData(), F_OK) == (shown ? -1 : 0),
                          names[i].constData());
         }
-        // The bar stands within cherry.txt's share of the bytes (within a file it moves
+        // The bar is within cherry.txt's share of the bytes (within a file it moves
         // on as each chunk of the copy returns; the first is still being written).
         const auto *bar = runProgress();
         const int atCherry = int(bar->maximum() * bytesBefore / bytesInAll);
@@ -1439,7 +1439,7 @@ void TestHostileWindow::destinationGoneForGood_data()
 }
 
 // The destination stops answering in the middle of a copy and never comes back: its
-// daemon ends. The run stops there with one numbered failure; every file stands
+// daemon ends. The run stops there with one numbered failure; every file exists
 // whole in its letter folder, as the backing folder shows, or at the source.
 void TestHostileWindow::destinationGoneForGood()
 {
@@ -1498,7 +1498,7 @@ void TestHostileWindow::destinationGoneForGood()
         QCOMPARE(atSource, !move || name != "apple.txt");
         QCOMPARE(inLetterFolder, name == "apple.txt");
     }
-    // Of the copy the volume lost mid-way, only its unfinished temporary file can stand,
+    // Of the copy the volume lost mid-way, only its unfinished temporary file can be left,
     // which nobody could remove from a volume gone.
     const QStringList left = QDir(QString::fromUtf8(backing + "/dst/B"))
                                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);

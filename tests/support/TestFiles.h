@@ -19,9 +19,9 @@ void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode, t
 void writeFile(const QString &path, const QByteArray &content);
 // A file with the folders it goes in, "x" unless the case needs other bytes.
 void placeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("x"));
-// An empty file where nothing stands yet.
+// An empty file where nothing exists yet.
 void makeFile(const QByteArray &path);
-// One folder, mode 0755, where nothing stands yet.
+// One folder, mode 0755, where nothing exists yet.
 void makeFolder(const QByteArray &path);
 // A file's bytes, or "<missing>" when it cannot be read.
 QByteArray readFile(const QByteArray &path);

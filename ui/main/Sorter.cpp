@@ -284,14 +284,14 @@ void Sorter::load()
     m_sourceFolders->setPath(QByteArrayLiteral("\\"));
     m_destinationFolders->setPath(QByteArrayLiteral("\\"));
     // The lists read nothing before this point, so started in "/" no change would
-    // point the file list at the folder it stands in.
+    // point the file list at the folder it is in.
     m_sourceFiles->setFileName(folderText(m_sourceFolders->path()));
     m_overwriteChoice->setChecked(false);
 }
 
 void Sorter::onSourceDriveChanged()
 {
-    // A drive whose folder cannot be opened is refused: the user hears why, and the
+    // A drive whose folder cannot be opened is refused: the message says why, and the
     // drive list goes back to the drive of the folder the lists still show.
     try {
         m_sourceFolders->setPath(m_sourceDrives->drive());
@@ -310,9 +310,9 @@ void Sorter::onSourceDriveChanged()
 void Sorter::onSourceFolderChanged()
 {
     m_maskBase.reset();
-    // These fail only when the folder or its volume goes away meanwhile. The user hears
-    // of it, and the file list still follows the folder, so that it shows what a run
-    // would take.
+    // These fail only when the folder or its volume goes away meanwhile. A message says
+    // so, and the file list still follows the folder, so that it shows what a run would
+    // take.
     try {
         m_sourceDrives->setDrive(m_sourceFolders->path());
     } catch (const FsError &error) {
@@ -348,7 +348,7 @@ void Sorter::onMaskChanged()
 {
     // The whole text is read at every edit from the state before the edit began, so no
     // step of the typing leaves its mark: on the way to "src/sub", "src/su" is a
-    // pattern only while it stands. Relative folders are taken from the source folder.
+    // pattern only while it is the whole text. Relative folders are taken from the source folder.
     // A change the program makes is an edit of its own.
     const bool typed = std::exchange(m_maskTyped, false);
     if (!typed || !m_maskBase)
@@ -430,7 +430,7 @@ void Sorter::noteGone(int gone)
 void Sorter::followGone()
 {
     // A run's lists change only by the run; what went meanwhile is followed after it.
-    // Once at a time: a read lets the event loop run, and more may be told meanwhile.
+    // Once at a time: a read lets the event loop run, and more may be noted meanwhile.
     if (m_running || m_following)
         return;
     m_following = true;

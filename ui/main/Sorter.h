@@ -83,7 +83,7 @@ private:
 
     // A folder path as the file list is to take it: naming that folder and nothing else.
     static QByteArray folderText(const QByteArray &folder);
-    // Shows whether the file list refused the mask as it stands.
+    // Shows whether the file list refused the mask as it is now.
     void showMaskRefused(bool refused);
 
     // What went while the window showed it, followed once no run is going.
