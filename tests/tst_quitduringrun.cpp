@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,7 +91,11 @@ int runChild(const QString &when, const QString &how, const QString &root)
     QTimer::singleShot(0, sorter, [sorter] {
         sorter->findChild<QAction *>(QStringLiteral("mnuSiftSift"))->trigger();
     });
-    return QApplication::exec();
+    const QPointer<Sorter> window = sorter;
+    const int status = QApplication::exec();
+    // Only now, the run over: what the log showed came from the end of the loop alone.
+    delete window;
+    return status;
 }
 
 } // namespace
