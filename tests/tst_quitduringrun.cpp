@@ -3,6 +3,8 @@
 // its own, started as app/main.cpp starts it, so that a program that never ends fails the
 // case after a while instead of holding up the suite.
 
+#include "SorterControls.h"
+
 #include "platform/QuitOnSignal.h"
 #include "platform/controls/FolderList.h"
 #include "platform/controls/LogBox.h"
@@ -57,9 +59,9 @@ int runChild(const QString &when, const QString &how, const QString &root)
     QuitOnSignal quitOnSignal;
     auto *sorter = new Sorter;
     sorter->show();
-    sorter->findChild<FolderList *>(QStringLiteral("Dir1"))
+    sorterControl<FolderList>(sorter, SorterRole::SourceFolders)
         ->setPath(QFile::encodeName(root + "/src"));
-    sorter->findChild<FolderList *>(QStringLiteral("Dir2"))
+    sorterControl<FolderList>(sorter, SorterRole::DestinationFolders)
         ->setPath(QFile::encodeName(root + "/dst"));
     if (when == QLatin1String("file")) {
         sorter->setFileHook([how](qsizetype index) {
@@ -86,10 +88,10 @@ int runChild(const QString &when, const QString &how, const QString &root)
     // After the window's own end of the loop: the run has ended by then.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [sorter] {
         std::printf("log:\n%s",
-                    qPrintable(sorter->findChild<LogBox *>(QStringLiteral("Text2"))->text()));
+                    qPrintable(sorterControl<LogBox>(sorter, SorterRole::RunLog)->text()));
     });
     QTimer::singleShot(0, sorter, [sorter] {
-        sorter->findChild<QAction *>(QStringLiteral("mnuSiftSift"))->trigger();
+        sorterControl<QAction>(sorter, SorterRole::SiftCommand)->trigger();
     });
     const QPointer<Sorter> window = sorter;
     const int status = QApplication::exec();
