@@ -209,9 +209,6 @@ private slots:
         QCOMPARE(QFileInfo(tmp.filePath("dst/B/big.bin")).size(), qint64(1 << 20));
     }
 
-    // The application quits in the middle of a run, as when the session ends: the loop
-    // the window waits in ends, and the worker goes with the run still going. The run
-    // ends with the file at hand, logs that it was interrupted, and nothing waits for ever.
     void weighsTheBytesARunCopies_data()
     {
         QTest::addColumn<bool>("move");
@@ -257,6 +254,9 @@ private slots:
         QCOMPARE(progress.position(sizes.size()), 1.0);
     }
 
+    // The application quits in the middle of a run, as when the session ends: the loop
+    // waiting for the run ends, and the worker goes with the run still going. The run
+    // ends with the file at hand, logs that it was interrupted, and nothing waits for ever.
     void quittingMidRunEndsTheRunAtTheFileAtHand_data()
     {
         QTest::addColumn<int>("signalNumber");
@@ -308,7 +308,7 @@ private slots:
         bool stillRunning = false;
         int status = -1;
         {
-            // As the window runs it.
+            // A loop that ends with the quit, as the application's does.
             SiftWorker worker(log, recorder);
             QEventLoop untilEnded;
             connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
