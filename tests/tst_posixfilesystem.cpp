@@ -873,7 +873,9 @@ private slots:
             reported = copied;
         });
 
-        QCOMPARE(copyBytesUpTo(in.get(), out.get(), size, step, readOn, readOn), 0);
+        QCOMPARE(copyBytesUpTo(in.get(), out.get(), size, step,
+                               readOn ? CopyReach::ToEndBeforeSync : CopyReach::UpToSize),
+                 0);
         QCOMPARE(readFile(pathIn(dir, "out")), readFile(pathIn(dir, "in")));
         const struct stat copied = lstatOf(pathIn(dir, "out"));
         QCOMPARE(qint64(copied.st_size), size);

@@ -265,12 +265,13 @@ int copyBytes(int in, int out, CopyStep first)
     struct stat status;
     const qint64 size =
         CopyProgress::isHeard() && ::fstat(in, &status) == 0 ? qint64(status.st_size) : 0;
-    return copyBytesUpTo(in, out, size, first, true);
+    return copyBytesUpTo(in, out, size, first, CopyReach::ToEnd);
 }
 
-int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack,
-                  qint64 allocated)
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, CopyReach reach, qint64 allocated)
 {
+    const bool readOn = reach != CopyReach::UpToSize;
+    const bool writeBack = reach == CopyReach::ToEndBeforeSync;
     CopiedBytes bytes;
     bytes.total = size;
     if ((size > 0 || readOn) && looksSparse(in, size, allocated)) {

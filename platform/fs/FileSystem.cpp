@@ -11,16 +11,6 @@ std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
     return moveFile(source, folder, false);
 }
 
-bool FileSystem::isFolder(const QByteArray &path)
-{
-    try {
-        return folderExists(path);
-    } catch (const FsError &) {
-        // No search right, a name too long, a link loop: nothing to move to.
-        return false;
-    }
-}
-
 std::optional<bool> FileSystem::ignoresCase(const QByteArray &, const QByteArray &)
 {
     return std::nullopt;

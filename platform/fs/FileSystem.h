@@ -19,9 +19,6 @@ public:
 
     // True when a folder (or a link to one) of that path exists.
     virtual bool folderExists(const QByteArray &path) = 0;
-    // As folderExists, but a path that cannot be looked at is no folder instead of a
-    // failure: for reading what a person typed.
-    bool isFolder(const QByteArray &path);
     // True when anything but a folder stands at that path, dangling links included.
     virtual bool fileExists(const QByteArray &path) = 0;
     // Creates that one folder; its parent exists.

@@ -1,5 +1,6 @@
 #include "platform/fs/MoveBatch.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FileContent.h"
 #include "platform/fs/FilePlacement.h"
@@ -20,11 +21,6 @@
 #include <utility>
 
 namespace {
-
-QByteArray withSlash(const QByteArray &folder)
-{
-    return folder.endsWith('/') ? folder : folder + '/';
-}
 
 // Whether the source still names the very file that was copied, unchanged: an editor
 // that saves a new version renames a new file over the name, or writes into the old one.
@@ -115,7 +111,7 @@ QString mayStandTwice(const QByteArray &path)
 QString keptAs(const QByteArray &folder, const QByteArray &name)
 {
     return QCoreApplication::translate("PosixFileSystem", "a file is kept as %1")
-        .arg(displayName(withSlash(folder) + name));
+        .arg(displayName(BytePath::joined(folder, name)));
 }
 
 // Gives the file at name in folder a new random name beside it, so that what stands

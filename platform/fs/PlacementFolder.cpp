@@ -1,5 +1,6 @@
 #include "platform/fs/PlacementFolder.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/RetryOnInterrupt.h"
@@ -16,11 +17,6 @@
 
 namespace {
 
-QByteArray withSlash(const QByteArray &folder)
-{
-    return folder.endsWith('/') ? folder : folder + '/';
-}
-
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -29,7 +25,7 @@ bool sameFile(const struct stat &a, const struct stat &b)
 } // namespace
 
 PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action)
-    : m_folder(withSlash(folder)), m_path(m_folder)
+    : m_folder(BytePath::withSlash(folder)), m_path(m_folder)
 {
     QByteArray path = folder;
     while (path.size() > 1 && path.endsWith('/'))
