@@ -76,8 +76,6 @@ void SiftLog::logSkipped(const QByteArray &source, const QByteArray &letterFolde
 
 void SiftLog::logCaretToEnd()
 {
-    if (!m_marks.empty())
-        return; // put there once the entries held are let through
     m_target.setCaret(qMax<qsizetype>(0, m_target.length() - 2));
 }
 
@@ -122,28 +120,12 @@ void SiftLog::appendCounter(QStringView label, qint64 count)
     m_target.append(line);
 }
 
-void SiftLog::holdFromHere()
+void SiftLog::logHeld(QStringView entries)
 {
-    m_marks.push_back(m_held.size());
-}
-
-void SiftLog::release(qsizetype finished)
-{
-    if (m_marks.empty())
-        return;
-    const qsizetype end =
-        finished < qsizetype(m_marks.size()) ? m_marks[size_t(finished)] : m_held.size();
-    if (end > 0)
-        m_target.append(m_held.first(end));
-    m_held.clear();
-    m_marks.clear();
-    logCaretToEnd();
+    m_target.append(entries.toString());
 }
 
 void SiftLog::write(const QString &text)
 {
-    if (m_marks.empty())
-        m_target.append(text);
-    else
-        m_held.append(text);
+    m_target.append(text);
 }

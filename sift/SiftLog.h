@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <vector>
-
 class LogTarget;
 struct SiftTally;
 
@@ -35,12 +33,8 @@ public:
     // "[!] Interrupted (SIGINT)", cause naming what asked.
     void logInterrupted(const QString &cause);
 
-    // Holds back what is written from here on: the entry of a move left unfinished and all
-    // after it, until release. Each call marks where one such move's entries begin.
-    void holdFromHere();
-    // The first finished of the marked moves are done: what was written before the next
-    // mark is let through, the rest (moves taken back, and what came after them) dropped.
-    void release(qsizetype finished);
+    // Entries written earlier into another log (held back while a move was pending).
+    void logHeld(QStringView entries);
 
 private:
     void write(const QString &text);
@@ -51,6 +45,4 @@ private:
 
     LogTarget &m_target;
     QString m_line; // each entry is built here, in the room the last one left
-    QString m_held;
-    std::vector<qsizetype> m_marks; // where in m_held each unfinished move's entries begin
 };

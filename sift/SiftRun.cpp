@@ -1,7 +1,6 @@
 #include "sift/SiftRun.h"
 
 #include "platform/AppInfo.h"
-#include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
 #include "sift/SiftJob.h"
@@ -10,7 +9,6 @@
 #include "sift/SystemFolders.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 
 #include <cstring>
 
@@ -73,10 +71,10 @@ SiftResult SiftRun::run(const SiftRequest &request)
     m_observer.runStarted(fileCount);
 
     SiftLog log(m_log);
-    SiftJob job(m_fileSystem, log, request, result.tally);
-    const auto ended = qScopeGuard([this] { m_fileSystem.runEnded(); });
-    const CopyProgress copyProgress(
-        [this](qint64 copied, qint64 total) { m_observer.fileProgress(copied, total); });
+    // The job owns the run's session with the file system: whatever it holds pending
+    // when the run ends goes with it, whatever the order things end in here.
+    SiftJob job(m_fileSystem, log, request, result.tally,
+                [this](qint64 copied, qint64 total) { m_observer.fileProgress(copied, total); });
     std::optional<FsError> failure;
     try {
         log.logRunStart();
@@ -91,8 +89,10 @@ SiftResult SiftRun::run(const SiftRequest &request)
             name.truncate(0);
             name.append(request.names.view(i));
             job.siftFile(name, request.names.kind(i));
-            log.logCaretToEnd();
-            job.finishMoves(true);
+            // Entries held behind a pending move get the caret once they are let through.
+            if (!job.hasPendingMoves())
+                log.logCaretToEnd();
+            job.finishDueMoves();
         }
         job.finishMoves();
     } catch (const FsError &error) {

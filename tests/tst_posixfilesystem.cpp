@@ -868,13 +868,14 @@ private slots:
         UniqueFd out(::open(pathIn(dir, "out").constData(), O_WRONLY | O_CREAT, 0600));
         qint64 reported = 0;
         bool backwards = false;
-        const CopyProgress progress([&](qint64 copied, qint64 total) {
+        const CopyProgress progress = [&](qint64 copied, qint64 total) {
             backwards = backwards || copied < reported || total != size;
             reported = copied;
-        });
+        };
 
         QCOMPARE(copyBytesUpTo(in.get(), out.get(), size, step,
-                               readOn ? CopyReach::ToEndBeforeSync : CopyReach::UpToSize),
+                               readOn ? CopyReach::ToEndBeforeSync : CopyReach::UpToSize, -1,
+                               progress),
                  0);
         QCOMPARE(readFile(pathIn(dir, "out")), readFile(pathIn(dir, "in")));
         const struct stat copied = lstatOf(pathIn(dir, "out"));

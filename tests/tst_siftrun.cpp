@@ -5,7 +5,7 @@
 #include "TmpfsMount.h"
 
 #include "platform/fs/FsError.h"
-#include "platform/fs/MoveListener.h"
+#include "platform/fs/MoveSession.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "sift/SiftObserver.h"
@@ -320,26 +320,19 @@ class BatchingFileSystem : public PosixFileSystem
 public:
     explicit BatchingFileSystem(int failingMove = -1) : m_failingMove(failingMove) {}
 
-    void batchMoves(MoveListener *listener) override { m_listener = listener; }
-    void finishMoves(bool dueOnly) override
+    std::unique_ptr<MoveSession> startRun(MoveBatching batching, CopyProgress progress) override
     {
-        if (m_unfinished.isEmpty() || (dueOnly && m_unfinished.size() < 2))
-            return;
-        const qsizetype failing = m_failingMove - m_finished;
-        const QList<std::pair<QByteArray, QByteArray>> moves = std::exchange(m_unfinished, {});
-        if (failing < 0 || failing >= moves.size()) {
-            m_finished += moves.size();
-            m_listener->movesEnded(moves.size());
-            return;
-        }
-        for (qsizetype i = failing; i < moves.size(); ++i)
-            QCOMPARE_EQ(::rename(moves[i].second.constData(), moves[i].first.constData()), 0);
-        m_listener->movesEnded(failing);
-        throw FsError(ErrDiskFull, moves[failing].first, QStringLiteral("cannot finish"));
+        m_batching = batching == MoveBatching::On;
+        return std::make_unique<Session>(*this,
+                                         PosixFileSystem::startRun(batching, std::move(progress)));
     }
     void createFolder(const QByteArray &path) override
     {
-        finishMoves(false);
+        if (!m_unfinished.isEmpty()) {
+            m_ended.push_back(finish());
+            if (m_ended.back().failure)
+                throw *m_ended.back().failure;
+        }
         PosixFileSystem::createFolder(path);
     }
     FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
@@ -358,13 +351,53 @@ public:
     }
 
 private:
+    // The run's moves, pending two at a time.
+    class Session : public MoveSession
+    {
+    public:
+        Session(BatchingFileSystem &fileSystem, std::unique_ptr<MoveSession> real)
+            : m_fileSystem(fileSystem), m_real(std::move(real))
+        {
+        }
+        qsizetype pendingCount() const override { return m_fileSystem.m_unfinished.size(); }
+        bool isDue() const override { return m_fileSystem.m_unfinished.size() >= 2; }
+        FinishedMoves finish() override { return m_fileSystem.finish(); }
+        std::vector<FinishedMoves> takeEnded() override
+        {
+            return std::exchange(m_fileSystem.m_ended, {});
+        }
+
+    private:
+        BatchingFileSystem &m_fileSystem;
+        std::unique_ptr<MoveSession> m_real;
+    };
+
+    FinishedMoves finish()
+    {
+        if (m_unfinished.isEmpty())
+            return {};
+        const qsizetype failing = m_failingMove - m_finished;
+        const QList<std::pair<QByteArray, QByteArray>> moves = std::exchange(m_unfinished, {});
+        if (failing < 0 || failing >= moves.size()) {
+            m_finished += moves.size();
+            return {moves.size(), std::nullopt, {}};
+        }
+        for (qsizetype i = failing; i < moves.size(); ++i) {
+            if (::rename(moves[i].second.constData(), moves[i].first.constData()) != 0)
+                qFatal("cannot take back %s", moves[i].second.constData());
+        }
+        return {failing,
+                FsError(ErrDiskFull, moves[failing].first, QStringLiteral("cannot finish")),
+                {}};
+    }
     void leftUnfinished(const QByteArray &source, const QByteArray &folder)
     {
-        m_unfinished.append({source, folder + source.mid(source.lastIndexOf('/') + 1)});
-        m_listener->moveLeftUnfinished();
+        if (m_batching)
+            m_unfinished.append({source, folder + source.mid(source.lastIndexOf('/') + 1)});
     }
 
-    MoveListener *m_listener = nullptr;
+    bool m_batching = false;
+    std::vector<FinishedMoves> m_ended;
     QList<std::pair<QByteArray, QByteArray>> m_unfinished; // source, target
     qsizetype m_finished = 0;
     qsizetype m_failingMove;

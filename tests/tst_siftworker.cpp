@@ -1,5 +1,4 @@
 #include "platform/QuitOnSignal.h"
-#include "platform/fs/CopyProgress.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "sift/RunProgress.h"
 #include "sift/SiftWorker.h"
@@ -103,7 +102,7 @@ public:
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
     {
         for (int quarter = 1; quarter <= 3; ++quarter) {
-            CopyProgress::report(quarter, 4);
+            reportProgress(quarter, 4);
             heard.acquire();
         }
         return PosixFileSystem::copyFile(source, folder, replace);

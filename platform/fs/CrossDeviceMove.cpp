@@ -58,9 +58,10 @@ bool timesMayMissRewrite(int in, const struct stat &status)
 
 CrossDeviceMove::CrossDeviceMove(const QByteArray &source, const SourceName &from,
                                  const struct stat &status, PlacementFolder &placement,
-                                 PlacementMemory &memory, MoveBatch &batch)
+                                 PlacementMemory &memory, MoveBatch &batch,
+                                 const CopyProgress &progress)
     : m_source(source), m_from(from), m_status(status), m_placement(placement), m_memory(memory),
-      m_batch(batch), m_folder(placement.path()),
+      m_batch(batch), m_progress(progress), m_folder(placement.path()),
       m_target(BytePath::joined(m_folder, nameOf(source))), m_action(movingTo(m_folder)),
       m_copied(status)
 {
@@ -88,7 +89,7 @@ FileId CrossDeviceMove::copyFile(TemporaryName &copy, bool &readBack)
     readBack = timesMayMissRewrite(in.get(), m_copied);
     const QByteArray &key = m_placement.folder();
     CopyStep step = m_memory.copyStep(m_copied.st_dev, key);
-    const FileId id = FileCopy(in.get(), m_copied, m_placement, step, m_action)
+    const FileId id = FileCopy(in.get(), m_copied, m_placement, step, m_action, m_progress)
                           .writeTemporary(m_target, copy, CopyPurpose::Move);
     m_memory.rememberCopyStep(m_copied.st_dev, key, step);
     return id;
@@ -136,7 +137,7 @@ FileId CrossDeviceMove::run(Standing standing)
     bool readBack = false;
     // A large file ends the batch before it, which so does not wait for its copy.
     if (!m_batch.hasRoomFor(m_status, sourceFolder)) {
-        m_batch.finish();
+        m_batch.finishFirst();
         // Deleting another name of this file changed its status; a file is read anew below.
         if (S_ISLNK(m_status.st_mode) &&
             ::fstatat(m_from.folder, m_from.name, &m_copied, AT_SYMLINK_NOFOLLOW) != 0)
@@ -180,7 +181,7 @@ FileId CrossDeviceMove::run(Standing standing)
     }
     // Nothing that cannot be taken back happens while moves wait.
     if (!waits)
-        m_batch.finish();
+        m_batch.finishFirst();
     placeTemporaryAt(copy, AT_FDCWD, m_target, m_target, replace, m_action);
     if (S_ISLNK(m_status.st_mode))
         id = placedId(m_target);

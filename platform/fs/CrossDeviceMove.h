@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileId.h"
 #include "platform/fs/PlacementNames.h"
 #include "platform/fs/TemporaryName.h"
@@ -28,7 +29,8 @@ public:
 
     // status is the source's, as looked at before the rename was tried.
     CrossDeviceMove(const QByteArray &source, const SourceName &from, const struct stat &status,
-                    PlacementFolder &placement, PlacementMemory &memory, MoveBatch &batch);
+                    PlacementFolder &placement, PlacementMemory &memory, MoveBatch &batch,
+                    const CopyProgress &progress);
 
     // Makes the move, or leaves it to its batch once its copy stands in place; returns the
     // id of the placed file. Throws FsError.
@@ -50,6 +52,7 @@ private:
     PlacementFolder &m_placement;
     PlacementMemory &m_memory;
     MoveBatch &m_batch;
+    const CopyProgress &m_progress;
     const QByteArray m_folder;
     const QByteArray m_target;
     const QString m_action;

@@ -75,8 +75,9 @@ int linkUnnamed(int fd, int at, const QByteArray &name)
 } // namespace
 
 FileCopy::FileCopy(int in, const struct stat &source, PlacementFolder &folder, CopyStep &step,
-                   const QString &action)
-    : m_in(in), m_source(source), m_folder(folder), m_step(step), m_action(action)
+                   const QString &action, const CopyProgress &progress)
+    : m_in(in), m_source(source), m_folder(folder), m_step(step), m_action(action),
+      m_progress(progress)
 {
 }
 
@@ -90,7 +91,7 @@ int FileCopy::fill(int out, CopyPurpose purpose, struct stat &written)
     // the file system claims, as the source is deleted afterwards.
     if (const int error = copyBytesUpTo(m_in, out, source.st_size, m_step,
                                         move ? CopyReach::ToEndBeforeSync : CopyReach::UpToSize,
-                                        qint64(source.st_blocks) * 512);
+                                        qint64(source.st_blocks) * 512, m_progress);
         error != 0)
         return error;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};

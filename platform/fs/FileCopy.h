@@ -32,9 +32,9 @@ class FileCopy
 {
 public:
     // in is open on the file whose status is source; step starts the copy and is left
-    // at the step that did it.
+    // at the step that did it; progress hears of every step.
     FileCopy(int in, const struct stat &source, PlacementFolder &folder, CopyStep &step,
-             const QString &action);
+             const QString &action, const CopyProgress &progress);
 
     // Writes the copy to a new temporary file in the folder, held by temporary, and
     // returns its id; target names the file it is for, for messages.
@@ -55,6 +55,7 @@ private:
     PlacementFolder &m_folder;
     CopyStep &m_step;
     const QString &m_action;
+    const CopyProgress &m_progress;
 };
 
 // Recreates the link source as a temporary link in folder, with its owner and times.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/TemporaryName.h"
 
 #include <QByteArray>
@@ -55,9 +56,11 @@ enum class CopyReach
 // starts the copy and is left at the step that did it, for the next file between the
 // same two file systems. The holes of a sparse file stay holes in the copy, where the
 // file system can tell them; allocated is what the file takes on its volume
-// (st_blocks * 512), from the caller's fstat, or negative to have it looked up.
+// (st_blocks * 512), from the caller's fstat, or negative to have it looked up. progress
+// hears of every step.
 int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step,
-                  CopyReach reach = CopyReach::UpToSize, qint64 allocated = -1);
+                  CopyReach reach = CopyReach::UpToSize, qint64 allocated = -1,
+                  const CopyProgress &progress = {});
 
 // Makes a new temporary name in folder through create(name), which returns 0 or an
 // errno; names already taken are passed over. On success name holds the name made.

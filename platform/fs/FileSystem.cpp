@@ -1,6 +1,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include "platform/fs/FsError.h"
+#include "platform/fs/MoveSession.h"
 
 std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
                                                    const QByteArray &folder, ListedKind)
@@ -9,6 +10,11 @@ std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
     if (fileExists(target))
         return std::nullopt;
     return moveFile(source, folder, false);
+}
+
+std::unique_ptr<MoveSession> FileSystem::startRun(MoveBatching, CopyProgress)
+{
+    return std::make_unique<MoveSession>();
 }
 
 std::optional<bool> FileSystem::ignoresCase(const QByteArray &, const QByteArray &)

@@ -4,7 +4,6 @@
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FileContent.h"
 #include "platform/fs/FilePlacement.h"
-#include "platform/fs/MoveListener.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/RetryOnInterrupt.h"
 
@@ -249,10 +248,11 @@ int syncFolderAt(int folder)
 }
 
 // Finishes the moves in order: every letter folder synced once, then the sources deleted.
-// Returns how many finished; the moves from the one that failed on are taken back, that
-// one as a single move's failure leaves it, and failure tells why.
-std::size_t finishMoves(std::vector<UnfinishedMove> &moves, std::optional<FsError> &failure)
+// The moves from the one that failed on are taken back, that one as a single move's
+// failure leaves it.
+FinishedMoves finishMoves(std::vector<UnfinishedMove> &moves)
 {
+    std::optional<FsError> failure;
     std::size_t failed = moves.size();
     std::size_t takenBackFrom = moves.size();
     QSet<QByteArray> synced;
@@ -283,7 +283,7 @@ std::size_t finishMoves(std::vector<UnfinishedMove> &moves, std::optional<FsErro
     if (failure)
         failure = told(*failure, left);
     moves.clear();
-    return failed;
+    return {qsizetype(failed), std::move(failure), std::move(left)};
 }
 
 } // namespace
@@ -335,34 +335,36 @@ void MoveBatch::add(UnfinishedMove move, const QByteArray &sourceFolder)
     }
     m_bytes += qMax<qint64>(move.copied.st_size, 0);
     m_moves.push_back(std::move(move));
-    m_listener->moveLeftUnfinished();
 }
 
-void MoveBatch::finish()
+FinishedMoves MoveBatch::finish()
 {
     if (m_moves.empty())
-        return;
-    std::optional<FsError> failure;
-    const std::size_t finished = finishMoves(m_moves, failure);
+        return {};
+    FinishedMoves finished = finishMoves(m_moves);
     m_sourceFolder.reset();
     m_folders.clear();
-    if (m_listener)
-        m_listener->movesEnded(qsizetype(finished));
-    if (failure)
-        throw *failure;
+    return finished;
 }
 
-void MoveBatch::takeBack()
+void MoveBatch::finishFirst()
 {
     if (m_moves.empty())
         return;
+    m_ended.push_back(finish());
+    if (m_ended.back().failure)
+        throw *m_ended.back().failure;
+}
+
+QStringList MoveBatch::takeBack()
+{
+    QStringList left;
     for (std::size_t i = m_moves.size(); i-- > 0;)
-        takeBackOne(m_moves[i]);
+        left += takeBackOne(m_moves[i]);
     m_moves.clear();
     m_sourceFolder.reset();
     m_folders.clear();
-    if (m_listener)
-        m_listener->movesEnded(0);
+    return left;
 }
 
 int MoveBatch::holdFolder(const QByteArray &folder, int descriptor)
@@ -382,8 +384,6 @@ void MoveBatch::finishAlone(UnfinishedMove &move)
 {
     std::vector<UnfinishedMove> alone;
     alone.push_back(std::move(move));
-    std::optional<FsError> failure;
-    finishMoves(alone, failure);
-    if (failure)
-        throw *failure;
+    if (FinishedMoves finished = finishMoves(alone); finished.failure)
+        throw *finished.failure;
 }

@@ -14,6 +14,7 @@
 #include "platform/fs/PlacementMemory.h"
 #include "platform/fs/PlacementNames.h"
 #include "platform/fs/PlacingBlame.h"
+#include "platform/fs/PosixMoveSession.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/SameFileError.h"
 #include "platform/fs/SharedFolder.h"
@@ -121,7 +122,7 @@ bool PosixFileSystem::fileExists(const QByteArray &path)
 
 void PosixFileSystem::createFolder(const QByteArray &path)
 {
-    m_batch.finish();
+    m_batch.finishFirst();
     if (retryOnInterrupt([&] { return ::mkdir(path.constData(), 0777); }) != 0)
         throw errnoError(errno, path, PathKind::Folder,
                          QCoreApplication::translate("PosixFileSystem", "cannot create folder"));
@@ -211,7 +212,7 @@ int renameInto(const SourceName &from, const struct stat &status, const TargetNa
         return EXDEV;
     // A rename that works is done at once: the moves waiting finish first, so that moves
     // end in the order they were made.
-    batch.finish();
+    batch.finishFirst();
     const int error =
         replace ? (retryOnInterrupt([&] {
                        return ::renameat(from.folder, from.name, target.folder,
@@ -251,7 +252,7 @@ void refuseUnmovedSource(const SourceName &from, const QByteArray &target)
 }
 
 FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool replace,
-                PlacementMemory &memory, MoveBatch &batch)
+                PlacementMemory &memory, MoveBatch &batch, const CopyProgress &progress)
 {
     const QByteArray &folder = placement.folder();
     const QString &action = actionFor(placement, Placing::Move);
@@ -267,7 +268,7 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
     if (error == EEXIST && replace && !clash)
         error = renameInto(from, status, target, true, memory, folder, batch);
     if (error == EXDEV)
-        return CrossDeviceMove(source, from, status, placement, memory, batch)
+        return CrossDeviceMove(source, from, status, placement, memory, batch, progress)
             .run(replace ? CrossDeviceMove::Standing::Replaced : CrossDeviceMove::Standing::Kept);
     if (error != 0)
         throw placingError(error, source, folder, target.path, action);
@@ -277,7 +278,8 @@ FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool repla
 }
 
 std::optional<FileId> moveIntoIfAbsent(const QByteArray &source, PlacementFolder &placement,
-                                       PlacementMemory &memory, ListedKind listed, MoveBatch &batch)
+                                       PlacementMemory &memory, ListedKind listed, MoveBatch &batch,
+                                       const CopyProgress &progress)
 {
     const QByteArray &folder = placement.folder();
     const QString &action = actionFor(placement, Placing::Move);
@@ -294,7 +296,7 @@ std::optional<FileId> moveIntoIfAbsent(const QByteArray &source, PlacementFolder
     if (listed == ListedKind::Regular && from.folder != AT_FDCWD && device != 0 &&
         !memory.renameCrosses(device, folder)) {
         // A rename that may succeed cannot wait for the batch, so the batch goes first.
-        batch.finish();
+        batch.finishFirst();
         const int error =
             renameNoReplaceAt(from.folder, from.name, target.folder, target.name.constData());
         if (error == 0)
@@ -311,7 +313,7 @@ std::optional<FileId> moveIntoIfAbsent(const QByteArray &source, PlacementFolder
     if (error == EXDEV) {
         if (standsAt(target))
             return std::nullopt;
-        return CrossDeviceMove(source, from, status, placement, memory, batch)
+        return CrossDeviceMove(source, from, status, placement, memory, batch, progress)
             .run(CrossDeviceMove::Standing::Kept);
     }
     if (error != 0)
@@ -388,7 +390,7 @@ void refuseCopyOverSecondName(int in, const struct stat &status, const QByteArra
 }
 
 FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool replace,
-                PlacementMemory &memory)
+                PlacementMemory &memory, const CopyProgress &progress)
 {
     const QByteArray &key = placement.folder();
     const QString &action = actionFor(placement, Placing::Copy);
@@ -409,14 +411,15 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
 
     CopyStep step = memory.copyStep(status.st_dev, key);
     if (!replace) {
-        if (const std::optional<FileId> id = FileCopy(in.get(), status, placement, step, action)
-                                                 .writeUnnamed(target.name, target.path)) {
+        if (const std::optional<FileId> id =
+                FileCopy(in.get(), status, placement, step, action, progress)
+                    .writeUnnamed(target.name, target.path)) {
             memory.rememberCopyStep(status.st_dev, key, step);
             return *id;
         }
     }
     TemporaryName copy;
-    const FileId id = FileCopy(in.get(), status, placement, step, action)
+    const FileId id = FileCopy(in.get(), status, placement, step, action, progress)
                           .writeTemporary(target.path, copy,
                                           replace ? CopyPurpose::ReplacingCopy : CopyPurpose::Copy);
     placeTemporaryAt(copy, target.folder, target.name, target.path, replace, action);
@@ -461,7 +464,7 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
     return inFolder(
         folder, [&] { return movingTo(folder); },
         [&](PlacementFolder &placement) {
-            return moveInto(source, placement, replace, m_memory, m_batch);
+            return moveInto(source, placement, replace, m_memory, m_batch, m_progress);
         });
 }
 
@@ -471,42 +474,47 @@ std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source
     return inFolder(
         folder, [&] { return movingTo(folder); },
         [&](PlacementFolder &placement) {
-            return moveIntoIfAbsent(source, placement, m_memory, listed, m_batch);
+            return moveIntoIfAbsent(source, placement, m_memory, listed, m_batch, m_progress);
         });
 }
 
 FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
 {
-    m_batch.finish();
+    m_batch.finishFirst();
     return inFolder(
         folder, [&] { return copyingTo(folder); },
-        [&](PlacementFolder &placement) { return copyInto(source, placement, replace, m_memory); });
+        [&](PlacementFolder &placement) {
+            return copyInto(source, placement, replace, m_memory, m_progress);
+        });
 }
 
-void PosixFileSystem::batchMoves(MoveListener *listener)
+std::unique_ptr<MoveSession> PosixFileSystem::startRun(MoveBatching batching, CopyProgress progress)
 {
-    if (!listener)
-        m_batch.takeBack();
-    m_batch.setListener(listener);
+    m_batch.setBatching(batching == MoveBatching::On);
+    m_progress = std::move(progress);
+    return std::make_unique<PosixMoveSession>(*this, m_batch);
 }
 
-void PosixFileSystem::finishMoves(bool dueOnly)
-{
-    if (!dueOnly || m_batch.isDue())
-        m_batch.finish();
-}
-
-void PosixFileSystem::runEnded()
+void PosixFileSystem::endRun()
 {
     // A run that ends with moves unfinished (it was cut short) leaves their files as
     // they were.
     m_batch.takeBack();
+    m_batch.setBatching(false);
+    (void)m_batch.takeEnded();
+    m_progress = {};
     m_memory.clear();
+}
+
+void PosixFileSystem::reportProgress(qint64 copied, qint64 total) const
+{
+    if (m_progress)
+        m_progress(copied, total);
 }
 
 void PosixFileSystem::deleteFile(const QByteArray &path)
 {
-    m_batch.finish();
+    m_batch.finishFirst();
     if (retryOnInterrupt([&] { return ::unlink(path.constData()); }) != 0)
         throw errnoError(errno, path, PathKind::File,
                          QCoreApplication::translate("PosixFileSystem", "cannot delete file"));

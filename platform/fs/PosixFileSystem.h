@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/MoveBatch.h"
 #include "platform/fs/PlacementMemory.h"
@@ -23,16 +24,23 @@ public:
     std::optional<bool> ignoresCase(const QByteArray &folder, const QByteArray &name) override;
     CaseFolding caseFolding(const QByteArray &folder) override;
     bool isSameFolder(const QByteArray &a, const QByteArray &b) override;
-    void batchMoves(MoveListener *listener) override;
-    void finishMoves(bool dueOnly = false) override;
-    void runEnded() override;
+    std::unique_ptr<MoveSession> startRun(MoveBatching batching, CopyProgress progress) override;
 
 protected:
+    // Tells the run's progress listener, for a service built on this one.
+    void reportProgress(qint64 copied, qint64 total) const;
+
     // A letter folder was opened for the run, before anything is placed into it: from
     // here on its name may stand for anything, as another user may rename it meanwhile.
     virtual void folderOpened(const QByteArray &folder) { (void)folder; }
 
 private:
+    friend class PosixMoveSession;
+    // The run's session ends: moves still pending are taken back, and what the service
+    // learnt about the run's folders (whether their paths can be trusted, whether moves
+    // between them cross devices) no longer holds.
+    void endRun();
+
     // Runs place on the folder to place into, as this run knows it or newly looked at;
     // action() names what is done, for a message.
     template <typename Action, typename Place>
@@ -41,4 +49,5 @@ private:
     PlacementMemory m_memory;
     // After the memory, whose source folder its moves may name: it goes first.
     MoveBatch m_batch;
+    CopyProgress m_progress;
 };

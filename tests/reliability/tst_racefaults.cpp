@@ -7,6 +7,7 @@
 #include "LoopVolume.h"
 #include "ReliabilityRun.h"
 
+#include "platform/fs/MoveSession.h"
 #include "platform/fs/PosixFileSystem.h"
 
 #include <QDir>
@@ -315,18 +316,49 @@ public:
         m_moved = true;
         return id;
     }
-    void finishMoves(bool dueOnly) override
+    std::unique_ptr<MoveSession> startRun(MoveBatching batching, CopyProgress progress) override
     {
-        if (m_moved && !m_done) {
-            m_done = true;
-            m_meddled = meddle();
-        }
-        PosixFileSystem::finishMoves(dueOnly);
+        return std::make_unique<Session>(*this,
+                                         PosixFileSystem::startRun(batching, std::move(progress)));
     }
 
     bool meddled() const { return m_meddled; }
 
 private:
+    // The real session, but the first time the run asks about its pending moves after a
+    // move, the meddling comes first.
+    class Session : public MoveSession
+    {
+    public:
+        Session(MeddlingFileSystem &fileSystem, std::unique_ptr<MoveSession> real)
+            : m_fileSystem(fileSystem), m_real(std::move(real))
+        {
+        }
+        qsizetype pendingCount() const override { return m_real->pendingCount(); }
+        bool isDue() const override
+        {
+            m_fileSystem.meddleOnce();
+            return m_real->isDue();
+        }
+        FinishedMoves finish() override
+        {
+            m_fileSystem.meddleOnce();
+            return m_real->finish();
+        }
+        std::vector<FinishedMoves> takeEnded() override { return m_real->takeEnded(); }
+
+    private:
+        MeddlingFileSystem &m_fileSystem;
+        std::unique_ptr<MoveSession> m_real;
+    };
+
+    void meddleOnce()
+    {
+        if (m_moved && !m_done) {
+            m_done = true;
+            m_meddled = meddle();
+        }
+    }
     bool meddle()
     {
         const QByteArray folder = m_destination + "/A";
