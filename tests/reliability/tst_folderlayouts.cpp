@@ -30,10 +30,6 @@ private slots:
     void obstacles();
 };
 
-namespace {
-
-} // namespace
-
 void TestFolderLayouts::sourceIsItsOwnDestination_data()
 {
     QTest::addColumn<QByteArray>("layout");
