@@ -9,6 +9,8 @@
 #include "sift/SiftRequest.h"
 #include "sift/SiftTally.h"
 
+#include <cerrno>
+
 SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally,
                  CopyProgress progress)
     : m_fileSystem(fileSystem), m_log(log), m_request(request), m_tally(tally),
@@ -88,7 +90,7 @@ void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
     try {
         siftOne(name, KnownFolders::Trusted);
     } catch (const FsError &error) {
-        if (!m_trustedKnownFolder || error.number() != ErrPathNotFound || m_movesTakenBack)
+        if (!m_trustedKnownFolder || m_movesTakenBack || !isVanishedFolder(error, pathsFor(name)))
             throw;
         siftOne(name, KnownFolders::LookedFor);
     }
@@ -111,6 +113,14 @@ void SiftJob::siftOne(const QByteArray &name, KnownFolders knownFolders)
     if (!known)
         m_knownFolders.insert(paths.letterFolderPath);
     placeIntoFolder(source, paths, name);
+}
+
+// The system said the letter folder is not there (or no folder): it went since this run
+// saw it.
+bool SiftJob::isVanishedFolder(const FsError &error, const SiftPaths &paths)
+{
+    return (error.systemError() == ENOENT || error.systemError() == ENOTDIR) &&
+           (error.path() == paths.letterFolder || error.path() == paths.letterFolderPath);
 }
 
 // The paths depend on the first character alone: those of an ASCII character are made

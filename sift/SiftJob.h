@@ -21,6 +21,7 @@
 #include <vector>
 
 class FileSystem;
+class FsError;
 struct SiftRequest;
 
 // One run's work on its files, step by step: find or make the letter folder, then
@@ -104,6 +105,7 @@ private:
     void place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
                Target target);
     const SiftPaths &pathsFor(const QByteArray &name);
+    static bool isVanishedFolder(const FsError &error, const SiftPaths &paths);
     void remember(const FileId &id, const SiftPaths &paths, const QByteArray &name);
     bool folderIgnoresCase(const SiftPaths &paths, const QByteArray &name);
     QByteArray placedName(const SiftPaths &paths, const QByteArray &name);

@@ -62,7 +62,7 @@ CrossDeviceMove::CrossDeviceMove(const QByteArray &source, const SourceName &fro
                                  const CopyProgress &progress)
     : m_source(source), m_from(from), m_status(status), m_placement(placement), m_memory(memory),
       m_batch(batch), m_progress(progress), m_folder(placement.path()),
-      m_target(BytePath::joined(m_folder, nameOf(source))), m_action(movingTo(m_folder)),
+      m_target(BytePath::joined(m_folder, nameOf(source))), m_action(movingTo(placement.folder())),
       m_copied(status)
 {
 }
@@ -155,8 +155,9 @@ FileId CrossDeviceMove::run(Standing standing)
     move.sourceFolder = m_from.folder;
     move.sourceName = m_from.name;
     move.copied = m_copied;
-    move.folder = m_folder;
-    move.target = m_target;
+    // The texts name the letter folder as given, never the descriptor's path.
+    move.folder = m_placement.folder();
+    move.target = BytePath::joined(move.folder, nameOf(m_source));
     move.targetFolder = m_placement.descriptor(m_action);
     move.targetName = nameOf(m_target);
     move.copy = copyId;

@@ -53,6 +53,8 @@ private:
     PlacementMemory &m_memory;
     MoveBatch &m_batch;
     const CopyProgress &m_progress;
+    // The letter folder and the target as the system calls reach them (the folder's
+    // descriptor path where its own may not be trusted).
     const QByteArray m_folder;
     const QByteArray m_target;
     const QString m_action;

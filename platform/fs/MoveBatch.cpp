@@ -170,11 +170,7 @@ QStringList takeBackOne(UnfinishedMove &move)
 // The error, its message telling what a take-back left.
 FsError told(const FsError &error, const QStringList &left)
 {
-    if (left.isEmpty())
-        return error;
-    return FsError(error.number(), error.path(),
-                   error.reason() + QStringLiteral("; ") + left.join(QStringLiteral("; ")),
-                   error.systemError());
+    return left.isEmpty() ? error : error.withNotes(left);
 }
 
 // Where the source cannot even be looked at any more (its volume was pulled, its daemon
@@ -206,12 +202,12 @@ std::optional<FsError> deleteSource(UnfinishedMove &move)
             return unreachable;
         // Another program saved the name anew meanwhile: deleting it would delete a
         // version that was never copied. The copy and the new version both stay.
-        return FsError(
-            ErrPermissionDenied, move.source,
+        return FsError::ofOperation(
+            ErrPermissionDenied, move.source, move.action,
             QCoreApplication::translate("PosixFileSystem",
-                                        "%1: the file changed while it was being moved; the copy "
-                                        "and the new version are both kept")
-                .arg(move.action));
+                                        "the file changed while it was being moved; the copy "
+                                        "and the new version are both kept"),
+            0);
     }
     if (retryOnInterrupt(
             [&] { return ::unlinkat(move.sourceFolder, move.sourceName.constData(), 0); }) != 0) {

@@ -64,7 +64,8 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         return;
     }
 
-    const QString refused = linkNotFollowed(action);
+    const FsError refused =
+        FsError::ofOperation(ErrPermissionDenied, path, action, linkNotFollowed(), 0);
     // Whatever stands under the name now is what is opened: a folder, never through a
     // link, or else a link that may be followed, through it once.
     bool isLink = false;
@@ -74,7 +75,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         if (error != ENOTDIR || ::lstat(path.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
             throw errnoError(error, m_folder, PathKind::Folder, action);
         if (!mayFollowLink(entry))
-            throw FsError(ErrPermissionDenied, path, refused);
+            throw refused;
         struct stat target;
         if (::stat(path.constData(), &target) != 0)
             throw errnoError(errno, m_folder, PathKind::Folder, action);
@@ -84,7 +85,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         struct stat now;
         if (::fstat(m_fd.get(), &opened) != 0 || !sameFile(opened, target) ||
             ::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollowLink(now))
-            throw FsError(ErrPermissionDenied, path, refused);
+            throw refused;
         isLink = true;
     }
     // Where the shared folder and the letter folder belong to the runner or root, nobody
@@ -130,14 +131,13 @@ FsError PlacementFolder::named(const FsError &error) const
 {
     if (m_path == m_folder)
         return error;
-    QByteArray path = error.path();
+    // Every text names the folder as given; only the path may be the descriptor's.
+    const QByteArray path = error.path();
     if (path.startsWith(m_path))
-        path = m_folder + path.mid(m_path.size());
-    else if (path == m_path.chopped(1))
-        path = m_folder.chopped(1);
-    QString reason = error.reason();
-    reason.replace(displayName(m_path), displayName(m_folder));
-    return FsError(error.number(), path, reason);
+        return error.withPath(m_folder + path.mid(m_path.size()));
+    if (path == m_path.chopped(1))
+        return error.withPath(m_folder.chopped(1));
+    return error;
 }
 
 bool PlacementFolder::onlyAppends(const QString &action)

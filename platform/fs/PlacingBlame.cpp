@@ -24,9 +24,8 @@ QString copyingTo(const QByteArray &folder)
 FsError refusedName(const QByteArray &target, const QString &action)
 {
     return errnoError(
-        EINVAL, target, PathKind::File,
-        QCoreApplication::translate("PosixFileSystem", "%1: the volume does not accept this name")
-            .arg(action));
+        EINVAL, target, PathKind::File, action,
+        QCoreApplication::translate("PosixFileSystem", "the volume does not accept this name"));
 }
 
 FsError placingError(int error, const QByteArray &source, const QByteArray &folder,
@@ -55,10 +54,10 @@ void requirePlaceable(const struct stat &status, const QByteArray &path)
 void refuseOnlyAppending(PlacementFolder &folder, const QString &action)
 {
     if (folder.onlyAppends(action))
-        throw FsError(ErrPermissionDenied, folder.path(),
-                      QCoreApplication::translate("PosixFileSystem",
-                                                  "%1: the folder only takes new names "
-                                                  "(append-only), and a temporary file put "
-                                                  "there could never be removed")
-                          .arg(action));
+        throw FsError::ofOperation(
+            ErrPermissionDenied, folder.path(), action,
+            QCoreApplication::translate("PosixFileSystem",
+                                        "the folder only takes new names (append-only), and a "
+                                        "temporary file put there could never be removed"),
+            0);
 }

@@ -193,12 +193,11 @@ FileId checkedPlacement(const SourceName &from, const TargetName &target, const 
     if (const int error =
             renameNoReplaceAt(target.folder, target.name.constData(), from.folder, from.name);
         error != 0)
-        throw errnoError(
-            error, target.path, PathKind::File,
-            QCoreApplication::translate("PosixFileSystem",
-                                        "%1: what came under the name of %2 is no regular file "
-                                        "or link and cannot be put back")
-                .arg(action, displayName(source)));
+        throw errnoError(error, target.path, PathKind::File, action,
+                         QCoreApplication::translate("PosixFileSystem",
+                                                     "what came under the name of %1 is no "
+                                                     "regular file or link and cannot be put back")
+                             .arg(displayName(source)));
     requirePlaceable(placed, source);
     return idOf(placed);
 }
@@ -348,9 +347,10 @@ UniqueFd openCopySource(const SourceName &from, const QByteArray &source, bool s
     if (error != ELOOP || ::fstatat(from.folder, from.name, &link, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISLNK(link.st_mode))
         throw errnoError(error, source, PathKind::File, action);
-    const QString refused = linkNotFollowed(action);
+    const FsError refused =
+        FsError::ofOperation(ErrPermissionDenied, source, action, linkNotFollowed(), 0);
     if (!mayFollowLink(link))
-        throw FsError(ErrPermissionDenied, source, refused);
+        throw refused;
     // The link is asked again once it was followed: the one opened through must be that one.
     struct stat target;
     if (::fstatat(from.folder, from.name, &target, 0) != 0)
@@ -363,7 +363,7 @@ UniqueFd openCopySource(const SourceName &from, const QByteArray &source, bool s
     if (::fstat(in.get(), &opened) != 0 || idOf(opened) != idOf(target) ||
         ::fstatat(from.folder, from.name, &now, AT_SYMLINK_NOFOLLOW) != 0 ||
         idOf(now) != idOf(link) || !mayFollowLink(now))
-        throw FsError(ErrPermissionDenied, source, refused);
+        throw refused;
     return in;
 }
 
