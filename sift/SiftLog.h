@@ -15,11 +15,7 @@ public:
     // Separates this run from the text already there by one empty line (two after a run
     // that failed and so still ends in a line break).
     void logRunStart();
-    void logFolderCreated(const QString &probe);
-    void logPlaced(const QString &source, const QString &letterFolder);
-    void logOverwritten(const QString &source, const QString &letterFolder);
-    void logSkipped(const QString &source, const QString &letterFolder);
-    // The same entries for native names, each shown as visibleName shows it.
+    // The entries of a run, each native name shown as visibleName shows it.
     void logFolderCreated(const QByteArray &probe);
     void logPlaced(const QByteArray &source, const QByteArray &letterFolder);
     void logOverwritten(const QByteArray &source, const QByteArray &letterFolder);
@@ -38,9 +34,8 @@ public:
 
 private:
     void write(const QString &text);
-    template <typename Name>
-    void appendEntry(QStringView head, const Name &source, QStringView middle, const Name &folder,
-                     QStringView tail);
+    void appendEntry(QStringView head, const QByteArray &source, QStringView middle,
+                     const QByteArray &folder, QStringView tail);
     void appendCounter(QStringView label, qint64 count);
 
     LogTarget &m_target;
