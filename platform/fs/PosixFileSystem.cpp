@@ -85,17 +85,6 @@ void refuseCopyOverSource(const struct stat &source, const QByteArray &sourcePat
             QCoreApplication::translate("PosixFileSystem", "cannot replace a file with itself"));
 }
 
-SourceName sourceName(const QByteArray &source, PlacementMemory &memory)
-{
-    const qsizetype slash = source.lastIndexOf('/');
-    if (slash < 0)
-        return {AT_FDCWD, source.constData()};
-    const int folder =
-        memory.sourceFolder(slash == 0 ? QByteArrayView("/") : QByteArrayView(source).first(slash));
-    return folder >= 0 ? SourceName{folder, source.constData() + slash + 1}
-                       : SourceName{AT_FDCWD, source.constData()};
-}
-
 } // namespace
 
 bool PosixFileSystem::folderExists(const QByteArray &path)
@@ -202,45 +191,6 @@ FileId checkedPlacement(const SourceName &from, const TargetName &target, const 
     return idOf(placed);
 }
 
-// The rename of source into folder, or EXDEV without trying where a rename from that
-// device into that folder has crossed devices before.
-int renameInto(const SourceName &from, const struct stat &status, const TargetName &target,
-               bool replace, PlacementMemory &memory, const QByteArray &key, MoveBatch &batch)
-{
-    if (memory.renameCrosses(status.st_dev, key))
-        return EXDEV;
-    // A rename that works is done at once: the moves waiting finish first, so that moves
-    // end in the order they were made.
-    batch.finishFirst();
-    const int error =
-        replace ? (retryOnInterrupt([&] {
-                       return ::renameat(from.folder, from.name, target.folder,
-                                         target.name.constData());
-                   }) == 0
-                       ? 0
-                       : errno)
-                : renameNoReplaceAt(from.folder, from.name, target.folder, target.name.constData());
-    if (error == EXDEV)
-        memory.rememberRenameCrosses(status.st_dev, key);
-    return error;
-}
-
-// Where a device shows a new inode number at every look (some network and FUSE file
-// systems), two names of one file pass for two files, and a rename of one over the other
-// does nothing and succeeds. Asked of the source once a run for each device: a second
-// look at the name just looked at.
-bool inodesHold(const SourceName &from, const struct stat &status, PlacementMemory &memory)
-{
-    if (const std::optional<bool> known = memory.inodesHold(status.st_dev))
-        return *known;
-    struct stat again;
-    if (::fstatat(from.folder, from.name, &again, AT_SYMLINK_NOFOLLOW) != 0)
-        return true; // gone meanwhile: the rename says what became of it
-    const bool hold = again.st_dev == status.st_dev && again.st_ino == status.st_ino;
-    memory.rememberInodesHold(status.st_dev, hold);
-    return hold;
-}
-
 // After a rename that reported success: a source name that still stands, where inode
 // numbers cannot tell, was a second name of the file it was to replace. Nothing moved.
 void refuseUnmovedSource(const SourceName &from, const QByteArray &target)
@@ -248,76 +198,6 @@ void refuseUnmovedSource(const SourceName &from, const QByteArray &target)
     struct stat status;
     if (::fstatat(from.folder, from.name, &status, AT_SYMLINK_NOFOLLOW) == 0)
         throw SameFileError(target);
-}
-
-FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool replace,
-                PlacementMemory &memory, MoveBatch &batch, const CopyProgress &progress)
-{
-    const QByteArray &folder = placement.folder();
-    const QString &action = actionFor(placement, Placing::Move);
-    const TargetName target = targetIn(placement, source, action);
-    const SourceName from = sourceName(source, memory);
-    const struct stat status = movableStatus(from, source, folder);
-    // Where nothing stands to be replaced, the rename replaces nothing either: should the
-    // source's name stand for something else by then, putting it back loses nothing.
-    const bool clash =
-        replace && refuseSameFile(status, target.folder, target.name, target.path, action);
-    const bool askSourceAfter = replace && !inodesHold(from, status, memory);
-    int error = renameInto(from, status, target, clash, memory, folder, batch);
-    if (error == EEXIST && replace && !clash)
-        error = renameInto(from, status, target, true, memory, folder, batch);
-    if (error == EXDEV)
-        return CrossDeviceMove(source, from, status, placement, memory, batch, progress)
-            .run(replace ? CrossDeviceMove::Standing::Replaced : CrossDeviceMove::Standing::Kept);
-    if (error != 0)
-        throw placingError(error, source, folder, target.path, action);
-    if (askSourceAfter)
-        refuseUnmovedSource(from, target.path);
-    return checkedPlacement(from, target, source, action);
-}
-
-std::optional<FileId> moveIntoIfAbsent(const QByteArray &source, PlacementFolder &placement,
-                                       PlacementMemory &memory, ListedKind listed, MoveBatch &batch,
-                                       const CopyProgress &progress)
-{
-    const QByteArray &folder = placement.folder();
-    const QString &action = actionFor(placement, Placing::Move);
-    // The rename itself tells whether the name is taken: no separate look that a file
-    // appearing in between could outrun.
-    const TargetName target = targetIn(placement, source, action);
-    const SourceName from = sourceName(source, memory);
-    // A file the listing saw as regular is moved without a look of its own, unless a
-    // rename from its folder's device (a regular file lies on its folder's) into this
-    // letter folder has crossed devices; the look after the rename tells what was moved.
-    // Any answer but done or a file standing there is asked again the long way, so that
-    // each failure reads as it always has.
-    const dev_t device = memory.sourceDevice();
-    if (listed == ListedKind::Regular && from.folder != AT_FDCWD && device != 0 &&
-        !memory.renameCrosses(device, folder)) {
-        // A rename that may succeed cannot wait for the batch, so the batch goes first.
-        batch.finishFirst();
-        const int error =
-            renameNoReplaceAt(from.folder, from.name, target.folder, target.name.constData());
-        if (error == 0)
-            return checkedPlacement(from, target, source, action);
-        if (error == EEXIST && standsAt(target))
-            return std::nullopt;
-        if (error == EXDEV)
-            memory.rememberRenameCrosses(device, folder);
-    }
-    const struct stat status = movableStatus(from, source, folder);
-    const int error = renameInto(from, status, target, false, memory, folder, batch);
-    if (error == EEXIST && standsAt(target))
-        return std::nullopt;
-    if (error == EXDEV) {
-        if (standsAt(target))
-            return std::nullopt;
-        return CrossDeviceMove(source, from, status, placement, memory, batch, progress)
-            .run(CrossDeviceMove::Standing::Kept);
-    }
-    if (error != 0)
-        throw placingError(error, source, folder, target.path, action);
-    return checkedPlacement(from, target, source, action);
 }
 
 // Opens the source to copy. In a shared sticky, world-writable folder a link is followed
@@ -389,15 +269,135 @@ void refuseCopyOverSecondName(int in, const struct stat &status, const QByteArra
         throw SameFileError(target);
 }
 
-FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool replace,
-                PlacementMemory &memory, const CopyProgress &progress)
+} // namespace
+
+SourceName PosixFileSystem::sourceName(const QByteArray &source)
+{
+    const qsizetype slash = source.lastIndexOf('/');
+    if (slash < 0)
+        return {AT_FDCWD, source.constData()};
+    const int folder = m_memory.sourceFolder(slash == 0 ? QByteArrayView("/")
+                                                        : QByteArrayView(source).first(slash));
+    return folder >= 0 ? SourceName{folder, source.constData() + slash + 1}
+                       : SourceName{AT_FDCWD, source.constData()};
+}
+
+// The rename of source into folder, or EXDEV without trying where a rename from that
+// device into that folder has crossed devices before.
+int PosixFileSystem::renameInto(const SourceName &from, const struct stat &status,
+                                const TargetName &target, bool replace, const QByteArray &key)
+{
+    if (m_memory.renameCrosses(status.st_dev, key))
+        return EXDEV;
+    // A rename that works is done at once: the moves waiting finish first, so that moves
+    // end in the order they were made.
+    m_batch.finishFirst();
+    const int error =
+        replace ? (retryOnInterrupt([&] {
+                       return ::renameat(from.folder, from.name, target.folder,
+                                         target.name.constData());
+                   }) == 0
+                       ? 0
+                       : errno)
+                : renameNoReplaceAt(from.folder, from.name, target.folder, target.name.constData());
+    if (error == EXDEV)
+        m_memory.rememberRenameCrosses(status.st_dev, key);
+    return error;
+}
+
+// Where a device shows a new inode number at every look (some network and FUSE file
+// systems), two names of one file pass for two files, and a rename of one over the other
+// does nothing and succeeds. Asked of the source once a run for each device: a second
+// look at the name just looked at.
+bool PosixFileSystem::inodesHold(const SourceName &from, const struct stat &status)
+{
+    if (const std::optional<bool> known = m_memory.inodesHold(status.st_dev))
+        return *known;
+    struct stat again;
+    if (::fstatat(from.folder, from.name, &again, AT_SYMLINK_NOFOLLOW) != 0)
+        return true; // gone meanwhile: the rename says what became of it
+    const bool hold = again.st_dev == status.st_dev && again.st_ino == status.st_ino;
+    m_memory.rememberInodesHold(status.st_dev, hold);
+    return hold;
+}
+
+FileId PosixFileSystem::moveInto(const QByteArray &source, PlacementFolder &placement, bool replace)
+{
+    const QByteArray &folder = placement.folder();
+    const QString &action = actionFor(placement, Placing::Move);
+    const TargetName target = targetIn(placement, source, action);
+    const SourceName from = sourceName(source);
+    const struct stat status = movableStatus(from, source, folder);
+    // Where nothing stands to be replaced, the rename replaces nothing either: should the
+    // source's name stand for something else by then, putting it back loses nothing.
+    const bool clash =
+        replace && refuseSameFile(status, target.folder, target.name, target.path, action);
+    const bool askSourceAfter = replace && !inodesHold(from, status);
+    int error = renameInto(from, status, target, clash, folder);
+    if (error == EEXIST && replace && !clash)
+        error = renameInto(from, status, target, true, folder);
+    if (error == EXDEV)
+        return CrossDeviceMove(source, from, status, placement, m_memory, m_batch, m_progress)
+            .run(replace ? CrossDeviceMove::Standing::Replaced : CrossDeviceMove::Standing::Kept);
+    if (error != 0)
+        throw placingError(error, source, folder, target.path, action);
+    if (askSourceAfter)
+        refuseUnmovedSource(from, target.path);
+    return checkedPlacement(from, target, source, action);
+}
+
+std::optional<FileId> PosixFileSystem::moveIntoIfAbsent(const QByteArray &source,
+                                                        PlacementFolder &placement,
+                                                        ListedKind listed)
+{
+    const QByteArray &folder = placement.folder();
+    const QString &action = actionFor(placement, Placing::Move);
+    // The rename itself tells whether the name is taken: no separate look that a file
+    // appearing in between could outrun.
+    const TargetName target = targetIn(placement, source, action);
+    const SourceName from = sourceName(source);
+    // A file the listing saw as regular is moved without a look of its own, unless a
+    // rename from its folder's device (a regular file lies on its folder's) into this
+    // letter folder has crossed devices; the look after the rename tells what was moved.
+    // Any answer but done or a file standing there is asked again the long way, so that
+    // each failure reads as it always has.
+    const dev_t device = m_memory.sourceDevice();
+    if (listed == ListedKind::Regular && from.folder != AT_FDCWD && device != 0 &&
+        !m_memory.renameCrosses(device, folder)) {
+        // A rename that may succeed cannot wait for the batch, so the batch goes first.
+        m_batch.finishFirst();
+        const int error =
+            renameNoReplaceAt(from.folder, from.name, target.folder, target.name.constData());
+        if (error == 0)
+            return checkedPlacement(from, target, source, action);
+        if (error == EEXIST && standsAt(target))
+            return std::nullopt;
+        if (error == EXDEV)
+            m_memory.rememberRenameCrosses(device, folder);
+    }
+    const struct stat status = movableStatus(from, source, folder);
+    const int error = renameInto(from, status, target, false, folder);
+    if (error == EEXIST && standsAt(target))
+        return std::nullopt;
+    if (error == EXDEV) {
+        if (standsAt(target))
+            return std::nullopt;
+        return CrossDeviceMove(source, from, status, placement, m_memory, m_batch, m_progress)
+            .run(CrossDeviceMove::Standing::Kept);
+    }
+    if (error != 0)
+        throw placingError(error, source, folder, target.path, action);
+    return checkedPlacement(from, target, source, action);
+}
+
+FileId PosixFileSystem::copyInto(const QByteArray &source, PlacementFolder &placement, bool replace)
 {
     const QByteArray &key = placement.folder();
     const QString &action = actionFor(placement, Placing::Copy);
     const TargetName target = targetIn(placement, source, action);
-    const SourceName from = sourceName(source, memory);
+    const SourceName from = sourceName(source);
     const UniqueFd in =
-        openCopySource(from, source, from.folder != AT_FDCWD && memory.sourceShared(), action);
+        openCopySource(from, source, from.folder != AT_FDCWD && m_memory.sourceShared(), action);
     struct stat status;
     if (::fstat(in.get(), &status) != 0)
         throw errnoError(errno, source, PathKind::File, action);
@@ -406,28 +406,26 @@ FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool repla
                       QCoreApplication::translate("PosixFileSystem", "not a regular file"));
     if (replace)
         refuseCopyOverSource(status, source, placement, target.name, target.path, action);
-    if (replace && !inodesHold(from, status, memory))
+    if (replace && !inodesHold(from, status))
         refuseCopyOverSecondName(in.get(), status, target.path);
 
-    CopyStep step = memory.copyStep(status.st_dev, key);
+    CopyStep step = m_memory.copyStep(status.st_dev, key);
     if (!replace) {
         if (const std::optional<FileId> id =
-                FileCopy(in.get(), status, placement, step, action, progress)
+                FileCopy(in.get(), status, placement, step, action, m_progress)
                     .writeUnnamed(target.name, target.path)) {
-            memory.rememberCopyStep(status.st_dev, key, step);
+            m_memory.rememberCopyStep(status.st_dev, key, step);
             return *id;
         }
     }
     TemporaryName copy;
-    const FileId id = FileCopy(in.get(), status, placement, step, action, progress)
+    const FileId id = FileCopy(in.get(), status, placement, step, action, m_progress)
                           .writeTemporary(target.path, copy,
                                           replace ? CopyPurpose::ReplacingCopy : CopyPurpose::Copy);
     placeTemporaryAt(copy, target.folder, target.name, target.path, replace, action);
-    memory.rememberCopyStep(status.st_dev, key, step);
+    m_memory.rememberCopyStep(status.st_dev, key, step);
     return id;
 }
-
-} // namespace
 
 template <typename Action, typename Place>
 auto PosixFileSystem::inFolder(const QByteArray &folder, Action action, Place place)
@@ -463,9 +461,7 @@ FileId PosixFileSystem::moveFile(const QByteArray &source, const QByteArray &fol
 {
     return inFolder(
         folder, [&] { return movingTo(folder); },
-        [&](PlacementFolder &placement) {
-            return moveInto(source, placement, replace, m_memory, m_batch, m_progress);
-        });
+        [&](PlacementFolder &placement) { return moveInto(source, placement, replace); });
 }
 
 std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source,
@@ -473,9 +469,7 @@ std::optional<FileId> PosixFileSystem::moveFileIfAbsent(const QByteArray &source
 {
     return inFolder(
         folder, [&] { return movingTo(folder); },
-        [&](PlacementFolder &placement) {
-            return moveIntoIfAbsent(source, placement, m_memory, listed, m_batch, m_progress);
-        });
+        [&](PlacementFolder &placement) { return moveIntoIfAbsent(source, placement, listed); });
 }
 
 FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &folder, bool replace)
@@ -483,9 +477,7 @@ FileId PosixFileSystem::copyFile(const QByteArray &source, const QByteArray &fol
     m_batch.finishFirst();
     return inFolder(
         folder, [&] { return copyingTo(folder); },
-        [&](PlacementFolder &placement) {
-            return copyInto(source, placement, replace, m_memory, m_progress);
-        });
+        [&](PlacementFolder &placement) { return copyInto(source, placement, replace); });
 }
 
 std::unique_ptr<MoveSession> PosixFileSystem::startRun(MoveBatching batching, CopyProgress progress)

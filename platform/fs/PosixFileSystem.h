@@ -4,11 +4,16 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/MoveBatch.h"
 #include "platform/fs/PlacementMemory.h"
+#include "platform/fs/PlacementNames.h"
 
 #include <QString>
 
+#include <sys/stat.h>
+
 // The real service on POSIX calls: no clobbering, atomic replace, cross-device
 // moves through a synced temporary copy, finished in batches where asked to.
+class PlacementFolder;
+
 class PosixFileSystem : public FileSystem
 {
 public:
@@ -40,6 +45,19 @@ private:
     // learnt about the run's folders (whether their paths can be trusted, whether moves
     // between them cross devices) no longer holds.
     void endRun();
+
+    // The source by its name in its folder, held open for the run where it can be.
+    SourceName sourceName(const QByteArray &source);
+    // The rename of source into the letter folder (key), or EXDEV without trying where a
+    // rename from that device into that folder has crossed devices before.
+    int renameInto(const SourceName &from, const struct stat &status, const TargetName &target,
+                   bool replace, const QByteArray &key);
+    // Whether inode numbers of the source's device hold from one look to the next.
+    bool inodesHold(const SourceName &from, const struct stat &status);
+    FileId moveInto(const QByteArray &source, PlacementFolder &placement, bool replace);
+    std::optional<FileId> moveIntoIfAbsent(const QByteArray &source, PlacementFolder &placement,
+                                           ListedKind listed);
+    FileId copyInto(const QByteArray &source, PlacementFolder &placement, bool replace);
 
     // Runs place on the folder to place into, as this run knows it or newly looked at;
     // action() names what is done, for a message.
