@@ -36,11 +36,9 @@ bool ClashOptions::settle(const QByteArray &source, const SiftPaths &paths, cons
 bool ClashOptions::settledIdentical(const QByteArray &source, const QByteArray &target,
                                     const QByteArray &shown)
 {
+    // No move waits meanwhile (the run leaves none pending with these choices): a source
+    // deleted cannot be taken back.
     const bool remove = m_request.move && m_request.removeIdentical;
-    // A source is deleted only once the moves waiting are done: nothing that cannot be
-    // taken back happens while they wait.
-    if (remove)
-        m_fileSystem.finishMoves();
     if (m_fileSystem.compareFiles(source, target, m_request.move, remove) !=
         FileLikeness::Identical)
         return false;

@@ -4,6 +4,7 @@
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/JournalFile.h"
+#include "platform/fs/MoveSession.h"
 #include "platform/fs/NumberedName.h"
 #include "platform/fs/UndoCalls.h"
 #include "platform/fs/VisibleName.h"
@@ -186,6 +187,10 @@ UndoResult Undo::run(const QByteArray &journalPath)
         m_result.failure = failure;
         return m_result;
     }
+    // What the file system learns of the folders lasts as long as this session; every
+    // move back finishes at once.
+    const std::unique_ptr<MoveSession> session =
+        m_fileSystem.startRun(MoveBatching::Off, CopyProgress());
     for (auto it = m_steps.crbegin(); it != m_steps.crend(); ++it) {
         try {
             switch (it->intent.kind) {
@@ -203,7 +208,6 @@ UndoResult Undo::run(const QByteArray &journalPath)
             refuse(error.path(), error.reason());
         }
     }
-    m_fileSystem.runEnded();
     m_lock.reset();
     return m_result;
 }

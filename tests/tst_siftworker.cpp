@@ -1,7 +1,6 @@
 #include "SampleTrees.h"
 #include "TestFiles.h"
 
-#include "platform/fs/CopyProgress.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/fs/QuitOnSignal.h"
 #include "sift/RunProgress.h"
@@ -79,7 +78,7 @@ public:
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
     {
         for (int quarter = 1; quarter <= 3; ++quarter) {
-            CopyProgress::report(quarter, 4);
+            reportProgress(quarter, 4);
             received.acquire();
         }
         return PosixFileSystem::copyFile(source, folder, replace);

@@ -1,6 +1,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include "platform/fs/FsError.h"
+#include "platform/fs/MoveSession.h"
 
 #include <QCoreApplication>
 
@@ -13,14 +14,9 @@ std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
     return moveFile(source, folder, false);
 }
 
-bool FileSystem::isFolder(const QByteArray &path)
+std::unique_ptr<MoveSession> FileSystem::startRun(MoveBatching, CopyProgress)
 {
-    try {
-        return folderExists(path);
-    } catch (const FsError &) {
-        // No search right, a name too long, a link loop: nothing to move to.
-        return false;
-    }
+    return std::make_unique<MoveSession>();
 }
 
 std::optional<bool> FileSystem::ignoresCase(const QByteArray &, const QByteArray &)

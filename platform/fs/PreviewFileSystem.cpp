@@ -4,6 +4,7 @@
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
+#include "platform/fs/PathProbe.h"
 
 #include <QCoreApplication>
 
@@ -244,7 +245,7 @@ bool PreviewFileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
 QByteArray PreviewFileSystem::standingFolder(const QByteArray &folder)
 {
     QByteArray key = folderKey(folder);
-    while (isMade(key) || !m_real.isFolder(key)) {
+    while (isMade(key) || !::isFolder(key)) {
         const QByteArray parent = folderKey(folderPart(key));
         if (parent == key)
             break;

@@ -234,8 +234,6 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         return actual.sliced(agreed, line.size()) == line;
     };
     const SiftRequest &request = m_request;
-    const auto toLog = [](const QByteArray &bytes) { return visibleName(bytes); };
-
     // The window's message, or the command-line tool's line.
     static const QRegularExpression noFilesLine(
         QStringLiteral("^ordwick-sift: .*: no files match the mask \\("));
@@ -273,7 +271,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const bool folderMade = !folderWasThere && folderIsThere;
         if (folderMade) {
             madeFolders.insert(placement.letterFolderPath);
-            log.logFolderCreated(toLog(placement.probe));
+            log.logFolderCreated(placement.probe);
             ++tally.foldersCreated;
             TreeEntry folder;
             folder.kind = TreeEntry::Kind::Folder;
@@ -364,11 +362,11 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
                                                    placedTargets.contains(placement.target));
             StringLog skipLine;
-            SiftLog(skipLine).logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+            SiftLog(skipLine).logSkipped(placement.logSource, placement.letterFolder);
             if (mayBeSkipped && logGoesOnWith(skipLine.text())) {
                 if (wasSavedAnew)
                     expected[placement.source] = *sourceNow; // the new version stays
-                log.logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+                log.logSkipped(placement.logSource, placement.letterFolder);
                 ++tally.skipped;
                 log.logCaretToEnd();
                 continue;
@@ -401,11 +399,9 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const auto loggedAsPlaced = [&] {
             StringLog placedLine;
             if (occupied)
-                SiftLog(placedLine)
-                    .logOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
+                SiftLog(placedLine).logOverwritten(placement.logSource, placement.letterFolder);
             else
-                SiftLog(placedLine)
-                    .logPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
+                SiftLog(placedLine).logPlaced(placement.logSource, placement.letterFolder);
             return logGoesOnWith(placedLine.text());
         };
         if (request.move && placedComplete && !sourceNow && !wasSavedAnew &&
@@ -452,10 +448,10 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         touched.insert(placement.target);
         placedTargets.insert(placement.target);
         if (occupied) {
-            log.logOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
+            log.logOverwritten(placement.logSource, placement.letterFolder);
             ++tally.overwritten;
         } else {
-            log.logPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
+            log.logPlaced(placement.logSource, placement.letterFolder);
         }
         log.logCaretToEnd();
     }

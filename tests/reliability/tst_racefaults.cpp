@@ -4,9 +4,13 @@
 #include "BindMount.h"
 #include "ByteNamedTempDir.h"
 #include "DestinationFolder.h"
+#include "IntrudingFileSystem.h"
 #include "LoopVolume.h"
+#include "MeddlingFileSystem.h"
 #include "ReliabilityRun.h"
+#include "ReplacingFileSystem.h"
 
+#include "platform/fs/MoveSession.h"
 #include "platform/fs/PosixFileSystem.h"
 
 #include <QDir>
@@ -159,206 +163,6 @@ bool filtersWork()
             QSKIP("this machine cannot filter system calls (seccomp)");                            \
     } while (false)
 
-// The real service, but just before a chosen file is placed, another program puts
-// something at its target: after every check the run made, before the placement.
-class IntrudingFileSystem : public PosixFileSystem
-{
-public:
-    IntrudingFileSystem(SiftInvariant &invariant, const QByteArray &name, const QByteArray &kind,
-                        const QByteArray &victim)
-        : m_invariant(invariant), m_name(name), m_kind(kind), m_victim(victim)
-    {
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        intrude(source, folder);
-        return PosixFileSystem::moveFile(source, folder, replace);
-    }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
-                                           ListedKind listed) override
-    {
-        intrude(source, folder);
-        return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
-    }
-    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        intrude(source, folder);
-        return PosixFileSystem::copyFile(source, folder, replace);
-    }
-    void createFolder(const QByteArray &path) override
-    {
-        if (m_kind == "letter folder" && !m_done) {
-            m_done = true;
-            ::mkdir(path.constData(), 0700);
-            m_invariant.appeared(path);
-        }
-        PosixFileSystem::createFolder(path);
-    }
-
-    bool intruded() const { return m_done; }
-
-private:
-    void intrude(const QByteArray &source, const QByteArray &folder)
-    {
-        if (m_done || !source.endsWith('/' + m_name) || m_kind == "letter folder")
-            return;
-        m_done = true;
-        const QByteArray at = folder + m_name;
-        if (m_kind == "file")
-            writeFile(at, "the intruder's own bytes");
-        else if (m_kind == "folder")
-            ::mkdir(at.constData(), 0755);
-        else if (m_kind == "link to a file elsewhere")
-            ::symlink(m_victim.constData(), at.constData());
-        else if (m_kind == "dangling link")
-            ::symlink("nowhere", at.constData());
-        m_invariant.appeared(at);
-    }
-
-    SiftInvariant &m_invariant;
-    QByteArray m_name;
-    QByteArray m_kind;
-    QByteArray m_victim;
-    bool m_done = false;
-};
-
-// The real service, but just before the listed file of that name is placed, another
-// program puts something else under its name: the list still says it is a regular
-// file, as a list read a while ago does.
-class ReplacingFileSystem : public PosixFileSystem
-{
-public:
-    ReplacingFileSystem(SiftInvariant &invariant, const QByteArray &name, const QByteArray &kind,
-                        const QByteArray &elsewhere)
-        : m_invariant(invariant), m_name(name), m_kind(kind), m_elsewhere(elsewhere)
-    {
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        take(source);
-        return PosixFileSystem::moveFile(source, folder, replace);
-    }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
-                                           ListedKind listed) override
-    {
-        take(source);
-        return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
-    }
-    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        take(source);
-        return PosixFileSystem::copyFile(source, folder, replace);
-    }
-
-    bool replaced() const { return m_done; }
-
-private:
-    void take(const QByteArray &source)
-    {
-        if (m_done || !source.endsWith('/' + m_name))
-            return;
-        m_done = true;
-        if (m_kind == "empty folder") {
-            ::mkdir(source.constData(), 0755);
-        } else if (m_kind == "folder with a file") {
-            ::mkdir(source.constData(), 0755);
-            writeFile(source + "/inside.txt", "a file inside the folder");
-        } else if (m_kind == "FIFO") {
-            ::mkfifo(source.constData(), 0644);
-        } else if (m_kind == "link to a file elsewhere") {
-            ::symlink((m_elsewhere + "/victim").constData(), source.constData());
-        } else if (m_kind == "link to a folder") {
-            ::symlink(m_elsewhere.constData(), source.constData());
-        } else if (m_kind == "device node") {
-            ::mknod(source.constData(), S_IFCHR | 0666, makedev(1, 3)); // as /dev/null
-        } else if (m_kind == "socket") {
-            ::mknod(source.constData(), S_IFSOCK | 0644, 0);
-        }
-        m_invariant.appeared(source);
-    }
-
-    SiftInvariant &m_invariant;
-    QByteArray m_name;
-    QByteArray m_kind;
-    QByteArray m_elsewhere;
-    bool m_done = false;
-};
-
-// What another program does at the destination while a move waits in its batch, its
-// copy in place and its source standing.
-enum class Meddling
-{
-    NameTaken,     // another run renames its own copy over the name
-    FolderRenamed, // the letter folder renamed away, a new one made with a file of the name
-    FolderLinked,  // the letter folder renamed away, a link to another folder in its place
-};
-
-// The real service, but before the moves waiting in a batch finish, another program
-// meddles with the destination, and the source's read-only view makes every unlink
-// of a source fail (EROFS): the waiting moves are taken back.
-class MeddlingFileSystem : public PosixFileSystem
-{
-public:
-    MeddlingFileSystem(Meddling meddling, const QByteArray &destination, const QByteArray &source,
-                       const QByteArray &others)
-        : m_meddling(meddling), m_destination(destination), m_source(source), m_others(others)
-    {
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        const FileId id = PosixFileSystem::moveFile(source, folder, replace);
-        m_moved = true;
-        return id;
-    }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
-                                           ListedKind listed) override
-    {
-        const std::optional<FileId> id = PosixFileSystem::moveFileIfAbsent(source, folder, listed);
-        m_moved = true;
-        return id;
-    }
-    void finishMoves(bool dueOnly) override
-    {
-        if (m_moved && !m_done) {
-            m_done = true;
-            m_meddled = meddle();
-        }
-        PosixFileSystem::finishMoves(dueOnly);
-    }
-
-    bool meddled() const { return m_meddled; }
-
-private:
-    bool meddle()
-    {
-        const QByteArray folder = m_destination + "/A";
-        bool done = true;
-        if (m_meddling == Meddling::NameTaken) {
-            writeFile(folder + "/.another-run", m_others);
-            done = ::rename((folder + "/.another-run").constData(),
-                            (folder + "/avocado.txt").constData()) == 0;
-        } else {
-            done = ::rename(folder.constData(), (folder + "-away").constData()) == 0;
-            if (m_meddling == Meddling::FolderRenamed) {
-                makeFolder(folder);
-                writeFile(folder + "/avocado.txt", m_others);
-            } else {
-                done = done && ::symlink("elsewhere", folder.constData()) == 0;
-            }
-        }
-        return done && ::mount(nullptr, m_source.constData(), nullptr,
-                               MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-    Meddling m_meddling;
-    QByteArray m_destination;
-    QByteArray m_source;
-    QByteArray m_others;
-    bool m_moved = false;
-    bool m_done = false;
-    bool m_meddled = false;
-};
-
 } // namespace
 
 void TestRaceFaults::refusalsTakeEffect_data()
@@ -492,7 +296,9 @@ void TestRaceFaults::neverClobbers()
     const SiftRequest request = listedRequest(sourceFolder, destination, move, overwrite);
     SiftInvariant invariant(request, {elsewhere});
     const QByteArray said = inRefusingChild(refusals, [&] {
-        IntrudingFileSystem fileSystem(invariant, "blueberry.txt", intruder, elsewhere + "/victim");
+        IntrudingFileSystem fileSystem(
+            [&invariant](const QByteArray &path) { invariant.appeared(path); }, "blueberry.txt",
+            intruder, elsewhere + "/victim");
         const RunRecord record = runSift(fileSystem, request);
         QByteArray problems = invariant.afterRun(record).toUtf8();
         if (intruder != "nothing" && !fileSystem.intruded())
@@ -565,7 +371,9 @@ void TestRaceFaults::listedFileReplaced()
     QVERIFY(::unlink((source + "/blueberry.txt").constData()) == 0);
     SiftInvariant invariant(request, {elsewhere});
     const QByteArray said = inRefusingChild(refusals, [&] {
-        ReplacingFileSystem fileSystem(invariant, "blueberry.txt", replacement, elsewhere);
+        ReplacingFileSystem fileSystem(
+            [&invariant](const QByteArray &path) { invariant.appeared(path); }, "blueberry.txt",
+            replacement, elsewhere);
         const RunRecord record = runSift(fileSystem, request);
         QByteArray problems = invariant.afterRun(record).toUtf8();
         if (!fileSystem.replaced())

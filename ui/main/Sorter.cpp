@@ -8,6 +8,7 @@
 #include "platform/controls/MountTableWatch.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/fs/AppInfo.h"
+#include "platform/fs/BytePath.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -380,7 +381,7 @@ QByteArray Sorter::folderText(const QByteArray &folder)
 {
     // Without the closing "/", a folder that has gone would be read as its parent
     // folder and a pattern of its name.
-    return folder.endsWith('/') ? folder : folder + '/';
+    return BytePath::withSlash(folder);
 }
 
 void Sorter::run()
