@@ -145,6 +145,10 @@ private slots:
         QTest::newRow("Korean in code page 949") << "cjk-949";
         QTest::newRow("traditional Chinese in code page 950") << "cjk-950";
         QTest::newRow("Japanese in the Mac's code page 10001") << "cjk-10001";
+        QTest::newRow("rows with edges of their own, cells merged across and down")
+            << "rows-own-edges";
+        QTest::newRow("LibreOffice: cells merged across and down, rows of their own widths")
+            << "merges-libreoffice";
     }
     void matchesLibreOffice()
     {

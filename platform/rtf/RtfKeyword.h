@@ -112,6 +112,10 @@ enum class RtfKeyword
     CellBorderBottom,
     CellBorderRight,
     CellShading,
+    CellMergeFirst,
+    CellMerge,
+    CellVerticalMergeFirst,
+    CellVerticalMerge,
     // borders of cells and paragraphs
     ParagraphBorderTop,
     ParagraphBorderLeft,

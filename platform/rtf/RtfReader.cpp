@@ -19,6 +19,7 @@ namespace {
 using Destination = RtfState::Destination;
 
 constexpr int kMaxDistance = kRtfMaxDistance;
+constexpr int kMaxCellEdge = 1 << 20;
 constexpr int kMaxFontSize = 3276; // half-points
 constexpr int kMaxUnicodeSkip = 255;
 constexpr qsizetype kMaxFontNameLength = 256;
@@ -647,11 +648,24 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
         m_table.setRowGap(rtfDistance(parameter));
         return true;
     case RtfKeyword::CellBoundary:
-        m_table.addCellBoundary(rtfDistance(parameter));
+        // Not held to a page's width: LibreOffice gives the edges of a table as wide as
+        // the page as shares of 65535.
+        m_table.addCellBoundary(std::clamp(parameter, -kMaxCellEdge, kMaxCellEdge));
         m_borderTarget = BorderTarget::None;
         return true;
     case RtfKeyword::CellShading:
         m_table.setCellShading(parameter);
+        return true;
+    case RtfKeyword::CellMergeFirst:
+    case RtfKeyword::CellMerge:
+        m_table.setCellMerge(keyword == RtfKeyword::CellMerge ? RtfTableCell::Merge::Continue
+                                                              : RtfTableCell::Merge::First);
+        return true;
+    case RtfKeyword::CellVerticalMergeFirst:
+    case RtfKeyword::CellVerticalMerge:
+        m_table.setCellVerticalMerge(keyword == RtfKeyword::CellVerticalMerge
+                                         ? RtfTableCell::Merge::Continue
+                                         : RtfTableCell::Merge::First);
         return true;
     case RtfKeyword::CellBorderTop:
     case RtfKeyword::CellBorderLeft:

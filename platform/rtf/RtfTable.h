@@ -5,19 +5,28 @@
 #include <QList>
 #include <QTextCursor>
 
+#include <vector>
+
 class QTextTable;
+class QTextTableFormat;
 class RtfFormatter;
 
 // Builds a document table from RTF's rows: a row's definition (\trowd, cell borders and
-// shading, \cellx) and then its cells' paragraphs, each cell ended by \cell, the row by
-// \row. The cursor is moved into the cell that takes the next content, and after the
-// table when content outside it comes.
+// shading, merges, \cellx) and then its cells' paragraphs, each cell ended by \cell, the
+// row by \row. Each row keeps its own cell edges: the table's columns lie between the
+// edges of all its rows, and a cell spans the columns between its own edges, merged
+// cells with it. The cursor is moved into the cell that takes the next content, and
+// after the table when content outside it comes.
 class RtfTable
 {
 public:
-    static constexpr int kMaxCells = 64; // later cells go on in the last one
-    // A table is laid out whole, so a longer one goes on in a new table.
+    static constexpr int kMaxCells = 64; // later cells (and columns) go on in the last one
+    // A view lays out a table whole, in one step between events, so a long table goes on
+    // in a new one, with the same columns, at a row that does not continue a vertical
+    // merge: after this many rows, or once its cells reach kMaxRunCells (about 100 ms of
+    // layout).
     static constexpr int kMaxRows = 500;
+    static constexpr int kMaxRunCells = 500;
 
     RtfTable(QTextCursor &cursor, const RtfFormatter &formatter);
 
@@ -38,6 +47,8 @@ public:
     void setBorderColor(int color);
     void setCellShading(int color);
     void addCellBoundary(int twips);
+    void setCellMerge(RtfTableCell::Merge merge) { m_nextCell.horizontal = merge; }
+    void setCellVerticalMerge(RtfTableCell::Merge merge) { m_nextCell.vertical = merge; }
 
     bool active() const { return m_table != nullptr; }
     // Content of a paragraph in a table comes: places the cursor in its cell, opening
@@ -49,7 +60,18 @@ public:
     void endRow();
 
 private:
-    void moveTo(int row, int column);
+    void openTable();
+    void startNewRun();
+    bool continuesAbove() const;
+    std::vector<int> rowEdges() const;
+    void addEdge(int twips);
+    void splitColumn(int column);
+    void finishTable();
+    int columnAt(int twips) const;
+    void setColumnWidths(QTextTableFormat &format) const;
+    void layoutRow();
+    int cellCount() const;
+    void moveToCell(int index);
     void formatRow();
 
     QTextCursor &m_cursor;
@@ -64,8 +86,19 @@ private:
     int m_rowGap = 0;
 
     QTextTable *m_table = nullptr;
+    // The table's column edges in twips; empty where its first row had no definition,
+    // and then its columns follow the cells' order.
+    std::vector<int> m_grid;
+    QList<int> m_cellColumn; // the current row's cells: the column each one's content goes to
+    // Cells that span more than one column or row, merged when the table is done: merging
+    // as the rows come broke Qt's table (a crash in its layout).
+    struct Merge
+    {
+        int row, column, rows, columns;
+    };
+    QList<Merge> m_merges;
     int m_row = 0;
-    int m_column = 0;
+    int m_cell = 0;           // the current row's cell that takes the content
     bool m_cellEnded = false; // the next content goes into the next cell
     bool m_rowEnded = false;  // the next content goes into a new row
 };
