@@ -149,6 +149,8 @@ private slots:
             << "rows-own-edges";
         QTest::newRow("LibreOffice: cells merged across and down, rows of their own widths")
             << "merges-libreoffice";
+        QTest::newRow("a long table laid out in runs of rows, one merged down across a run's end")
+            << "long-table";
     }
     void matchesLibreOffice()
     {
@@ -159,6 +161,37 @@ private slots:
         reference.setHtml(QString::fromUtf8(fixture(name + ".expected.html")));
         QCOMPARE(outline(ours), outline(reference));
         QCOMPARE(formattedWords(ours), formattedWords(reference));
+    }
+
+    // A view lays out each table whole: a long one is made of runs of rows, each within
+    // the cells a step may take, and a cell merged down stays whole in one run.
+    void longTableComesInRunsOfRows()
+    {
+        QTextDocument ours;
+        RtfReader::read(fixture("long-table.rtf"), &ours);
+        QList<QTextTable *> tables;
+        for (QTextFrame *frame : ours.rootFrame()->childFrames()) {
+            if (auto *table = qobject_cast<QTextTable *>(frame))
+                tables.append(table);
+        }
+        QVERIFY(tables.size() > 1);
+        int rows = 0;
+        int mergedDown = 0;
+        for (const QTextTable *table : std::as_const(tables)) {
+            QCOMPARE(table->columns(), 13);
+            if (table->rows() * table->columns() > RtfTable::kMaxRunCells) {
+                // only to keep a merge whole
+                QCOMPARE(table->cellAt(table->rows() - 1, 12).rowSpan() > 1, true);
+            }
+            for (int row = 0; row < table->rows(); ++row) {
+                const QTextTableCell cell = table->cellAt(row, 12);
+                if (cell.row() == row && cell.rowSpan() == 5)
+                    ++mergedDown;
+            }
+            rows += table->rows();
+        }
+        QCOMPARE(rows, 60);
+        QCOMPARE(mergedDown, 1);
     }
 
     // LibreOffice 7.4 reads \ansicpg65001 as 1252; the text is UTF-8.

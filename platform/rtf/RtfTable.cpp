@@ -68,6 +68,7 @@ bool RtfTable::enter()
 {
     if (!m_table) {
         m_grid.clear();
+        m_continuedRun = false;
         openTable();
         return true;
     }
@@ -119,6 +120,7 @@ void RtfTable::openTable()
 void RtfTable::startNewRun()
 {
     finishTable();
+    m_continuedRun = true;
     QTextBlockFormat gap;
     gap.setLineHeight(0, QTextBlockFormat::FixedHeight);
     m_cursor.setBlockFormat(gap);
@@ -346,8 +348,10 @@ void RtfTable::formatRow()
             (format.*setBrush)(color.isValid() ? color : QColor(Qt::black));
         };
         using F = QTextTableCellFormat;
-        border(definition.borders[RtfTableCell::Top], &F::setTopBorder, &F::setTopBorderStyle,
-               &F::setTopBorderBrush);
+        // A run's first row sits on the run before, whose last row draws the line.
+        if (!m_continuedRun || m_row > 0)
+            border(definition.borders[RtfTableCell::Top], &F::setTopBorder, &F::setTopBorderStyle,
+                   &F::setTopBorderBrush);
         border(definition.borders[RtfTableCell::Left], &F::setLeftBorder, &F::setLeftBorderStyle,
                &F::setLeftBorderBrush);
         border(definition.borders[RtfTableCell::Bottom], &F::setBottomBorder,

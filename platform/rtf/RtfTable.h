@@ -98,7 +98,8 @@ private:
     };
     QList<Merge> m_merges;
     int m_row = 0;
-    int m_cell = 0;           // the current row's cell that takes the content
-    bool m_cellEnded = false; // the next content goes into the next cell
-    bool m_rowEnded = false;  // the next content goes into a new row
+    int m_cell = 0;              // the current row's cell that takes the content
+    bool m_cellEnded = false;    // the next content goes into the next cell
+    bool m_rowEnded = false;     // the next content goes into a new row
+    bool m_continuedRun = false; // the table goes on from the one just before it
 };
