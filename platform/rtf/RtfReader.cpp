@@ -251,53 +251,12 @@ void RtfReader::controlWord(const RtfToken &token)
             s.destination = Destination::Body;
         return;
     case Destination::FontTable:
-        switch (keyword) {
-        case RtfKeyword::Font:
-            commitFont();
-            m_fontEntry = std::max(parameter, 0);
+        if (fontTableWord(keyword, parameter))
             return;
-        case RtfKeyword::FontCharset:
-            m_font.charsetCodePage = RtfCodePage::fromCharset(parameter);
-            return;
-        case RtfKeyword::FontCodePage:
-            m_font.codePage = std::max(parameter, 0);
-            return;
-        case RtfKeyword::FontFamilyRoman:
-            m_font.styleHint = QFont::Serif;
-            return;
-        case RtfKeyword::FontFamilySwiss:
-            m_font.styleHint = QFont::SansSerif;
-            return;
-        case RtfKeyword::FontFamilyModern:
-            m_font.styleHint = QFont::TypeWriter;
-            return;
-        case RtfKeyword::FontFamilyScript:
-            m_font.styleHint = QFont::Cursive;
-            return;
-        case RtfKeyword::FontFamilyDecor:
-            m_font.styleHint = QFont::Decorative;
-            return;
-        default:
-            break;
-        }
         break;
     case Destination::ColorTable:
-        switch (keyword) {
-        case RtfKeyword::Red:
-            m_red = std::clamp(parameter, 0, 255);
-            m_colorGiven = true;
+        if (colorTableWord(keyword, parameter))
             return;
-        case RtfKeyword::Green:
-            m_green = std::clamp(parameter, 0, 255);
-            m_colorGiven = true;
-            return;
-        case RtfKeyword::Blue:
-            m_blue = std::clamp(parameter, 0, 255);
-            m_colorGiven = true;
-            return;
-        default:
-            break;
-        }
         break;
     case Destination::Picture:
         if (pictureWord(keyword, parameter))
@@ -320,6 +279,59 @@ void RtfReader::controlWord(const RtfToken &token)
         return;
     if (const char16_t c = rtfSpecialCharacter(keyword))
         appendCharacter(c);
+}
+
+bool RtfReader::fontTableWord(RtfKeyword keyword, int parameter)
+{
+    switch (keyword) {
+    case RtfKeyword::Font:
+        commitFont();
+        m_fontEntry = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::FontCharset:
+        m_font.charsetCodePage = RtfCodePage::fromCharset(parameter);
+        return true;
+    case RtfKeyword::FontCodePage:
+        m_font.codePage = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::FontFamilyRoman:
+        m_font.styleHint = QFont::Serif;
+        return true;
+    case RtfKeyword::FontFamilySwiss:
+        m_font.styleHint = QFont::SansSerif;
+        return true;
+    case RtfKeyword::FontFamilyModern:
+        m_font.styleHint = QFont::TypeWriter;
+        return true;
+    case RtfKeyword::FontFamilyScript:
+        m_font.styleHint = QFont::Cursive;
+        return true;
+    case RtfKeyword::FontFamilyDecor:
+        m_font.styleHint = QFont::Decorative;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::colorTableWord(RtfKeyword keyword, int parameter)
+{
+    switch (keyword) {
+    case RtfKeyword::Red:
+        m_red = std::clamp(parameter, 0, 255);
+        m_colorGiven = true;
+        return true;
+    case RtfKeyword::Green:
+        m_green = std::clamp(parameter, 0, 255);
+        m_colorGiven = true;
+        return true;
+    case RtfKeyword::Blue:
+        m_blue = std::clamp(parameter, 0, 255);
+        m_colorGiven = true;
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool RtfReader::destinationWord(RtfKeyword keyword)
@@ -440,25 +452,6 @@ bool RtfReader::characterWord(RtfKeyword keyword, bool hasParameter, int paramet
     case RtfKeyword::Italic:
         c.italic = on;
         return true;
-    case RtfKeyword::Underline:
-        c.underline = on ? Format::Underline::Single : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineDouble:
-        // The document's underlines have no double line: a single one marks the text.
-        c.underline = on ? Format::Underline::Single : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineDotted:
-        c.underline = on ? Format::Underline::Dotted : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineDashed:
-        c.underline = on ? Format::Underline::Dashed : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineWave:
-        c.underline = on ? Format::Underline::Wave : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineNone:
-        c.underline = Format::Underline::None;
-        return true;
     case RtfKeyword::Strike:
         c.strike = on;
         return true;
@@ -485,30 +478,68 @@ bool RtfReader::characterWord(RtfKeyword keyword, bool hasParameter, int paramet
     case RtfKeyword::Highlight:
         c.background = std::max(parameter, 0);
         return true;
-    case RtfKeyword::Superscript:
-        c.position = on ? Format::Position::Superscript : Format::Position::Normal;
-        return true;
-    case RtfKeyword::Subscript:
-        c.position = on ? Format::Position::Subscript : Format::Position::Normal;
-        return true;
-    case RtfKeyword::Up:
-        // Raised or lowered text, as LibreOffice writes superscripts and subscripts.
-        c.position = hasParameter && parameter == 0 ? Format::Position::Normal
-                                                    : Format::Position::Superscript;
-        return true;
-    case RtfKeyword::Down:
-        c.position =
-            hasParameter && parameter == 0 ? Format::Position::Normal : Format::Position::Subscript;
-        return true;
-    case RtfKeyword::NoSuperSub:
-        c.position = Format::Position::Normal;
-        return true;
     case RtfKeyword::Plain: {
         const bool link = c.link;
         c = Format();
         c.link = link;
         return true;
     }
+    default:
+        return underlineWord(keyword, on) || positionWord(keyword, hasParameter, parameter);
+    }
+}
+
+bool RtfReader::underlineWord(RtfKeyword keyword, bool on)
+{
+    using Underline = RtfCharacterFormat::Underline;
+    Underline &u = state().character.underline;
+    switch (keyword) {
+    case RtfKeyword::Underline:
+        u = on ? Underline::Single : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineDouble:
+        // The document's underlines have no double line: a single one marks the text.
+        u = on ? Underline::Single : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineDotted:
+        u = on ? Underline::Dotted : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineDashed:
+        u = on ? Underline::Dashed : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineWave:
+        u = on ? Underline::Wave : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineNone:
+        u = Underline::None;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::positionWord(RtfKeyword keyword, bool hasParameter, int parameter)
+{
+    using Position = RtfCharacterFormat::Position;
+    Position &position = state().character.position;
+    const bool on = !hasParameter || parameter != 0;
+    switch (keyword) {
+    case RtfKeyword::Superscript:
+        position = on ? Position::Superscript : Position::Normal;
+        return true;
+    case RtfKeyword::Subscript:
+        position = on ? Position::Subscript : Position::Normal;
+        return true;
+    case RtfKeyword::Up:
+        // Raised or lowered text, as LibreOffice writes superscripts and subscripts.
+        position = hasParameter && parameter == 0 ? Position::Normal : Position::Superscript;
+        return true;
+    case RtfKeyword::Down:
+        position = hasParameter && parameter == 0 ? Position::Normal : Position::Subscript;
+        return true;
+    case RtfKeyword::NoSuperSub:
+        position = Position::Normal;
+        return true;
     default:
         return false;
     }
@@ -566,6 +597,25 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::LineSpacingMultiple:
         p.lineSpacingMultiple = parameter == 1;
         return true;
+    case RtfKeyword::RightToLeftParagraph:
+        p.rightToLeft = true;
+        return true;
+    case RtfKeyword::LeftToRightParagraph:
+        p.rightToLeft = false;
+        return true;
+    case RtfKeyword::InTable:
+        p.inTable = true;
+        return true;
+    default:
+        return tabWord(keyword, parameter) || paragraphBorderWord(keyword, parameter);
+    }
+}
+
+bool RtfReader::tabWord(RtfKeyword keyword, int parameter)
+{
+    using Format = RtfParagraphFormat;
+    Format &p = state().paragraph;
+    switch (keyword) {
     case RtfKeyword::TabRight:
         p.nextTabType = QTextOption::RightTab;
         return true;
@@ -597,15 +647,15 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
         p.nextTabType = QTextOption::LeftTab;
         p.nextTabLeader = QTextCharFormat::NoUnderline;
         return true;
-    case RtfKeyword::RightToLeftParagraph:
-        p.rightToLeft = true;
-        return true;
-    case RtfKeyword::LeftToRightParagraph:
-        p.rightToLeft = false;
-        return true;
-    case RtfKeyword::InTable:
-        p.inTable = true;
-        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::paragraphBorderWord(RtfKeyword keyword, int parameter)
+{
+    RtfParagraphFormat &p = state().paragraph;
+    switch (keyword) {
     case RtfKeyword::ParagraphShading:
         p.shading = std::max(parameter, 0);
         return true;
@@ -656,6 +706,26 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::CellShading:
         m_table.setCellShading(parameter);
         return true;
+    case RtfKeyword::Cell:
+        endTableCell();
+        return true;
+    case RtfKeyword::Row:
+        if (!m_table.active()) {
+            endParagraph();
+            return true;
+        }
+        flushRun();
+        m_paragraphPending = false;
+        m_table.endRow();
+        return true;
+    default:
+        return cellWord(keyword) || borderWord(keyword, parameter);
+    }
+}
+
+bool RtfReader::cellWord(RtfKeyword keyword)
+{
+    switch (keyword) {
     case RtfKeyword::CellMergeFirst:
     case RtfKeyword::CellMerge:
         m_table.setCellMerge(keyword == RtfKeyword::CellMerge ? RtfTableCell::Merge::Continue
@@ -667,6 +737,14 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
                                          ? RtfTableCell::Merge::Continue
                                          : RtfTableCell::Merge::First);
         return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::borderWord(RtfKeyword keyword, int parameter)
+{
+    switch (keyword) {
     case RtfKeyword::CellBorderTop:
     case RtfKeyword::CellBorderLeft:
     case RtfKeyword::CellBorderBottom:
@@ -694,40 +772,31 @@ bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
         if (m_borderTarget == BorderTarget::Cell)
             m_table.setBorderColor(parameter);
         return true;
-    case RtfKeyword::Cell:
-        if (!state().paragraph.inTable && !m_table.active()) {
-            appendCharacter(u'\t'); // a cell outside any table reads as a tab
-            return true;
-        }
-        {
-            // A paragraph ended just before keeps the format it ended with: its group
-            // may be closed by now.
-            const bool ended = m_paragraphPending && m_run.isEmpty() && !m_highSurrogate;
-            if (ended)
-                m_paragraphPending = false;
-            m_cellEnding = true; // the cell's text may close its own group before \cell
-            flushRun();
-            placeContent();
-            m_cellEnding = false;
-            if (!ended)
-                applyParagraphFormat(state());
-            m_table.endCell();
-            if (++m_tableCells >= kMaxTableCells)
-                stop();
-            return true;
-        }
-    case RtfKeyword::Row:
-        if (!m_table.active()) {
-            endParagraph();
-            return true;
-        }
-        flushRun();
-        m_paragraphPending = false;
-        m_table.endRow();
-        return true;
     default:
         return false;
     }
+}
+
+void RtfReader::endTableCell()
+{
+    if (!state().paragraph.inTable && !m_table.active()) {
+        appendCharacter(u'\t'); // a cell outside any table reads as a tab
+        return;
+    }
+    // A paragraph ended just before keeps the format it ended with: its group may be
+    // closed by now.
+    const bool ended = m_paragraphPending && m_run.isEmpty() && !m_highSurrogate;
+    if (ended)
+        m_paragraphPending = false;
+    m_cellEnding = true; // the cell's text may close its own group before \cell
+    flushRun();
+    placeContent();
+    m_cellEnding = false;
+    if (!ended)
+        applyParagraphFormat(state());
+    m_table.endCell();
+    if (++m_tableCells >= kMaxTableCells)
+        stop();
 }
 
 bool RtfReader::pictureWord(RtfKeyword keyword, int parameter)
