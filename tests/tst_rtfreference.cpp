@@ -43,15 +43,34 @@ QString alignment(const QTextBlock &block)
     return QString();
 }
 
+QString tableText(const QTextTable *table);
+
+// A table inside the cell reads as {a | b / c | d}.
 QString cellText(const QTextTableCell &cell)
 {
     QStringList paragraphs;
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (auto *inner = qobject_cast<QTextTable *>(it.currentFrame())) {
+            paragraphs.append(u'{' + tableText(inner) + u'}');
+            continue;
+        }
         const QString text = normalized(it.currentBlock().text());
         if (!text.isEmpty())
             paragraphs.append(alignment(it.currentBlock()) + text);
     }
     return paragraphs.join(QStringLiteral(" / "));
+}
+
+QString tableText(const QTextTable *table)
+{
+    QStringList rows;
+    for (int row = 0; row < table->rows(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columns(); ++column)
+            cells.append(cellText(table->cellAt(row, column)));
+        rows.append(cells.join(QStringLiteral(" | ")));
+    }
+    return rows.join(QStringLiteral(" / "));
 }
 
 // One line per paragraph that holds text, and per table row with its cells.
@@ -151,6 +170,7 @@ private slots:
             << "merges-libreoffice";
         QTest::newRow("a long table laid out in runs of rows, one merged down across a run's end")
             << "long-table";
+        QTest::newRow("a table inside a cell, as Word writes it") << "nested-tables";
     }
     void matchesLibreOffice()
     {

@@ -233,6 +233,7 @@ void RtfReader::controlWord(const RtfToken &token)
         // After \* only the destinations we read are entered; the rest are skipped whole.
         switch (keyword) {
         case RtfKeyword::FieldInstruction:
+        case RtfKeyword::NestedTableProperties:
         case RtfKeyword::ShapePicture:
         case RtfKeyword::Picture:
         case RtfKeyword::FieldResult:
@@ -606,6 +607,10 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::InTable:
         p.inTable = true;
         return true;
+    case RtfKeyword::NestLevel:
+        p.nestLevel = std::clamp(parameter, 0, 2); // deeper tables go on in the inner one
+        p.inTable = p.inTable || parameter > 0;
+        return true;
     default:
         return tabWord(keyword, parameter) || paragraphBorderWord(keyword, parameter);
     }
@@ -676,48 +681,64 @@ bool RtfReader::paragraphBorderWord(RtfKeyword keyword, int parameter)
 
 bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
 {
+    RtfTable &table = definedTable();
     switch (keyword) {
     case RtfKeyword::RowDefaults:
-        m_table.startRow();
+        table.startRow();
         m_borderTarget = BorderTarget::None;
         return true;
     case RtfKeyword::RowLeft:
-        m_table.setRowLeft(rtfDistance(parameter));
+        table.setRowLeft(rtfDistance(parameter));
         return true;
     case RtfKeyword::PaperWidth:
-        if (parameter > 0)
+        if (parameter > 0) {
             m_table.setPageWidth(rtfDistance(parameter));
+            m_nested.setPageWidth(rtfDistance(parameter));
+        }
         return true;
     case RtfKeyword::MarginLeft:
         m_table.setLeftMargin(std::clamp(parameter, 0, kMaxDistance));
+        m_nested.setLeftMargin(std::clamp(parameter, 0, kMaxDistance));
         return true;
     case RtfKeyword::MarginRight:
         m_table.setRightMargin(std::clamp(parameter, 0, kMaxDistance));
+        m_nested.setRightMargin(std::clamp(parameter, 0, kMaxDistance));
         return true;
     case RtfKeyword::RowGap:
-        m_table.setRowGap(rtfDistance(parameter));
+        table.setRowGap(rtfDistance(parameter));
         return true;
     case RtfKeyword::CellBoundary:
         // Not held to a page's width: LibreOffice gives the edges of a table as wide as
         // the page as shares of 65535.
-        m_table.addCellBoundary(std::clamp(parameter, -kMaxCellEdge, kMaxCellEdge));
+        table.addCellBoundary(std::clamp(parameter, -kMaxCellEdge, kMaxCellEdge));
         m_borderTarget = BorderTarget::None;
         return true;
     case RtfKeyword::CellShading:
-        m_table.setCellShading(parameter);
+        table.setCellShading(parameter);
         return true;
     case RtfKeyword::Cell:
-        endTableCell();
+        endTableCell(false);
+        return true;
+    case RtfKeyword::NestedCell:
+        // Outside an inner table's paragraph, as a cell of the table the text is in.
+        endTableCell(state().paragraph.nestLevel >= 2);
+        return true;
+    case RtfKeyword::NestedTableProperties:
+        state().nestedRow = true;
         return true;
     case RtfKeyword::Row:
-        if (!m_table.active()) {
+    case RtfKeyword::NestedRow: {
+        const bool nested = keyword == RtfKeyword::NestedRow &&
+                            (state().nestedRow || state().paragraph.nestLevel >= 2);
+        if (!nested && !m_table.active()) {
             endParagraph();
             return true;
         }
         flushRun();
         m_paragraphPending = false;
-        m_table.endRow();
+        (nested ? m_nested : m_table).endRow();
         return true;
+    }
     default:
         return cellWord(keyword) || borderWord(keyword, parameter);
     }
@@ -728,14 +749,14 @@ bool RtfReader::cellWord(RtfKeyword keyword)
     switch (keyword) {
     case RtfKeyword::CellMergeFirst:
     case RtfKeyword::CellMerge:
-        m_table.setCellMerge(keyword == RtfKeyword::CellMerge ? RtfTableCell::Merge::Continue
-                                                              : RtfTableCell::Merge::First);
+        definedTable().setCellMerge(keyword == RtfKeyword::CellMerge ? RtfTableCell::Merge::Continue
+                                                                     : RtfTableCell::Merge::First);
         return true;
     case RtfKeyword::CellVerticalMergeFirst:
     case RtfKeyword::CellVerticalMerge:
-        m_table.setCellVerticalMerge(keyword == RtfKeyword::CellVerticalMerge
-                                         ? RtfTableCell::Merge::Continue
-                                         : RtfTableCell::Merge::First);
+        definedTable().setCellVerticalMerge(keyword == RtfKeyword::CellVerticalMerge
+                                                ? RtfTableCell::Merge::Continue
+                                                : RtfTableCell::Merge::First);
         return true;
     default:
         return false;
@@ -749,35 +770,36 @@ bool RtfReader::borderWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::CellBorderLeft:
     case RtfKeyword::CellBorderBottom:
     case RtfKeyword::CellBorderRight:
-        m_table.selectCellBorder(keyword == RtfKeyword::CellBorderTop      ? RtfTableCell::Top
-                                 : keyword == RtfKeyword::CellBorderLeft   ? RtfTableCell::Left
-                                 : keyword == RtfKeyword::CellBorderBottom ? RtfTableCell::Bottom
-                                                                           : RtfTableCell::Right);
+        definedTable().selectCellBorder(keyword == RtfKeyword::CellBorderTop    ? RtfTableCell::Top
+                                        : keyword == RtfKeyword::CellBorderLeft ? RtfTableCell::Left
+                                        : keyword == RtfKeyword::CellBorderBottom
+                                            ? RtfTableCell::Bottom
+                                            : RtfTableCell::Right);
         m_borderTarget = BorderTarget::Cell;
         return true;
     case RtfKeyword::BorderSingle:
     case RtfKeyword::BorderDouble:
     case RtfKeyword::BorderNone:
         if (m_borderTarget == BorderTarget::Cell)
-            m_table.setBorderStyle(keyword != RtfKeyword::BorderNone,
-                                   keyword == RtfKeyword::BorderDouble);
+            definedTable().setBorderStyle(keyword != RtfKeyword::BorderNone,
+                                          keyword == RtfKeyword::BorderDouble);
         else if (m_borderTarget == BorderTarget::Paragraph && keyword == RtfKeyword::BorderNone)
             state().paragraph.bottomBorder = false;
         return true;
     case RtfKeyword::BorderWidth:
         if (m_borderTarget == BorderTarget::Cell)
-            m_table.setBorderWidth(parameter);
+            definedTable().setBorderWidth(parameter);
         return true;
     case RtfKeyword::BorderColor:
         if (m_borderTarget == BorderTarget::Cell)
-            m_table.setBorderColor(parameter);
+            definedTable().setBorderColor(parameter);
         return true;
     default:
         return false;
     }
 }
 
-void RtfReader::endTableCell()
+void RtfReader::endTableCell(bool nested)
 {
     if (!state().paragraph.inTable && !m_table.active()) {
         appendCharacter(u'\t'); // a cell outside any table reads as a tab
@@ -789,12 +811,13 @@ void RtfReader::endTableCell()
     if (ended)
         m_paragraphPending = false;
     m_cellEnding = true; // the cell's text may close its own group before \cell
+    m_nestedCellEnding = nested;
     flushRun();
     placeContent();
-    m_cellEnding = false;
+    m_cellEnding = m_nestedCellEnding = false;
     if (!ended)
         applyParagraphFormat(state());
-    m_table.endCell();
+    (nested ? m_nested : m_table).endCell();
     if (++m_tableCells >= kMaxTableCells)
         stop();
 }
@@ -1179,8 +1202,16 @@ void RtfReader::insertPicture()
 // follows, or into a new paragraph where a cell's paragraph ended.
 void RtfReader::placeContent()
 {
-    const bool inTable = state().paragraph.inTable || m_cellEnding;
-    const bool moved = inTable ? m_table.enter() : m_table.leave();
+    const RtfParagraphFormat &p = state().paragraph;
+    const bool inTable = p.inTable || m_cellEnding;
+    bool moved = false;
+    if (inTable && (m_cellEnding ? m_nestedCellEnding : p.nestLevel >= 2)) {
+        moved = m_table.enter();
+        moved = m_nested.enter() || moved;
+    } else {
+        moved = m_nested.leave();
+        moved = (inTable ? m_table.enter() : m_table.leave()) || moved;
+    }
     if (moved) {
         m_blockFormat = m_cursor.blockFormat();
         m_blockCharFormat = m_cursor.blockCharFormat();

@@ -80,7 +80,9 @@ private:
     bool tableWord(RtfKeyword keyword, int parameter);
     bool cellWord(RtfKeyword keyword);
     bool borderWord(RtfKeyword keyword, int parameter);
-    void endTableCell();
+    void endTableCell(bool nested);
+    // The table a row definition word is for: the inner one in {\*\nesttableprops}.
+    RtfTable &definedTable() { return state().nestedRow ? m_nested : m_table; }
     bool pictureWord(RtfKeyword keyword, int parameter);
     void controlSymbol(char symbol);
     void text(QByteArrayView data);
@@ -124,7 +126,9 @@ private:
 
     RtfFormatter m_formatter;
     RtfTable m_table{m_cursor, m_formatter};
+    RtfTable m_nested{m_cursor, m_formatter, true}; // a table inside one of m_table's cells
     bool m_cellEnding = false;
+    bool m_nestedCellEnding = false;
     bool m_paragraphPending = false; // a cell's paragraph ended: the next one starts on content
     enum class BorderTarget
     {

@@ -26,4 +26,5 @@ struct RtfState
     bool fieldIsHyperlink = false;     // set on the \field group itself
     bool ignorableDestination = false; // just after \*
     bool documentGroup = false;        // the outermost {\rtf ...} group
+    bool nestedRow = false;            // in {\*\nesttableprops}: words for the inner table's row
 };

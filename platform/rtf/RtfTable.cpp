@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-RtfTable::RtfTable(QTextCursor &cursor, const RtfFormatter &formatter)
-    : m_cursor(cursor), m_formatter(formatter)
+RtfTable::RtfTable(QTextCursor &cursor, const RtfFormatter &formatter, bool inner)
+    : m_cursor(cursor), m_formatter(formatter), m_inner(inner)
 {
 }
 
@@ -210,8 +210,10 @@ void RtfTable::setColumnWidths(QTextTableFormat &format) const
 {
     if (m_grid.size() < 2)
         return;
-    format.setLeftMargin(rtfPixels(std::max(m_grid.front(), 0)));
-    const double textWidth = std::max(m_pageWidth - m_marginLeft - m_marginRight, 1440);
+    if (!m_inner)
+        format.setLeftMargin(rtfPixels(std::max(m_grid.front(), 0)));
+    const double textWidth =
+        m_inner ? 0 : std::max(m_pageWidth - m_marginLeft - m_marginRight, 1440);
     const double scale = 100.0 / std::max(textWidth, double(m_grid.back() - m_grid.front()));
     QList<QTextLength> widths;
     for (std::size_t i = 1; i < m_grid.size(); ++i)
@@ -314,6 +316,16 @@ void RtfTable::endRow()
 {
     if (!m_table)
         return;
+    if (m_grid.empty() && m_row == 0 && m_cells.size() >= m_table->columns()) {
+        // The first row defined after its cells, as Word writes an inner table's rows:
+        // the table takes its edges from here on.
+        m_grid = rowEdges();
+        if (int(m_grid.size()) - 1 > m_table->columns())
+            m_table->appendColumns(int(m_grid.size()) - 1 - m_table->columns());
+        QTextTableFormat format = m_table->format();
+        setColumnWidths(format);
+        m_table->setFormat(format);
+    }
     formatRow();
     m_cellEnded = false;
     m_rowEnded = true;

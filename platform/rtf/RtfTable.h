@@ -28,7 +28,8 @@ public:
     static constexpr int kMaxRows = 500;
     static constexpr int kMaxRunCells = 500;
 
-    RtfTable(QTextCursor &cursor, const RtfFormatter &formatter);
+    // An inner table fills its cell: its edges are shares of its own width.
+    RtfTable(QTextCursor &cursor, const RtfFormatter &formatter, bool inner = false);
 
     // The page: cell widths are shares of the width between its margins, so that a
     // table fits a view narrower than the page as it fits the page.
@@ -82,6 +83,7 @@ private:
     int m_pageWidth = 12240;                  // US Letter with RTF's default margins
     int m_marginLeft = 1800;
     int m_marginRight = 1800;
+    bool m_inner = false;
     int m_rowLeft = 0;
     int m_rowGap = 0;
 
