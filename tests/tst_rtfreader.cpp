@@ -373,7 +373,8 @@ private slots:
             << QByteArray("{\\rtf1{\\header h}{\\headerl h}{\\headerr h}{\\headerf h}{\\footer f}"
                           "{\\footerl f}{\\footerr f}{\\footerf f}x}")
             << "x";
-        QTest::newRow("footnote") << QByteArray("{\\rtf1 x{\\footnote\\chftn note}y}") << "xy";
+        QTest::newRow("footnote, shown after the text")
+            << QByteArray("{\\rtf1 x{\\footnote\\chftn note}y}") << "xy\n1\tnote";
         QTest::newRow("annotation")
             << QByteArray("{\\rtf1 x{\\*\\atnid A}{\\*\\annotation a}y}") << "xy";
         QTest::newRow("unknown ignorable destination")

@@ -99,7 +99,9 @@ QString marksOf(const QTextCharFormat &format)
         marks += u'b';
     if (format.fontItalic())
         marks += u'i';
-    if (format.fontUnderline())
+    // LibreOffice writes a note's marks as links between the mark and the note, which
+    // Qt underlines; LibreOffice draws them without a line.
+    if (format.fontUnderline() && !format.anchorHref().startsWith(QLatin1String("#sdfootnote")))
         marks += u'u';
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         marks += u'^';
@@ -171,6 +173,7 @@ private slots:
         QTest::newRow("a long table laid out in runs of rows, one merged down across a run's end")
             << "long-table";
         QTest::newRow("a table inside a cell, as Word writes it") << "nested-tables";
+        QTest::newRow("footnotes: marks raised, the notes numbered after the text") << "footnotes";
     }
     void matchesLibreOffice()
     {

@@ -29,6 +29,8 @@ enum class RtfKeyword
     ListText,
     ParagraphNumberText,
     ShapePicture,
+    Footnote,
+    FootnoteMark,
     // font table entries
     Font,
     FontCharset,

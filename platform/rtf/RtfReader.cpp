@@ -7,6 +7,7 @@
 #include "platform/rtf/RtfUnits.h"
 
 #include <QCoreApplication>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -98,6 +99,7 @@ void RtfReader::run(QByteArrayView input)
     }
     if (!m_lastParagraphDone)
         applyParagraphFormat(state());
+    insertNotes();
     if (m_cut) {
         // Said in the document's own last paragraph, so it is seen where the text stops.
         m_cursor.movePosition(QTextCursor::End);
@@ -274,6 +276,21 @@ void RtfReader::controlWord(const RtfToken &token)
         unicode(parameter);
         return;
     }
+    if (keyword == RtfKeyword::FootnoteMark) {
+        // Where the text is: the number of the note that comes next. In the note
+        // itself: the list of notes gives the number.
+        if (state().destination == Destination::Body)
+            appendText(QString::number(m_notes.size() + 1));
+        return;
+    }
+    if (state().destination == Destination::Footnote) {
+        if (keyword == RtfKeyword::Paragraph || keyword == RtfKeyword::Line ||
+            keyword == RtfKeyword::Tab)
+            appendCharacter(u' '); // a note is shown as one paragraph
+        else if (const char16_t c = rtfSpecialCharacter(keyword))
+            appendCharacter(c);
+        return;
+    }
     if (state().destination != Destination::Body)
         return;
     if (paragraphWord(keyword, parameter) || tableWord(keyword, parameter))
@@ -400,6 +417,15 @@ bool RtfReader::destinationWord(RtfKeyword keyword)
         }
         return true;
     case RtfKeyword::ShapePicture:
+        return true;
+    case RtfKeyword::Footnote:
+        if (inBody && m_notes.size() < kMaxNotes) {
+            flushRun(); // the text before it keeps its place
+            s.destination = Destination::Footnote;
+            m_notes.emplace_back();
+        } else {
+            s.destination = Destination::Skip;
+        }
         return true;
     default:
         return false;
@@ -869,8 +895,12 @@ void RtfReader::controlSymbol(char symbol)
     default:
         break;
     }
-    if (s.destination != Destination::Body)
+    if (s.destination != Destination::Body && s.destination != Destination::Footnote)
         return;
+    if (s.destination == Destination::Footnote && (symbol == '\n' || symbol == '\r')) {
+        appendCharacter(u' ');
+        return;
+    }
     switch (symbol) {
     case '~':
         appendCharacter(QChar::Nbsp);
@@ -898,6 +928,7 @@ void RtfReader::text(QByteArrayView data)
     RtfState &s = state();
     switch (s.destination) {
     case Destination::Body:
+    case Destination::Footnote:
     case Destination::FontTable:
     case Destination::ColorTable:
     case Destination::FieldInstruction:
@@ -918,6 +949,7 @@ void RtfReader::byte(unsigned char value)
     RtfState &s = state();
     switch (s.destination) {
     case Destination::Body:
+    case Destination::Footnote:
         if (value == '\t') {
             finishCharacter();
             appendTab();
@@ -981,7 +1013,7 @@ void RtfReader::finishCharacter()
     if (m_decoded.isEmpty())
         return;
     const RtfState &s = state();
-    if (s.destination == Destination::Body) {
+    if (s.destination == Destination::Body || s.destination == Destination::Footnote) {
         for (QChar c : m_decoded)
             appendCharacter(c.unicode());
     } else if (s.destination == Destination::FontTable && m_font.name.size() < kMaxFontNameLength) {
@@ -996,7 +1028,7 @@ void RtfReader::unicode(int value)
         return;
     // Values above 32767 come as negative numbers.
     const char32_t code = value < 0 ? char32_t(value + 65536) : char32_t(value);
-    if (s.destination == Destination::Body) {
+    if (s.destination == Destination::Body || s.destination == Destination::Footnote) {
         if (value < -32768 || code > 0x10FFFF) {
             appendCharacter(kReplacement);
         } else if (code > 0xFFFF) {
@@ -1056,11 +1088,65 @@ void RtfReader::appendTab()
     state().character.underline = own;
 }
 
+void RtfReader::appendText(const QString &text)
+{
+    for (QChar c : text)
+        appendCharacter(c.unicode());
+}
+
+// A note's text is kept with its formats, to be shown after the document's.
+void RtfReader::appendToNote(char16_t c)
+{
+    Note &note = m_notes.back();
+    if (note.length >= kMaxNoteLength || (note.runs.empty() && c == u' '))
+        return;
+    ++note.length;
+    const RtfCharacterFormat &format = state().character;
+    if (note.runs.empty() || !(note.runs.back().first == format))
+        note.runs.emplace_back(format, QString());
+    note.runs.back().second.append(QChar(c));
+}
+
+// The notes after the text, numbered as their marks are.
+void RtfReader::insertNotes()
+{
+    if (m_notes.empty())
+        return;
+    m_cursor.movePosition(QTextCursor::End);
+    QTextBlockFormat block;
+    block.setLeftMargin(rtfPixels(360));
+    block.setTextIndent(-rtfPixels(360));
+    block.setTabPositions({QTextOption::Tab(rtfPixels(360), QTextOption::LeftTab)});
+    block.setTopMargin(rtfPixels(240)); // the first note keeps apart from the text
+    for (std::size_t i = 0; i < m_notes.size(); ++i) {
+        // The number in the note's own letters, on the line.
+        RtfCharacterFormat number;
+        if (!m_notes[i].runs.empty())
+            number = m_notes[i].runs.front().first;
+        number.position = RtfCharacterFormat::Position::Normal;
+        const QTextCharFormat plain = m_formatter.charFormat(number);
+        if (i == 0 && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()) {
+            m_cursor.setBlockFormat(block); // the empty paragraph the text ends with
+            m_cursor.setBlockCharFormat(plain);
+        } else {
+            m_cursor.insertBlock(block, plain);
+        }
+        block.setTopMargin(0);
+        m_cursor.insertText(QString::number(i + 1) + u'\t', plain);
+        for (const auto &[format, text] : m_notes[i].runs)
+            m_cursor.insertText(text, m_formatter.charFormat(format));
+    }
+}
+
 // Pairs surrogates; a lone half becomes U+FFFD, so the document holds valid text.
 void RtfReader::appendCharacter(char16_t c)
 {
     if (state().character.hidden)
         return;
+    if (state().destination == Destination::Footnote) {
+        appendToNote(c);
+        return;
+    }
     if (m_highSurrogate) {
         const char16_t high = m_highSurrogate;
         m_highSurrogate = 0;

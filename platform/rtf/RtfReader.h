@@ -93,6 +93,9 @@ private:
 
     void appendTab();
     void appendCharacter(char16_t c);
+    void appendText(const QString &text);
+    void appendToNote(char16_t c);
+    void insertNotes();
     void appendUnit(char16_t c);
     void flushRun();
     void endParagraph();
@@ -161,6 +164,16 @@ private:
 
     QByteArray m_fieldInstruction;
     int m_fieldInstructionDepth = -1;
+
+    // Footnotes and endnotes, shown after the text.
+    static constexpr std::size_t kMaxNotes = 1000;
+    static constexpr int kMaxNoteLength = 10000;
+    struct Note
+    {
+        std::vector<std::pair<RtfCharacterFormat, QString>> runs;
+        int length = 0;
+    };
+    std::vector<Note> m_notes;
 
     RtfPicture m_picture;
     int m_pictureDepth = -1;

@@ -16,6 +16,7 @@ struct RtfState
         Picture,          // picture data in hex or \bin
         FieldInstruction, // a field's code, read to tell hyperlinks
         Object,           // an embedded object: only its \result is shown
+        Footnote,         // a note's text, shown after the document's
     };
 
     Destination destination = Destination::Body;
