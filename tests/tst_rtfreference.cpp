@@ -4,15 +4,21 @@
 
 #include "platform/rtf/RtfReader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTextTable>
 
 namespace {
+
+// The Help window's text view, less its frame and scroll bar, in pixels.
+constexpr qreal kHelpViewWidth = 520;
 
 QByteArray fixture(const QString &name)
 {
@@ -174,6 +180,7 @@ private slots:
             << "long-table";
         QTest::newRow("a table inside a cell, as Word writes it") << "nested-tables";
         QTest::newRow("footnotes: marks raised, the notes numbered after the text") << "footnotes";
+        QTest::newRow("LibreOffice: a table wider than the view") << "wide-table-libreoffice";
     }
     void matchesLibreOffice()
     {
@@ -215,6 +222,31 @@ private slots:
         }
         QCOMPARE(rows, 60);
         QCOMPARE(mergedDown, 1);
+    }
+
+    // At the Help view's width a wide table's columns are shared out by their longest
+    // words: no word breaks inside, as none is wider than the whole width.
+    void wideTableKeepsItsWordsWhole()
+    {
+        QTextDocument ours;
+        ours.setTextWidth(kHelpViewWidth);
+        RtfReader::read(fixture("wide-table-libreoffice.rtf"), &ours);
+        ours.documentLayout(); // laid out at that width
+        int lines = 0;
+        for (QTextBlock block = ours.begin(); block.isValid(); block = block.next()) {
+            if (!QTextCursor(block).currentTable())
+                continue;
+            const QString text = block.text();
+            const QTextLayout *layout = block.layout();
+            for (int i = 1; i < layout->lineCount(); ++i) {
+                const int start = layout->lineAt(i).textStart();
+                QVERIFY2(!text.at(start - 1).isLetterOrNumber() ||
+                             !text.at(start).isLetterOrNumber(),
+                         qPrintable(text));
+            }
+            lines += layout->lineCount();
+        }
+        QVERIFY(lines > 0);
     }
 
     // LibreOffice 7.4 reads \ansicpg65001 as 1252; the text is UTF-8.

@@ -1,6 +1,7 @@
 #include "platform/rtf/RtfTable.h"
 
 #include "platform/rtf/RtfFormatter.h"
+#include "platform/rtf/RtfTableFit.h"
 #include "platform/rtf/RtfUnits.h"
 
 #include <QTextTable>
@@ -193,6 +194,8 @@ void RtfTable::finishTable()
             m_table->mergeCells(merge.row, merge.column, merge.rows, merge.columns);
     }
     m_merges.clear();
+    if (!m_inner && !m_grid.empty())
+        RtfTableFit::measure(m_table);
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
 }

@@ -1,0 +1,150 @@
+#include "platform/rtf/RtfTableFit.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kStatedShares = QTextFormat::UserProperty + 0x7B0; // percentages
+constexpr int kLongestWords = QTextFormat::UserProperty + 0x7B1; // pixels
+
+qreal longestWord(const QTextTableCell &cell)
+{
+    qreal longest = 0;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            const QFontMetricsF metrics(format.font());
+            const QStringList words = fragment.fragment().text().split(
+                QRegularExpression(QStringLiteral("[\\s\\x{200B}-]")), Qt::SkipEmptyParts);
+            for (const QString &word : words)
+                longest = std::max(longest, metrics.horizontalAdvance(word));
+        }
+    }
+    return longest;
+}
+
+// Each column at least its need where the width allows; the others share what is
+// left as stated.
+QList<qreal> shares(const QList<qreal> &stated, const QList<qreal> &needs, qreal width)
+{
+    const int columns = int(stated.size());
+    QList<qreal> result(columns, 0);
+    qreal needed = 0;
+    for (qreal need : needs)
+        needed += need;
+    if (needed >= width) {
+        // Not every longest word fits: each column as wide as its word allows.
+        for (int i = 0; i < columns; ++i)
+            result[i] = needs[i] / needed * 100;
+        return result;
+    }
+    QList<bool> held(columns, false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        qreal heldWidth = 0, freeShare = 0;
+        for (int i = 0; i < columns; ++i) {
+            if (held[i])
+                heldWidth += needs[i];
+            else
+                freeShare += stated[i];
+        }
+        for (int i = 0; i < columns; ++i) {
+            if (held[i])
+                continue;
+            const qreal given = freeShare > 0 ? stated[i] / freeShare * (width - heldWidth) : 0;
+            if (given < needs[i]) {
+                held[i] = true;
+                changed = true;
+            }
+        }
+        if (!changed) {
+            for (int i = 0; i < columns; ++i)
+                result[i] =
+                    (held[i] ? needs[i]
+                             : (freeShare > 0 ? stated[i] / freeShare : 0) * (width - heldWidth)) /
+                    width * 100;
+        }
+    }
+    return result;
+}
+
+void fitTable(QTextTable *table, qreal width)
+{
+    QTextTableFormat format = table->format();
+    const QVariant statedValue = format.property(kStatedShares);
+    const QVariant wordsValue = format.property(kLongestWords);
+    if (!statedValue.isValid() || !wordsValue.isValid())
+        return;
+    const QList<qreal> stated = statedValue.value<QList<qreal>>();
+    const QList<qreal> words = wordsValue.value<QList<qreal>>();
+    if (stated.size() != words.size() || stated.size() != format.columnWidthConstraints().size())
+        return;
+    QList<QTextLength> widths;
+    if (width <= 0) {
+        for (qreal share : stated)
+            widths.append(QTextLength(QTextLength::PercentageLength, share));
+    } else {
+        const qreal available = width - format.leftMargin();
+        qreal statedTotal = 0;
+        for (qreal share : stated)
+            statedTotal += share;
+        // A table narrower than the view keeps its width.
+        const qreal tableWidth = available * std::min<qreal>(statedTotal, 100) / 100;
+        if (tableWidth <= 0)
+            return;
+        for (qreal share : shares(stated, words, tableWidth))
+            widths.append(
+                QTextLength(QTextLength::PercentageLength, share * tableWidth / available));
+    }
+    if (widths == format.columnWidthConstraints())
+        return;
+    format.setColumnWidthConstraints(widths);
+    table->setFormat(format);
+}
+
+} // namespace
+
+void RtfTableFit::measure(QTextTable *table)
+{
+    QTextTableFormat format = table->format();
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    if (constraints.size() != table->columns())
+        return;
+    QList<qreal> stated;
+    for (const QTextLength &length : constraints)
+        stated.append(length.rawValue());
+    QList<qreal> words(table->columns(), 0);
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column || cell.columnSpan() > 1)
+                continue;
+            const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            // The word, the cell's padding and a pixel on each side for its lines.
+            const qreal need = longestWord(cell) + cellFormat.leftPadding() +
+                               cellFormat.rightPadding() + cellFormat.leftBorder() +
+                               cellFormat.rightBorder() + 2;
+            words[column] = std::max(words[column], need);
+        }
+    }
+    format.setProperty(kStatedShares, QVariant::fromValue(stated));
+    format.setProperty(kLongestWords, QVariant::fromValue(words));
+    table->setFormat(format);
+}
+
+void RtfTableFit::fit(QTextDocument *document, qreal width)
+{
+    const qreal textWidth = width > 0 ? width - 2 * document->documentMargin() : 0;
+    for (QTextFrame *frame : document->rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            fitTable(table, textWidth);
+    }
+}
