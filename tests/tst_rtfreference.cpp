@@ -180,7 +180,7 @@ private slots:
             << "long-table";
         QTest::newRow("a table inside a cell, as Word writes it") << "nested-tables";
         QTest::newRow("footnotes: marks raised, the notes numbered after the text") << "footnotes";
-        QTest::newRow("LibreOffice: a table wider than the view") << "wide-table-libreoffice";
+        QTest::newRow("a table of even columns wider than the view") << "wide-table";
     }
     void matchesLibreOffice()
     {
@@ -230,8 +230,12 @@ private slots:
     {
         QTextDocument ours;
         ours.setTextWidth(kHelpViewWidth);
-        RtfReader::read(fixture("wide-table-libreoffice.rtf"), &ours);
-        ours.documentLayout(); // laid out at that width
+        // As the view wraps: inside a word where a word is wider than its line.
+        QTextOption wrap = ours.defaultTextOption();
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        ours.setDefaultTextOption(wrap);
+        RtfReader::read(fixture("wide-table.rtf"), &ours);
+        ours.size(); // laid out at that width
         int lines = 0;
         for (QTextBlock block = ours.begin(); block.isValid(); block = block.next()) {
             if (!QTextCursor(block).currentTable())
