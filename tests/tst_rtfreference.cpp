@@ -253,6 +253,29 @@ private slots:
         QVERIFY(lines > 0);
     }
 
+    // Four cases met once each, held to the text LibreOffice shows (its PDF) but for
+    // \upr, whose Unicode form is shown where LibreOffice 7.4 shows both forms.
+    void oneDocumentCases()
+    {
+        QTextDocument ours;
+        RtfReader::read(fixture("one-document-cases.rtf"), &ours);
+        const QStringList expected =
+            QString::fromUtf8(fixture("one-document-cases.txt")).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(outline(ours), expected);
+        // A border named without a style is not drawn, in a paragraph or a cell.
+        for (QTextBlock block = ours.begin(); block.isValid(); block = block.next()) {
+            const bool ruled =
+                block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+            QCOMPARE(ruled, block.text().startsWith(QLatin1String("Six")));
+        }
+        const QTextTable *table = nullptr;
+        for (QTextFrame *frame : ours.rootFrame()->childFrames())
+            table = table ? table : qobject_cast<QTextTable *>(frame);
+        QVERIFY(table);
+        QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().topBorder(), 0.0);
+        QCOMPARE(table->cellAt(0, 1).format().toTableCellFormat().topBorder(), 1.0);
+    }
+
     // LibreOffice 7.4 reads \ansicpg65001 as 1252; the text is UTF-8.
     void utf8CodePageReadsAsItsText()
     {

@@ -137,6 +137,8 @@ enum class RtfKeyword
     // unicode
     Unicode,
     UnicodeSkip,
+    UnicodePair,
+    UnicodeForm,
     // special characters
     Bullet,
     EnDash,

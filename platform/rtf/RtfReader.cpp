@@ -192,6 +192,10 @@ void RtfReader::openGroup()
         return;
     }
     RtfState child = m_stack.back();
+    if (child.unicodePair) {
+        child.unicodePair = false;
+        child.destination = Destination::Skip; // the ANSI form, unless it is {\*\ud}
+    }
     child.ignorableDestination = false;
     child.documentGroup = false;
     child.fieldIsHyperlink = false;
@@ -233,6 +237,11 @@ void RtfReader::controlWord(const RtfToken &token)
     if (s.ignorableDestination) {
         s.ignorableDestination = false;
         // After \* only the destinations we read are entered; the rest are skipped whole.
+        if (keyword == RtfKeyword::UnicodeForm && depth() > 0) {
+            // The text of \upr in Unicode: read as its group's parent reads.
+            s.destination = m_stack[m_stack.size() - 2].destination;
+            return;
+        }
         switch (keyword) {
         case RtfKeyword::FieldInstruction:
         case RtfKeyword::NestedTableProperties:
@@ -417,6 +426,9 @@ bool RtfReader::destinationWord(RtfKeyword keyword)
         }
         return true;
     case RtfKeyword::ShapePicture:
+        return true;
+    case RtfKeyword::UnicodePair:
+        s.unicodePair = true;
         return true;
     case RtfKeyword::Footnote:
         if (inBody && m_notes.size() < kMaxNotes) {
@@ -691,8 +703,8 @@ bool RtfReader::paragraphBorderWord(RtfKeyword keyword, int parameter)
         p.shading = std::max(parameter, 0);
         return true;
     case RtfKeyword::ParagraphBorderBottom:
-        p.bottomBorder = true;
-        m_borderTarget = BorderTarget::Paragraph;
+        // Drawn once a style says how: a border named alone has none.
+        m_borderTarget = BorderTarget::ParagraphBottom;
         return true;
     case RtfKeyword::ParagraphBorderTop:
     case RtfKeyword::ParagraphBorderLeft:
@@ -809,8 +821,8 @@ bool RtfReader::borderWord(RtfKeyword keyword, int parameter)
         if (m_borderTarget == BorderTarget::Cell)
             definedTable().setBorderStyle(keyword != RtfKeyword::BorderNone,
                                           keyword == RtfKeyword::BorderDouble);
-        else if (m_borderTarget == BorderTarget::Paragraph && keyword == RtfKeyword::BorderNone)
-            state().paragraph.bottomBorder = false;
+        else if (m_borderTarget == BorderTarget::ParagraphBottom)
+            state().paragraph.bottomBorder = keyword != RtfKeyword::BorderNone;
         return true;
     case RtfKeyword::BorderWidth:
         if (m_borderTarget == BorderTarget::Cell)

@@ -137,7 +137,8 @@ private:
     {
         None,
         Cell,
-        Paragraph
+        Paragraph,
+        ParagraphBottom
     } m_borderTarget = BorderTarget::None;
     int m_defaultTab = 720; // twips between the default tab stops
     int m_fontEntry = -1;

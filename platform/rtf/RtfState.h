@@ -27,5 +27,6 @@ struct RtfState
     bool fieldIsHyperlink = false;     // set on the \field group itself
     bool ignorableDestination = false; // just after \*
     bool documentGroup = false;        // the outermost {\rtf ...} group
+    bool unicodePair = false;          // in \upr: its groups are the ANSI form but for {\*\ud}
     bool nestedRow = false;            // in {\*\nesttableprops}: words for the inner table's row
 };

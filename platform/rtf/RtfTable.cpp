@@ -39,6 +39,7 @@ void RtfTable::setBorderStyle(bool visible, bool doubleLine)
     if (!m_border)
         return;
     m_border->doubleLine = doubleLine;
+    m_border->styled = visible;
     if (!visible)
         m_border->width = 0;
     else if (m_border->width == 0)
@@ -354,7 +355,7 @@ void RtfTable::formatRow()
         format.setRightPadding(padding);
         const auto border = [&](const RtfTableCell::Border &b, auto setWidth, auto setStyle,
                                 auto setBrush) {
-            if (b.width <= 0)
+            if (b.width <= 0 || !b.styled)
                 return;
             (format.*setWidth)(std::max(1.0, rtfPixels(b.width)));
             (format.*setStyle)(b.doubleLine ? QTextFrameFormat::BorderStyle_Double

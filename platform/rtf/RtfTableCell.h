@@ -14,7 +14,8 @@ struct RtfTableCell
     };
     struct Border
     {
-        int width = 0; // 0: no border
+        int width = 0;       // 0: no border
+        bool styled = false; // drawn only once a style says how
         bool doubleLine = false;
         int color = 0; // colour table index, 0: automatic
     };
