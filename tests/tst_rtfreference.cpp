@@ -181,6 +181,7 @@ private slots:
         QTest::newRow("a table inside a cell, as Word writes it") << "nested-tables";
         QTest::newRow("footnotes: marks raised, the notes numbered after the text") << "footnotes";
         QTest::newRow("a table of even columns wider than the view") << "wide-table";
+        QTest::newRow("right, centred and decimal tabs with leaders") << "tabs";
     }
     void matchesLibreOffice()
     {
@@ -274,6 +275,36 @@ private slots:
         QVERIFY(table);
         QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().topBorder(), 0.0);
         QCOMPARE(table->cellAt(0, 1).format().toTableCellFormat().topBorder(), 1.0);
+    }
+
+    // A table of contents' right tab at the page's edge, past the view's: each entry
+    // stays on one line at the Help view's width, its leader drawn to the number.
+    void tabsPastTheViewStayOnTheLine()
+    {
+        QTextDocument ours;
+        ours.setTextWidth(kHelpViewWidth);
+        RtfReader::read(fixture("tabs.rtf"), &ours);
+        ours.size(); // laid out at that width
+        int leaders = 0;
+        for (QTextBlock block = ours.begin(); block.isValid(); block = block.next()) {
+            QCOMPARE(block.layout()->lineCount(), 1);
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().text().contains(u'\t') &&
+                    it.fragment().charFormat().underlineStyle() != QTextCharFormat::NoUnderline)
+                    ++leaders;
+            }
+        }
+        QCOMPARE(leaders, 3);
+    }
+
+    // LibreOffice 7.4 keeps a Symbol font's letters in the private-use area and, with
+    // no Symbol font, draws nothing; they are held to the letters the font shows.
+    void symbolFontReadsAsItsLetters()
+    {
+        QTextDocument ours;
+        RtfReader::read(fixture("symbol.rtf"), &ours);
+        QCOMPARE(outline(ours),
+                 QString::fromUtf8(fixture("symbol.txt")).split(u'\n', Qt::SkipEmptyParts));
     }
 
     // LibreOffice 7.4 reads \ansicpg65001 as 1252; the text is UTF-8.
