@@ -307,6 +307,24 @@ private slots:
                  QString::fromUtf8(fixture("symbol.txt")).split(u'\n', Qt::SkipEmptyParts));
     }
 
+    // WMF and EMF pictures are not drawn: a frame of the size the document gives
+    // stands where each would be (LibreOffice draws the WMF's rectangle there).
+    void metafilesShowAsFramesOfTheirSize()
+    {
+        QTextDocument ours;
+        RtfReader::read(fixture("pictures.rtf"), &ours);
+        QList<QSizeF> sizes;
+        for (QTextBlock block = ours.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isImageFormat())
+                    sizes.append({format.toImageFormat().width(), format.toImageFormat().height()});
+            }
+        }
+        // Two inches by one from the goal sizes; 3 cm by 1 cm from the metafile's own.
+        QCOMPARE(sizes, (QList<QSizeF>{{192, 96}, {3000 * 96 / 2540.0, 1000 * 96 / 2540.0}}));
+    }
+
     // LibreOffice 7.4 reads \ansicpg65001 as 1252; the text is UTF-8.
     void utf8CodePageReadsAsItsText()
     {

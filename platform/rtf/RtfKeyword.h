@@ -157,6 +157,7 @@ enum class RtfKeyword
     // pictures
     PngBlip,
     JpegBlip,
+    MetafileBlip,
     PictureWidth,
     PictureHeight,
     PictureGoalWidth,

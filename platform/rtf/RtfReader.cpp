@@ -883,9 +883,15 @@ bool RtfReader::pictureWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::PictureScaleY:
         m_picture.scaleY = parameter;
         return true;
+    case RtfKeyword::MetafileBlip:
+        m_picture.kind = RtfPicture::Kind::Metafile;
+        return true;
     case RtfKeyword::PictureWidth:
+        m_picture.width = parameter; // a decoded image's own size is read from its data
+        return true;
     case RtfKeyword::PictureHeight:
-        return true; // the image's own size is read from its data
+        m_picture.height = parameter;
+        return true;
     default:
         return false;
     }
@@ -1274,10 +1280,19 @@ void RtfReader::insertPicture()
     const RtfPicture picture = std::exchange(m_picture, RtfPicture());
     if (state().character.hidden)
         return; // not decoded: it would not be shown
-    const QImage image = picture.decode(m_pixelBudget);
-    if (image.isNull())
-        return;
-    const QSizeF size = picture.displaySize(image.size());
+    QImage image = picture.decode(m_pixelBudget);
+    QSizeF size;
+    if (!image.isNull()) {
+        size = picture.displaySize(image.size());
+    } else {
+        // Where it would be, as large as the document says.
+        size = picture.statedSize();
+        if (size.isEmpty())
+            return;
+        image = RtfPicture::placeholder(size, m_pixelBudget);
+        if (image.isNull())
+            return;
+    }
     m_pixelBudget -= qint64(image.width()) * image.height();
     // The text before it comes first.
     if (m_highSurrogate) {
