@@ -1,6 +1,7 @@
 // The reader held to LibreOffice's reading of documents that pandoc and LibreOffice
-// wrote (tests/reference/make-fixtures makes them): the same text in the same
-// paragraphs and table cells, with the same main formats.
+// wrote, or written by hand where they cannot write what is tested (how each was made
+// and checked: tests/reference/README.md): the same text in the same paragraphs and
+// table cells, with the same main formats.
 
 #include "platform/rtf/RtfReader.h"
 
