@@ -1,7 +1,6 @@
 #include "platform/rtf/RtfTableFit.h"
 
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -14,22 +13,40 @@ namespace {
 constexpr int kStatedShares = QTextFormat::UserProperty + 0x7B0; // percentages
 constexpr int kLongestWords = QTextFormat::UserProperty + 0x7B1; // pixels
 
-qreal longestWord(const QTextTableCell &cell)
+// The metrics of the last font met: a table's cells mostly share one.
+struct Measure
 {
-    qreal longest = 0;
-    for (auto it = cell.begin(); !it.atEnd(); ++it) {
-        const QTextBlock block = it.currentBlock();
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextCharFormat format = fragment.fragment().charFormat();
-            const QFontMetricsF metrics(format.font());
-            const QStringList words = fragment.fragment().text().split(
-                QRegularExpression(QStringLiteral("[\\s\\x{200B}-]")), Qt::SkipEmptyParts);
-            for (const QString &word : words)
-                longest = std::max(longest, metrics.horizontalAdvance(word));
+    QFont font;
+    QFontMetricsF metrics{QFont()};
+
+    qreal longestWord(const QTextTableCell &cell)
+    {
+        qreal longest = 0;
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                const QFont fragmentFont = fragment.fragment().charFormat().font();
+                if (!(fragmentFont == font)) {
+                    font = fragmentFont;
+                    metrics = QFontMetricsF(font);
+                }
+                // Words end where a line may break.
+                const QString text = fragment.fragment().text();
+                qsizetype start = 0;
+                for (qsizetype i = 0; i <= text.size(); ++i) {
+                    if (i < text.size() && !text.at(i).isSpace() && text.at(i) != u'\u200B' &&
+                        text.at(i) != u'-')
+                        continue;
+                    if (i > start)
+                        longest = std::max(longest,
+                                           metrics.horizontalAdvance(text.mid(start, i - start)));
+                    start = i + 1;
+                }
+            }
         }
+        return longest;
     }
-    return longest;
-}
+};
 
 // Each column at least its need where the width allows; the others share what is
 // left as stated.
@@ -122,6 +139,7 @@ void RtfTableFit::measure(QTextTable *table)
     for (const QTextLength &length : constraints)
         stated.append(length.rawValue());
     QList<qreal> words(table->columns(), 0);
+    Measure measure;
     for (int row = 0; row < table->rows(); ++row) {
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
@@ -129,7 +147,7 @@ void RtfTableFit::measure(QTextTable *table)
                 continue;
             const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
             // The word, the cell's padding and a pixel on each side for its lines.
-            const qreal need = longestWord(cell) + cellFormat.leftPadding() +
+            const qreal need = measure.longestWord(cell) + cellFormat.leftPadding() +
                                cellFormat.rightPadding() + cellFormat.leftBorder() +
                                cellFormat.rightBorder() + 2;
             words[column] = std::max(words[column], need);
