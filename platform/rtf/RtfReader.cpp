@@ -285,27 +285,46 @@ void RtfReader::controlWord(const RtfToken &token)
         unicode(parameter);
         return;
     }
-    if (keyword == RtfKeyword::FootnoteMark) {
-        // Where the text is: the number of the note that comes next. In the note
-        // itself: the list of notes gives the number.
-        if (state().destination == Destination::Body)
-            appendText(QString::number(m_notes.size() + 1));
+    if (noteWord(keyword))
         return;
-    }
-    if (state().destination == Destination::Footnote) {
-        if (keyword == RtfKeyword::Paragraph || keyword == RtfKeyword::Line ||
-            keyword == RtfKeyword::Tab)
-            appendCharacter(u' '); // a note is shown as one paragraph
-        else if (const char16_t c = rtfSpecialCharacter(keyword))
-            appendCharacter(c);
-        return;
-    }
     if (state().destination != Destination::Body)
         return;
     if (paragraphWord(keyword, parameter) || tableWord(keyword, parameter))
         return;
     if (const char16_t c = rtfSpecialCharacter(keyword))
         appendCharacter(c);
+}
+
+// The mark of a footnote, and the words a note's text is read with.
+bool RtfReader::noteWord(RtfKeyword keyword)
+{
+    if (keyword == RtfKeyword::FootnoteMark) {
+        // Where the text is: the number of the note that comes next. In the note
+        // itself: the list of notes gives the number.
+        if (state().destination == Destination::Body)
+            appendText(QString::number(m_notes.size() + 1));
+        return true;
+    }
+    if (state().destination != Destination::Footnote)
+        return false;
+    if (keyword == RtfKeyword::Paragraph || keyword == RtfKeyword::Line ||
+        keyword == RtfKeyword::Tab)
+        appendCharacter(u' '); // a note is shown as one paragraph
+    else if (const char16_t c = rtfSpecialCharacter(keyword))
+        appendCharacter(c);
+    return true;
+}
+
+void RtfReader::startNote()
+{
+    RtfState &s = state();
+    if (s.destination == Destination::Body && m_notes.size() < kMaxNotes) {
+        flushRun(); // the text before it keeps its place
+        s.destination = Destination::Footnote;
+        m_notes.emplace_back();
+    } else {
+        s.destination = Destination::Skip;
+    }
 }
 
 bool RtfReader::fontTableWord(RtfKeyword keyword, int parameter)
@@ -431,13 +450,7 @@ bool RtfReader::destinationWord(RtfKeyword keyword)
         s.unicodePair = true;
         return true;
     case RtfKeyword::Footnote:
-        if (inBody && m_notes.size() < kMaxNotes) {
-            flushRun(); // the text before it keeps its place
-            s.destination = Destination::Footnote;
-            m_notes.emplace_back();
-        } else {
-            s.destination = Destination::Skip;
-        }
+        startNote();
         return true;
     default:
         return false;

@@ -96,6 +96,8 @@ private:
     void appendText(const QString &text);
     void appendToNote(char16_t c);
     void insertNotes();
+    bool noteWord(RtfKeyword keyword);
+    void startNote();
     void appendUnit(char16_t c);
     void flushRun();
     void endParagraph();
