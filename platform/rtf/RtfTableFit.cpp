@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr int kStatedShares = QTextFormat::UserProperty + 0x7B0; // percentages
-constexpr int kLongestWords = QTextFormat::UserProperty + 0x7B1; // pixels
+// Kept on the table object, not in its format: a format change lays the table out again.
+constexpr char kStatedShares[] = "ordwickRtfStatedShares"; // percentages
+constexpr char kLongestWords[] = "ordwickRtfLongestWords"; // pixels
 
 // The metrics of the last font met: a table's cells mostly share one.
 struct Measure
@@ -19,9 +20,9 @@ struct Measure
     QFont font;
     QFontMetricsF metrics{QFont()};
 
-    qreal longestWord(const QTextTableCell &cell)
+    // The longest word of the cell, or shorter when none is longer than the given one.
+    qreal longestWord(const QTextTableCell &cell, qreal longest)
     {
-        qreal longest = 0;
         for (auto it = cell.begin(); !it.atEnd(); ++it) {
             const QTextBlock block = it.currentBlock();
             for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
@@ -37,7 +38,8 @@ struct Measure
                     if (i < text.size() && !text.at(i).isSpace() && text.at(i) != u'\u200B' &&
                         text.at(i) != u'-')
                         continue;
-                    if (i > start)
+                    // No glyph is wider than the widest: most words need no measuring.
+                    if (i > start && (i - start) * metrics.maxWidth() > longest)
                         longest = std::max(longest,
                                            metrics.horizontalAdvance(text.mid(start, i - start)));
                     start = i + 1;
@@ -47,6 +49,29 @@ struct Measure
         return longest;
     }
 };
+
+// Each column's longest word with its cell's padding and lines, in pixels.
+QList<qreal> longestWords(const QTextTable *table)
+{
+    QList<qreal> words(table->columns(), 0);
+    QList<qreal> longest(table->columns(), 0);
+    Measure measure;
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column || cell.columnSpan() > 1)
+                continue;
+            const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            // The word, the cell's padding and a pixel on each side for its lines.
+            longest[column] = measure.longestWord(cell, longest[column]);
+            const qreal need = longest[column] + cellFormat.leftPadding() +
+                               cellFormat.rightPadding() + cellFormat.leftBorder() +
+                               cellFormat.rightBorder() + 2;
+            words[column] = std::max(words[column], need);
+        }
+    }
+    return words;
+}
 
 // Each column at least its need where the width allows; the others share what is
 // left as stated.
@@ -96,13 +121,17 @@ QList<qreal> shares(const QList<qreal> &stated, const QList<qreal> &needs, qreal
 void fitTable(QTextTable *table, qreal width)
 {
     QTextTableFormat format = table->format();
-    const QVariant statedValue = format.property(kStatedShares);
-    const QVariant wordsValue = format.property(kLongestWords);
-    if (!statedValue.isValid() || !wordsValue.isValid())
+    const QVariant statedValue = table->property(kStatedShares);
+    if (!statedValue.isValid())
         return;
     const QList<qreal> stated = statedValue.value<QList<qreal>>();
-    const QList<qreal> words = wordsValue.value<QList<qreal>>();
-    if (stated.size() != words.size() || stated.size() != format.columnWidthConstraints().size())
+    if (width > 0 && !table->property(kLongestWords).isValid()) // once, when first shown:
+        table->setProperty(kLongestWords,
+                           QVariant::fromValue(longestWords(table))); // no fonts before
+    const QList<qreal> words = table->property(kLongestWords).value<QList<qreal>>();
+    if (width > 0 && words.size() != stated.size())
+        return;
+    if (stated.size() != format.columnWidthConstraints().size())
         return;
     QList<QTextLength> widths;
     if (width <= 0) {
@@ -129,33 +158,16 @@ void fitTable(QTextTable *table, qreal width)
 
 } // namespace
 
-void RtfTableFit::measure(QTextTable *table)
+void RtfTableFit::mark(QTextTable *table)
 {
-    QTextTableFormat format = table->format();
+    const QTextTableFormat format = table->format();
     const QList<QTextLength> constraints = format.columnWidthConstraints();
     if (constraints.size() != table->columns())
         return;
     QList<qreal> stated;
     for (const QTextLength &length : constraints)
         stated.append(length.rawValue());
-    QList<qreal> words(table->columns(), 0);
-    Measure measure;
-    for (int row = 0; row < table->rows(); ++row) {
-        for (int column = 0; column < table->columns(); ++column) {
-            const QTextTableCell cell = table->cellAt(row, column);
-            if (cell.row() != row || cell.column() != column || cell.columnSpan() > 1)
-                continue;
-            const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-            // The word, the cell's padding and a pixel on each side for its lines.
-            const qreal need = measure.longestWord(cell) + cellFormat.leftPadding() +
-                               cellFormat.rightPadding() + cellFormat.leftBorder() +
-                               cellFormat.rightBorder() + 2;
-            words[column] = std::max(words[column], need);
-        }
-    }
-    format.setProperty(kStatedShares, QVariant::fromValue(stated));
-    format.setProperty(kLongestWords, QVariant::fromValue(words));
-    table->setFormat(format);
+    table->setProperty(kStatedShares, QVariant::fromValue(stated));
 }
 
 void RtfTableFit::fit(QTextDocument *document, qreal width)

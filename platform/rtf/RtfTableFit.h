@@ -12,9 +12,10 @@ class QTextTable;
 class RtfTableFit
 {
 public:
-    // Notes each column's longest word on a table the reader has built, with the
-    // column shares its edges give (percentages of the width).
-    static void measure(QTextTable *table);
+    // Marks a table the reader has built to be fitted, noting the column shares its
+    // edges give (percentages of the width). Its words are measured when it is first
+    // fitted to a width.
+    static void mark(QTextTable *table);
     // Shares the columns of the document's tables out at a text width; 0 or less
     // gives back the shares as stated.
     static void fit(QTextDocument *document, qreal width);
