@@ -1100,6 +1100,19 @@ private slots:
                  "r" + QString::number(RtfTable::kMaxRows + 9));
     }
 
+    // A merge down that never ends is not kept whole past the row limit.
+    void endlessMergeDownGoesOnInANewTable()
+    {
+        QByteArray body = "\\trowd\\clvmgf\\cellx2000\\pard\\intbl top\\cell\\row";
+        for (int i = 0; i < RtfTable::kMaxRows + 10; ++i)
+            body += "\\trowd\\clvmrg\\cellx2000\\pard\\intbl\\cell\\row";
+        const auto doc = readRtf(document(body));
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found[0]->rows(), RtfTable::kMaxRows);
+        QCOMPARE(found[0]->cellAt(0, 0).rowSpan(), RtfTable::kMaxRows);
+    }
+
     // Malformed and hostile input: no crash, no hang, the readable part is read.
     void hostile_data()
     {

@@ -76,7 +76,8 @@ bool RtfTable::enter()
     }
     if (m_rowEnded) {
         const int cells = (m_row + 2) * m_table->columns();
-        if ((m_row + 1 >= kMaxRows || cells > kMaxRunCells) && !continuesAbove()) {
+        // A merge down is split only past kMaxRows, where a hostile one would go on.
+        if (m_row + 1 >= kMaxRows || (cells > kMaxRunCells && !continuesAbove())) {
             startNewRun();
             return true;
         }

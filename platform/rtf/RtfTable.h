@@ -22,9 +22,9 @@ class RtfTable
 public:
     static constexpr int kMaxCells = 64; // later cells (and columns) go on in the last one
     // A view lays out a table whole, in one step between events, so a long table goes on
-    // in a new one, with the same columns, at a row that does not continue a vertical
-    // merge: after this many rows, or once its cells reach kMaxRunCells (about 100 ms of
-    // layout).
+    // in a new one, with the same columns: after this many rows, or once its cells reach
+    // kMaxRunCells (about 100 ms of layout) at a row that does not continue a vertical
+    // merge.
     static constexpr int kMaxRows = 500;
     static constexpr int kMaxRunCells = 500;
 
