@@ -1100,6 +1100,16 @@ private slots:
                  "r" + QString::number(RtfTable::kMaxRows + 9));
     }
 
+    // A document that ends inside its table still has the table's cells merged.
+    void tableAtTheEndKeepsItsMerges()
+    {
+        const auto doc = readRtf(document("\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000"
+                                          "\\pard\\intbl a\\cell\\cell\\row"));
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0]->cellAt(0, 0).columnSpan(), 2);
+    }
+
     // A merge down that never ends is not kept whole past the row limit.
     void endlessMergeDownGoesOnInANewTable()
     {

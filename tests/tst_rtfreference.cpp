@@ -326,6 +326,28 @@ private slots:
         QCOMPARE(sizes, (QList<QSizeF>{{192, 96}, {3000 * 96 / 2540.0, 1000 * 96 / 2540.0}}));
     }
 
+    // Fitted to the view, the runs of one long table keep the same columns.
+    void longTableRunsShareTheirColumns()
+    {
+        // A narrow first column whose long word comes only in the last run.
+        QByteArray rtf = "{\\rtf1\\ansi\\f0\\fs24 ";
+        for (int row = 0; row < 300; ++row)
+            rtf += "\\trowd\\cellx1000\\cellx8640\\pard\\intbl " +
+                   QByteArray(row < 290 ? "a" : "Administrators") + "\\cell b\\cell\\row";
+        rtf += "}";
+        QTextDocument ours;
+        ours.setTextWidth(kHelpViewWidth);
+        RtfReader::read(rtf, &ours);
+        QList<QList<QTextLength>> widths;
+        for (QTextFrame *frame : ours.rootFrame()->childFrames()) {
+            if (auto *table = qobject_cast<QTextTable *>(frame))
+                widths.append(table->format().columnWidthConstraints());
+        }
+        QVERIFY(widths.size() > 1);
+        for (const QList<QTextLength> &run : std::as_const(widths))
+            QCOMPARE(run, widths.first());
+    }
+
     // LibreOffice 7.4 reads \ansicpg65001 as 1252; the text is UTF-8.
     void utf8CodePageReadsAsItsText()
     {

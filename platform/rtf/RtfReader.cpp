@@ -99,6 +99,9 @@ void RtfReader::run(QByteArrayView input)
     }
     if (!m_lastParagraphDone)
         applyParagraphFormat(state());
+    // A document may end inside a table: its merges are made and its columns noted.
+    m_nested.leave();
+    m_table.leave();
     insertNotes();
     if (m_cut) {
         // Said in the document's own last paragraph, so it is seen where the text stops.

@@ -197,7 +197,7 @@ void RtfTable::finishTable()
     }
     m_merges.clear();
     if (!m_inner && !m_grid.empty())
-        RtfTableFit::mark(m_table);
+        RtfTableFit::mark(m_table, m_continuedRun);
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
 }

@@ -13,6 +13,7 @@ namespace {
 // Kept on the table object, not in its format: a format change lays the table out again.
 constexpr char kStatedShares[] = "ordwickRtfStatedShares"; // percentages
 constexpr char kLongestWords[] = "ordwickRtfLongestWords"; // pixels
+constexpr char kContinues[] = "ordwickRtfContinues";       // a long table's later run
 
 // The metrics of the last font met: a table's cells mostly share one.
 struct Measure
@@ -118,17 +119,10 @@ QList<qreal> shares(const QList<qreal> &stated, const QList<qreal> &needs, qreal
     return result;
 }
 
-void fitTable(QTextTable *table, qreal width)
+void fitTable(QTextTable *table, qreal width, const QList<qreal> &words)
 {
     QTextTableFormat format = table->format();
-    const QVariant statedValue = table->property(kStatedShares);
-    if (!statedValue.isValid())
-        return;
-    const QList<qreal> stated = statedValue.value<QList<qreal>>();
-    if (width > 0 && !table->property(kLongestWords).isValid()) // once, when first shown:
-        table->setProperty(kLongestWords,
-                           QVariant::fromValue(longestWords(table))); // no fonts before
-    const QList<qreal> words = table->property(kLongestWords).value<QList<qreal>>();
+    const QList<qreal> stated = table->property(kStatedShares).value<QList<qreal>>();
     if (width > 0 && words.size() != stated.size())
         return;
     if (stated.size() != format.columnWidthConstraints().size())
@@ -158,8 +152,9 @@ void fitTable(QTextTable *table, qreal width)
 
 } // namespace
 
-void RtfTableFit::mark(QTextTable *table)
+void RtfTableFit::mark(QTextTable *table, bool continues)
 {
+    table->setProperty(kContinues, continues);
     const QTextTableFormat format = table->format();
     const QList<QTextLength> constraints = format.columnWidthConstraints();
     if (constraints.size() != table->columns())
@@ -173,8 +168,31 @@ void RtfTableFit::mark(QTextTable *table)
 void RtfTableFit::fit(QTextDocument *document, qreal width)
 {
     const qreal textWidth = width > 0 ? width - 2 * document->documentMargin() : 0;
+    QList<QTextTable *> tables;
     for (QTextFrame *frame : document->rootFrame()->childFrames()) {
-        if (auto *table = qobject_cast<QTextTable *>(frame))
-            fitTable(table, textWidth);
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table || !table->property(kStatedShares).isValid())
+            continue;
+        tables.append(table);
+        // Measured once, when first shown: reading alone needs no fonts.
+        if (textWidth > 0 && !table->property(kLongestWords).isValid())
+            table->setProperty(kLongestWords, QVariant::fromValue(longestWords(table)));
+    }
+    // The runs of one long table share their columns' widths.
+    for (qsizetype first = 0; first < tables.size();) {
+        qsizetype end = first + 1;
+        while (end < tables.size() && tables[end]->property(kContinues).toBool() &&
+               tables[end]->columns() == tables[first]->columns())
+            ++end;
+        QList<qreal> words;
+        for (qsizetype i = first; i < end && textWidth > 0; ++i) {
+            const QList<qreal> own = tables[i]->property(kLongestWords).value<QList<qreal>>();
+            words.resize(std::max(words.size(), own.size()), 0);
+            for (qsizetype column = 0; column < own.size(); ++column)
+                words[column] = std::max(words[column], own[column]);
+        }
+        for (qsizetype i = first; i < end; ++i)
+            fitTable(tables[i], textWidth, words);
+        first = end;
     }
 }

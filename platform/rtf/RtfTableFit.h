@@ -15,7 +15,8 @@ public:
     // Marks a table the reader has built to be fitted, noting the column shares its
     // edges give (percentages of the width). Its words are measured when it is first
     // fitted to a width.
-    static void mark(QTextTable *table);
+    // A later run of a long table (continues) shares the widths of the runs before.
+    static void mark(QTextTable *table, bool continues);
     // Shares the columns of the document's tables out at a text width; 0 or less
     // gives back the shares as stated.
     static void fit(QTextDocument *document, qreal width);
