@@ -498,7 +498,7 @@
     </message>
     <message>
         <source>its bytes no longer stand at %1</source>
-        <translation>jego zawartości nie ma już w %1</translation>
+        <translation>zawartości pliku nie ma już w %1</translation>
     </message>
     <message>
         <source>Removed copy: %1</source>
