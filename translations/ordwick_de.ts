@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>ClashOptions</name>
+    <message>
+        <source>no free numbered name up to %1</source>
+        <translation>kein freier nummerierter Name bis %1</translation>
+    </message>
+</context>
+<context>
     <name>DriveList</name>
     <message>
         <source>Device unavailable: no such drive</source>
@@ -50,6 +57,13 @@
     </message>
 </context>
 <context>
+    <name>FileLikeness</name>
+    <message>
+        <source>cannot delete file</source>
+        <translation>Datei kann nicht gelöscht werden</translation>
+    </message>
+</context>
+<context>
     <name>FileListing</name>
     <message>
         <source>Bad file name</source>
@@ -72,6 +86,13 @@
     <message>
         <source>cannot read file</source>
         <translation>Datei kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>cannot place a file under another name</source>
+        <translation>Datei kann nicht unter einem anderen Namen abgelegt werden</translation>
     </message>
 </context>
 <context>
@@ -98,6 +119,29 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <source>cannot make the journal</source>
+        <translation>Journal kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot lock the journal</source>
+        <translation>Journal kann nicht gesperrt werden</translation>
+    </message>
+    <message>
+        <source>cannot write the journal</source>
+        <translation>Journal kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cannot read the journal</source>
+        <translation>Journal kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the run that writes it, or another undo, is still going</source>
+        <translation>der Lauf, der es schreibt, oder ein anderes Rückgängigmachen ist noch im Gange</translation>
     </message>
 </context>
 <context>
@@ -131,6 +175,13 @@
     </message>
 </context>
 <context>
+    <name>NumberedBackup</name>
+    <message>
+        <source>cannot keep %1</source>
+        <translation>%1 kann nicht aufbewahrt werden</translation>
+    </message>
+</context>
+<context>
     <name>PosixFileSystem</name>
     <message>
         <source>%1 was left, as it may not be this run&apos;s copy: the file may stand in both places</source>
@@ -145,10 +196,6 @@
         <translation>die Kopie %1 bleibt erhalten, da die Quelle vielleicht fehlt: die Datei steht womöglich an beiden Orten</translation>
     </message>
     <message>
-        <source>%1: the file changed while it was being moved; the copy and the new version are both kept</source>
-        <translation>%1: Die Datei hat sich beim Verschieben geändert; die Kopie und die neue Fassung bleiben beide erhalten</translation>
-    </message>
-    <message>
         <source>cannot move to %1</source>
         <translation>kann nicht nach %1 verschoben werden</translation>
     </message>
@@ -157,20 +204,12 @@
         <translation>kann nicht nach %1 kopiert werden</translation>
     </message>
     <message>
-        <source>%1: the volume does not accept this name</source>
-        <translation>%1: Der Datenträger nimmt diesen Namen nicht an</translation>
-    </message>
-    <message>
         <source>not a regular file or a symbolic link</source>
         <translation>weder reguläre Datei noch symbolische Verknüpfung</translation>
     </message>
     <message>
         <source>cannot replace a file with itself</source>
         <translation>eine Datei kann nicht durch sich selbst ersetzt werden</translation>
-    </message>
-    <message>
-        <source>%1: the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
-        <translation>%1: Der Ordner nimmt nur neue Namen an (append-only), und eine dort abgelegte temporäre Datei ließe sich nie wieder entfernen</translation>
     </message>
     <message>
         <source>cannot look at file</source>
@@ -193,12 +232,43 @@
         <translation>Ordner kann nicht angelegt werden</translation>
     </message>
     <message>
-        <source>%1: what came under the name of %2 is no regular file or link and cannot be put back</source>
-        <translation>%1: Was unter dem Namen %2 liegt, ist weder reguläre Datei noch Verknüpfung und kann nicht zurückgelegt werden</translation>
-    </message>
-    <message>
         <source>not a regular file</source>
         <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>cannot delete file</source>
+        <translation>Datei kann nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being moved; the copy and the new version are both kept</source>
+        <translation>die Datei hat sich beim Verschieben geändert; die Kopie und die neue Fassung bleiben beide erhalten</translation>
+    </message>
+    <message>
+        <source>the volume does not accept this name</source>
+        <translation>der Datenträger nimmt diesen Namen nicht an</translation>
+    </message>
+    <message>
+        <source>the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
+        <translation>der Ordner nimmt nur neue Namen an (append-only), und eine dort abgelegte temporäre Datei ließe sich nie wieder entfernen</translation>
+    </message>
+    <message>
+        <source>what came under the name of %1 is no regular file or link and cannot be put back</source>
+        <translation>was unter dem Namen %1 liegt, ist weder reguläre Datei noch Verknüpfung und kann nicht zurückgelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFileSystem</name>
+    <message>
+        <source>cannot move to %1</source>
+        <translation>kann nicht nach %1 verschoben werden</translation>
+    </message>
+    <message>
+        <source>cannot copy to %1</source>
+        <translation>kann nicht nach %1 kopiert werden</translation>
+    </message>
+    <message>
+        <source>cannot create folder</source>
+        <translation>Ordner kann nicht angelegt werden</translation>
     </message>
     <message>
         <source>cannot delete file</source>
@@ -215,8 +285,8 @@
 <context>
     <name>SharedFolder</name>
     <message>
-        <source>%1: a link in a shared folder that belongs to another user is not followed</source>
-        <translation>%1: Einer Verknüpfung in einem gemeinsamen Ordner, die einem anderen Benutzer gehört, wird nicht gefolgt</translation>
+        <source>a link in a shared folder that belongs to another user is not followed</source>
+        <translation>einer Verknüpfung in einem gemeinsamen Ordner, die einem anderen Benutzer gehört, wird nicht gefolgt</translation>
     </message>
 </context>
 <context>
@@ -370,6 +440,81 @@
     <message>
         <source>%1 is %2, a folder of the operating system, whose files must stay where they are: nothing is sifted there.</source>
         <translation>%1 ist %2, ein Ordner des Betriebssystems, dessen Dateien bleiben müssen, wo sie sind: Dort wird nichts sortiert.</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Refused: %1: %2</source>
+        <translation>Abgelehnt: %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1 does not read as a journal&apos;s: nothing was undone</source>
+        <translation>Zeile %1 ist keine Zeile eines Journals: nichts wurde rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>the journal does not show that the run made it</source>
+        <translation>das Journal verzeichnet nicht, dass der Lauf dies angelegt hat</translation>
+    </message>
+    <message>
+        <source>it is not the folder the run made</source>
+        <translation>das ist nicht der Ordner, den der Lauf angelegt hat</translation>
+    </message>
+    <message>
+        <source>Kept: %1: the folder is not empty</source>
+        <translation>Behalten: %1: der Ordner ist nicht leer</translation>
+    </message>
+    <message>
+        <source>Removed folder: %1</source>
+        <translation>Ordner entfernt: %1</translation>
+    </message>
+    <message>
+        <source>the file it replaced was not kept (no backup was asked for)</source>
+        <translation>die Datei, die durch sie ersetzt wurde, wurde nicht aufbewahrt (keine Sicherungskopie verlangt)</translation>
+    </message>
+    <message>
+        <source>it is gone since the run</source>
+        <translation>seit dem Lauf verschwunden</translation>
+    </message>
+    <message>
+        <source>it changed since the run</source>
+        <translation>seit dem Lauf verändert</translation>
+    </message>
+    <message>
+        <source>the journal does not match the disk</source>
+        <translation>Journal und Datenträger stimmen nicht überein</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1 (the file stands at %2)</source>
+        <translation>Kopie entfernt: %1 (die Datei steht unter %2)</translation>
+    </message>
+    <message>
+        <source>its old place %1 is taken</source>
+        <translation>der frühere Ort %1 ist belegt</translation>
+    </message>
+    <message>
+        <source>Moved back: %1 -&gt; %2</source>
+        <translation>Zurückverschoben: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>its bytes no longer stand at %1</source>
+        <translation>ihr Inhalt liegt nicht mehr unter %1</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1</source>
+        <translation>Kopie entfernt: %1</translation>
+    </message>
+    <message>
+        <source>the kept file is gone since the run</source>
+        <translation>die aufbewahrte Datei ist seit dem Lauf verschwunden</translation>
+    </message>
+    <message>
+        <source>Restored: %1 -&gt; %2</source>
+        <translation>Wiederhergestellt: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Removed backup name: %1 (the file stands at %2)</source>
+        <translation>Name der Sicherungskopie entfernt: %1 (die Datei steht unter %2)</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>ClashOptions</name>
+    <message>
+        <source>no free numbered name up to %1</source>
+        <translation>no hay ningún nombre numerado libre hasta %1</translation>
+    </message>
+</context>
+<context>
     <name>DriveList</name>
     <message>
         <source>Device unavailable: no such drive</source>
@@ -50,6 +57,13 @@
     </message>
 </context>
 <context>
+    <name>FileLikeness</name>
+    <message>
+        <source>cannot delete file</source>
+        <translation>no se puede eliminar el archivo</translation>
+    </message>
+</context>
+<context>
     <name>FileListing</name>
     <message>
         <source>Bad file name</source>
@@ -72,6 +86,13 @@
     <message>
         <source>cannot read file</source>
         <translation>no se puede leer el archivo</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>cannot place a file under another name</source>
+        <translation>no se puede colocar un archivo con otro nombre</translation>
     </message>
 </context>
 <context>
@@ -98,6 +119,29 @@
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <source>cannot make the journal</source>
+        <translation>no se puede crear el diario</translation>
+    </message>
+    <message>
+        <source>cannot lock the journal</source>
+        <translation>no se puede bloquear el diario</translation>
+    </message>
+    <message>
+        <source>cannot write the journal</source>
+        <translation>no se puede escribir el diario</translation>
+    </message>
+    <message>
+        <source>cannot read the journal</source>
+        <translation>no se puede leer el diario</translation>
+    </message>
+    <message>
+        <source>the run that writes it, or another undo, is still going</source>
+        <translation>la ejecución que lo escribe, u otra operación de deshacer, sigue en curso</translation>
     </message>
 </context>
 <context>
@@ -131,6 +175,13 @@
     </message>
 </context>
 <context>
+    <name>NumberedBackup</name>
+    <message>
+        <source>cannot keep %1</source>
+        <translation>no se puede conservar %1</translation>
+    </message>
+</context>
+<context>
     <name>PosixFileSystem</name>
     <message>
         <source>%1 was left, as it may not be this run&apos;s copy: the file may stand in both places</source>
@@ -145,10 +196,6 @@
         <translation>se conserva la copia %1, ya que el origen puede haber desaparecido: el archivo puede estar en ambos lugares</translation>
     </message>
     <message>
-        <source>%1: the file changed while it was being moved; the copy and the new version are both kept</source>
-        <translation>%1: el archivo cambió mientras se movía; se conservan tanto la copia como la nueva versión</translation>
-    </message>
-    <message>
         <source>cannot move to %1</source>
         <translation>no se puede mover a %1</translation>
     </message>
@@ -157,20 +204,12 @@
         <translation>no se puede copiar a %1</translation>
     </message>
     <message>
-        <source>%1: the volume does not accept this name</source>
-        <translation>%1: el volumen no admite este nombre</translation>
-    </message>
-    <message>
         <source>not a regular file or a symbolic link</source>
         <translation>no es un archivo normal ni un enlace simbólico</translation>
     </message>
     <message>
         <source>cannot replace a file with itself</source>
         <translation>no se puede reemplazar un archivo por sí mismo</translation>
-    </message>
-    <message>
-        <source>%1: the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
-        <translation>%1: la carpeta solo admite nombres nuevos (append-only), y un archivo temporal colocado allí nunca podría eliminarse</translation>
     </message>
     <message>
         <source>cannot look at file</source>
@@ -193,12 +232,43 @@
         <translation>no se puede crear la carpeta</translation>
     </message>
     <message>
-        <source>%1: what came under the name of %2 is no regular file or link and cannot be put back</source>
-        <translation>%1: lo que apareció con el nombre %2 no es un archivo normal ni un enlace y no se puede devolver a su sitio</translation>
-    </message>
-    <message>
         <source>not a regular file</source>
         <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>cannot delete file</source>
+        <translation>no se puede eliminar el archivo</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being moved; the copy and the new version are both kept</source>
+        <translation>el archivo cambió mientras se movía; se conservan tanto la copia como la nueva versión</translation>
+    </message>
+    <message>
+        <source>the volume does not accept this name</source>
+        <translation>el volumen no admite este nombre</translation>
+    </message>
+    <message>
+        <source>the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
+        <translation>la carpeta solo admite nombres nuevos (append-only), y un archivo temporal colocado allí nunca podría eliminarse</translation>
+    </message>
+    <message>
+        <source>what came under the name of %1 is no regular file or link and cannot be put back</source>
+        <translation>lo que apareció con el nombre %1 no es un archivo normal ni un enlace y no se puede devolver a su sitio</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFileSystem</name>
+    <message>
+        <source>cannot move to %1</source>
+        <translation>no se puede mover a %1</translation>
+    </message>
+    <message>
+        <source>cannot copy to %1</source>
+        <translation>no se puede copiar a %1</translation>
+    </message>
+    <message>
+        <source>cannot create folder</source>
+        <translation>no se puede crear la carpeta</translation>
     </message>
     <message>
         <source>cannot delete file</source>
@@ -215,8 +285,8 @@
 <context>
     <name>SharedFolder</name>
     <message>
-        <source>%1: a link in a shared folder that belongs to another user is not followed</source>
-        <translation>%1: no se sigue un enlace de una carpeta compartida que pertenece a otro usuario</translation>
+        <source>a link in a shared folder that belongs to another user is not followed</source>
+        <translation>no se sigue un enlace de una carpeta compartida que pertenece a otro usuario</translation>
     </message>
 </context>
 <context>
@@ -370,6 +440,81 @@
     <message>
         <source>%1 is %2, a folder of the operating system, whose files must stay where they are: nothing is sifted there.</source>
         <translation>%1 es %2, una carpeta del sistema operativo, cuyos archivos deben quedarse donde están: allí no se ordena nada.</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Refused: %1: %2</source>
+        <translation>Rechazado: %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1 does not read as a journal&apos;s: nothing was undone</source>
+        <translation>la línea %1 no se lee como una línea de diario: no se ha deshecho nada</translation>
+    </message>
+    <message>
+        <source>the journal does not show that the run made it</source>
+        <translation>el diario no muestra que la ejecución lo creara</translation>
+    </message>
+    <message>
+        <source>it is not the folder the run made</source>
+        <translation>no es la carpeta que creó la ejecución</translation>
+    </message>
+    <message>
+        <source>Kept: %1: the folder is not empty</source>
+        <translation>Conservada: %1: la carpeta no está vacía</translation>
+    </message>
+    <message>
+        <source>Removed folder: %1</source>
+        <translation>Carpeta eliminada: %1</translation>
+    </message>
+    <message>
+        <source>the file it replaced was not kept (no backup was asked for)</source>
+        <translation>el archivo al que reemplazó no se conservó (no se pidió copia de seguridad)</translation>
+    </message>
+    <message>
+        <source>it is gone since the run</source>
+        <translation>ha desaparecido desde la ejecución</translation>
+    </message>
+    <message>
+        <source>it changed since the run</source>
+        <translation>ha cambiado desde la ejecución</translation>
+    </message>
+    <message>
+        <source>the journal does not match the disk</source>
+        <translation>el diario no coincide con el disco</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1 (the file stands at %2)</source>
+        <translation>Copia eliminada: %1 (el archivo está en %2)</translation>
+    </message>
+    <message>
+        <source>its old place %1 is taken</source>
+        <translation>su lugar anterior, %1, está ocupado</translation>
+    </message>
+    <message>
+        <source>Moved back: %1 -&gt; %2</source>
+        <translation>Devuelto a su sitio: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>its bytes no longer stand at %1</source>
+        <translation>su contenido ya no está en %1</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1</source>
+        <translation>Copia eliminada: %1</translation>
+    </message>
+    <message>
+        <source>the kept file is gone since the run</source>
+        <translation>el archivo conservado ha desaparecido desde la ejecución</translation>
+    </message>
+    <message>
+        <source>Restored: %1 -&gt; %2</source>
+        <translation>Restaurado: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Removed backup name: %1 (the file stands at %2)</source>
+        <translation>Nombre de copia de seguridad eliminado: %1 (el archivo está en %2)</translation>
     </message>
 </context>
 <context>

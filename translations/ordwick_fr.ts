@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>ClashOptions</name>
+    <message>
+        <source>no free numbered name up to %1</source>
+        <translation>aucun nom numéroté libre jusqu’à %1</translation>
+    </message>
+</context>
+<context>
     <name>DriveList</name>
     <message>
         <source>Device unavailable: no such drive</source>
@@ -50,6 +57,13 @@
     </message>
 </context>
 <context>
+    <name>FileLikeness</name>
+    <message>
+        <source>cannot delete file</source>
+        <translation>impossible de supprimer le fichier</translation>
+    </message>
+</context>
+<context>
     <name>FileListing</name>
     <message>
         <source>Bad file name</source>
@@ -72,6 +86,13 @@
     <message>
         <source>cannot read file</source>
         <translation>impossible de lire le fichier</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>cannot place a file under another name</source>
+        <translation>impossible de placer un fichier sous un autre nom</translation>
     </message>
 </context>
 <context>
@@ -98,6 +119,29 @@
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <source>cannot make the journal</source>
+        <translation>impossible de créer le journal des opérations</translation>
+    </message>
+    <message>
+        <source>cannot lock the journal</source>
+        <translation>impossible de verrouiller le journal des opérations</translation>
+    </message>
+    <message>
+        <source>cannot write the journal</source>
+        <translation>impossible d’écrire le journal des opérations</translation>
+    </message>
+    <message>
+        <source>cannot read the journal</source>
+        <translation>impossible de lire le journal des opérations</translation>
+    </message>
+    <message>
+        <source>the run that writes it, or another undo, is still going</source>
+        <translation>l’exécution qui l’écrit, ou une autre annulation, est toujours en cours</translation>
     </message>
 </context>
 <context>
@@ -131,6 +175,13 @@
     </message>
 </context>
 <context>
+    <name>NumberedBackup</name>
+    <message>
+        <source>cannot keep %1</source>
+        <translation>impossible de conserver %1</translation>
+    </message>
+</context>
+<context>
     <name>PosixFileSystem</name>
     <message>
         <source>%1 was left, as it may not be this run&apos;s copy: the file may stand in both places</source>
@@ -145,10 +196,6 @@
         <translation>la copie %1 est conservée, car la source a peut-être disparu&#xa0;: le fichier se trouve peut-être aux deux endroits</translation>
     </message>
     <message>
-        <source>%1: the file changed while it was being moved; the copy and the new version are both kept</source>
-        <translation>%1&#xa0;: le fichier a changé pendant son déplacement&#xa0;; la copie et la nouvelle version sont toutes deux conservées</translation>
-    </message>
-    <message>
         <source>cannot move to %1</source>
         <translation>impossible de déplacer vers %1</translation>
     </message>
@@ -157,20 +204,12 @@
         <translation>impossible de copier vers %1</translation>
     </message>
     <message>
-        <source>%1: the volume does not accept this name</source>
-        <translation>%1&#xa0;: le volume n’accepte pas ce nom</translation>
-    </message>
-    <message>
         <source>not a regular file or a symbolic link</source>
         <translation>ni un fichier ordinaire ni un lien symbolique</translation>
     </message>
     <message>
         <source>cannot replace a file with itself</source>
         <translation>impossible de remplacer un fichier par lui-même</translation>
-    </message>
-    <message>
-        <source>%1: the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
-        <translation>%1&#xa0;: le dossier n’accepte que de nouveaux noms (append-only), et un fichier temporaire placé là ne pourrait jamais être supprimé</translation>
     </message>
     <message>
         <source>cannot look at file</source>
@@ -193,12 +232,43 @@
         <translation>impossible de créer le dossier</translation>
     </message>
     <message>
-        <source>%1: what came under the name of %2 is no regular file or link and cannot be put back</source>
-        <translation>%1&#xa0;: ce qui se trouve sous le nom %2 n’est ni un fichier ordinaire ni un lien et ne peut pas être remis en place</translation>
-    </message>
-    <message>
         <source>not a regular file</source>
         <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>cannot delete file</source>
+        <translation>impossible de supprimer le fichier</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being moved; the copy and the new version are both kept</source>
+        <translation>le fichier a changé pendant son déplacement&#xa0;; la copie et la nouvelle version sont toutes deux conservées</translation>
+    </message>
+    <message>
+        <source>the volume does not accept this name</source>
+        <translation>le volume n’accepte pas ce nom</translation>
+    </message>
+    <message>
+        <source>the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
+        <translation>le dossier n’accepte que de nouveaux noms (append-only), et un fichier temporaire placé là ne pourrait jamais être supprimé</translation>
+    </message>
+    <message>
+        <source>what came under the name of %1 is no regular file or link and cannot be put back</source>
+        <translation>ce qui se trouve sous le nom %1 n’est ni un fichier ordinaire ni un lien et ne peut pas être remis en place</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFileSystem</name>
+    <message>
+        <source>cannot move to %1</source>
+        <translation>impossible de déplacer vers %1</translation>
+    </message>
+    <message>
+        <source>cannot copy to %1</source>
+        <translation>impossible de copier vers %1</translation>
+    </message>
+    <message>
+        <source>cannot create folder</source>
+        <translation>impossible de créer le dossier</translation>
     </message>
     <message>
         <source>cannot delete file</source>
@@ -215,8 +285,8 @@
 <context>
     <name>SharedFolder</name>
     <message>
-        <source>%1: a link in a shared folder that belongs to another user is not followed</source>
-        <translation>%1&#xa0;: un lien d’un dossier partagé appartenant à un autre utilisateur n’est pas suivi</translation>
+        <source>a link in a shared folder that belongs to another user is not followed</source>
+        <translation>un lien d’un dossier partagé appartenant à un autre utilisateur n’est pas suivi</translation>
     </message>
 </context>
 <context>
@@ -370,6 +440,81 @@
     <message>
         <source>%1 is %2, a folder of the operating system, whose files must stay where they are: nothing is sifted there.</source>
         <translation>%1 est %2, un dossier du système d’exploitation, dont les fichiers doivent rester en place&#xa0;: rien n’y est trié.</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Refused: %1: %2</source>
+        <translation>Refusé&#xa0;: %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>line %1 does not read as a journal&apos;s: nothing was undone</source>
+        <translation>la ligne %1 ne se lit pas comme une ligne du journal des opérations&#xa0;: rien n’a été annulé</translation>
+    </message>
+    <message>
+        <source>the journal does not show that the run made it</source>
+        <translation>le journal des opérations ne montre pas que l’exécution l’a créé</translation>
+    </message>
+    <message>
+        <source>it is not the folder the run made</source>
+        <translation>ce n’est pas le dossier créé par l’exécution</translation>
+    </message>
+    <message>
+        <source>Kept: %1: the folder is not empty</source>
+        <translation>Conservé&#xa0;: %1&#xa0;: le dossier n’est pas vide</translation>
+    </message>
+    <message>
+        <source>Removed folder: %1</source>
+        <translation>Dossier supprimé&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>the file it replaced was not kept (no backup was asked for)</source>
+        <translation>le fichier qu’il a remplacé n’a pas été conservé (aucune sauvegarde n’avait été demandée)</translation>
+    </message>
+    <message>
+        <source>it is gone since the run</source>
+        <translation>il a disparu depuis l’exécution</translation>
+    </message>
+    <message>
+        <source>it changed since the run</source>
+        <translation>il a changé depuis l’exécution</translation>
+    </message>
+    <message>
+        <source>the journal does not match the disk</source>
+        <translation>le journal des opérations ne correspond pas au disque</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1 (the file stands at %2)</source>
+        <translation>Copie supprimée&#xa0;: %1 (le fichier se trouve à %2)</translation>
+    </message>
+    <message>
+        <source>its old place %1 is taken</source>
+        <translation>son ancien emplacement %1 est occupé</translation>
+    </message>
+    <message>
+        <source>Moved back: %1 -&gt; %2</source>
+        <translation>Remis en place&#xa0;: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>its bytes no longer stand at %1</source>
+        <translation>son contenu ne se trouve plus à %1</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1</source>
+        <translation>Copie supprimée&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>the kept file is gone since the run</source>
+        <translation>le fichier conservé a disparu depuis l’exécution</translation>
+    </message>
+    <message>
+        <source>Restored: %1 -&gt; %2</source>
+        <translation>Restauré&#xa0;: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Removed backup name: %1 (the file stands at %2)</source>
+        <translation>Nom de sauvegarde supprimé&#xa0;: %1 (le fichier se trouve à %2)</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>ClashOptions</name>
+    <message>
+        <source>no free numbered name up to %1</source>
+        <translation>nessun nome numerato libero fino a %1</translation>
+    </message>
+</context>
+<context>
     <name>DriveList</name>
     <message>
         <source>Device unavailable: no such drive</source>
@@ -50,6 +57,13 @@
     </message>
 </context>
 <context>
+    <name>FileLikeness</name>
+    <message>
+        <source>cannot delete file</source>
+        <translation>impossibile eliminare il file</translation>
+    </message>
+</context>
+<context>
     <name>FileListing</name>
     <message>
         <source>Bad file name</source>
@@ -72,6 +86,13 @@
     <message>
         <source>cannot read file</source>
         <translation>impossibile leggere il file</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>cannot place a file under another name</source>
+        <translation>impossibile collocare un file con un altro nome</translation>
     </message>
 </context>
 <context>
@@ -98,6 +119,29 @@
     <message>
         <source>Close</source>
         <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <source>cannot make the journal</source>
+        <translation>impossibile creare il giornale</translation>
+    </message>
+    <message>
+        <source>cannot lock the journal</source>
+        <translation>impossibile bloccare il giornale</translation>
+    </message>
+    <message>
+        <source>cannot write the journal</source>
+        <translation>impossibile scrivere il giornale</translation>
+    </message>
+    <message>
+        <source>cannot read the journal</source>
+        <translation>impossibile leggere il giornale</translation>
+    </message>
+    <message>
+        <source>the run that writes it, or another undo, is still going</source>
+        <translation>l’esecuzione che lo scrive, o un altro annullamento, è ancora in corso</translation>
     </message>
 </context>
 <context>
@@ -131,6 +175,13 @@
     </message>
 </context>
 <context>
+    <name>NumberedBackup</name>
+    <message>
+        <source>cannot keep %1</source>
+        <translation>impossibile conservare %1</translation>
+    </message>
+</context>
+<context>
     <name>PosixFileSystem</name>
     <message>
         <source>%1 was left, as it may not be this run&apos;s copy: the file may stand in both places</source>
@@ -145,10 +196,6 @@
         <translation>la copia %1 è conservata, perché l’origine potrebbe essere sparita: il file potrebbe trovarsi in entrambi i posti</translation>
     </message>
     <message>
-        <source>%1: the file changed while it was being moved; the copy and the new version are both kept</source>
-        <translation>%1: il file è cambiato durante lo spostamento; la copia e la nuova versione sono entrambe conservate</translation>
-    </message>
-    <message>
         <source>cannot move to %1</source>
         <translation>impossibile spostare in %1</translation>
     </message>
@@ -157,20 +204,12 @@
         <translation>impossibile copiare in %1</translation>
     </message>
     <message>
-        <source>%1: the volume does not accept this name</source>
-        <translation>%1: il volume non accetta questo nome</translation>
-    </message>
-    <message>
         <source>not a regular file or a symbolic link</source>
         <translation>non è un file normale né un collegamento simbolico</translation>
     </message>
     <message>
         <source>cannot replace a file with itself</source>
         <translation>impossibile sostituire un file con se stesso</translation>
-    </message>
-    <message>
-        <source>%1: the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
-        <translation>%1: la cartella accetta solo nuovi nomi (append-only) e un file temporaneo messo lì non potrebbe mai essere rimosso</translation>
     </message>
     <message>
         <source>cannot look at file</source>
@@ -193,12 +232,43 @@
         <translation>impossibile creare la cartella</translation>
     </message>
     <message>
-        <source>%1: what came under the name of %2 is no regular file or link and cannot be put back</source>
-        <translation>%1: ciò che è comparso con il nome %2 non è un file normale né un collegamento e non può essere rimesso a posto</translation>
-    </message>
-    <message>
         <source>not a regular file</source>
         <translation>non è un file normale</translation>
+    </message>
+    <message>
+        <source>cannot delete file</source>
+        <translation>impossibile eliminare il file</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being moved; the copy and the new version are both kept</source>
+        <translation>il file è cambiato durante lo spostamento; la copia e la nuova versione sono entrambe conservate</translation>
+    </message>
+    <message>
+        <source>the volume does not accept this name</source>
+        <translation>il volume non accetta questo nome</translation>
+    </message>
+    <message>
+        <source>the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
+        <translation>la cartella accetta solo nuovi nomi (append-only) e un file temporaneo messo lì non potrebbe mai essere rimosso</translation>
+    </message>
+    <message>
+        <source>what came under the name of %1 is no regular file or link and cannot be put back</source>
+        <translation>ciò che è comparso con il nome %1 non è un file normale né un collegamento e non può essere rimesso a posto</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFileSystem</name>
+    <message>
+        <source>cannot move to %1</source>
+        <translation>impossibile spostare in %1</translation>
+    </message>
+    <message>
+        <source>cannot copy to %1</source>
+        <translation>impossibile copiare in %1</translation>
+    </message>
+    <message>
+        <source>cannot create folder</source>
+        <translation>impossibile creare la cartella</translation>
     </message>
     <message>
         <source>cannot delete file</source>
@@ -215,8 +285,8 @@
 <context>
     <name>SharedFolder</name>
     <message>
-        <source>%1: a link in a shared folder that belongs to another user is not followed</source>
-        <translation>%1: un collegamento in una cartella condivisa che appartiene a un altro utente non viene seguito</translation>
+        <source>a link in a shared folder that belongs to another user is not followed</source>
+        <translation>un collegamento in una cartella condivisa che appartiene a un altro utente non viene seguito</translation>
     </message>
 </context>
 <context>
@@ -370,6 +440,81 @@
     <message>
         <source>%1 is %2, a folder of the operating system, whose files must stay where they are: nothing is sifted there.</source>
         <translation>%1 è %2, una cartella del sistema operativo, i cui file devono restare dove sono: lì non viene ordinato nulla.</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Refused: %1: %2</source>
+        <translation>Rifiutato: %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1 does not read as a journal&apos;s: nothing was undone</source>
+        <translation>la riga %1 non si legge come una riga del giornale: non è stato annullato nulla</translation>
+    </message>
+    <message>
+        <source>the journal does not show that the run made it</source>
+        <translation>il giornale non mostra che l’esecuzione l’abbia creato</translation>
+    </message>
+    <message>
+        <source>it is not the folder the run made</source>
+        <translation>non è la cartella creata dall’esecuzione</translation>
+    </message>
+    <message>
+        <source>Kept: %1: the folder is not empty</source>
+        <translation>Conservata: %1: la cartella non è vuota</translation>
+    </message>
+    <message>
+        <source>Removed folder: %1</source>
+        <translation>Cartella rimossa: %1</translation>
+    </message>
+    <message>
+        <source>the file it replaced was not kept (no backup was asked for)</source>
+        <translation>il file da esso sostituito non è stato conservato (non era stata chiesta una copia di riserva)</translation>
+    </message>
+    <message>
+        <source>it is gone since the run</source>
+        <translation>è sparito dopo l’esecuzione</translation>
+    </message>
+    <message>
+        <source>it changed since the run</source>
+        <translation>è cambiato dopo l’esecuzione</translation>
+    </message>
+    <message>
+        <source>the journal does not match the disk</source>
+        <translation>il giornale non corrisponde al disco</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1 (the file stands at %2)</source>
+        <translation>Copia rimossa: %1 (il file si trova in %2)</translation>
+    </message>
+    <message>
+        <source>its old place %1 is taken</source>
+        <translation>il suo posto precedente %1 è occupato</translation>
+    </message>
+    <message>
+        <source>Moved back: %1 -&gt; %2</source>
+        <translation>Rimesso a posto: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>its bytes no longer stand at %1</source>
+        <translation>il suo contenuto non si trova più in %1</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1</source>
+        <translation>Copia rimossa: %1</translation>
+    </message>
+    <message>
+        <source>the kept file is gone since the run</source>
+        <translation>il file conservato è sparito dopo l’esecuzione</translation>
+    </message>
+    <message>
+        <source>Restored: %1 -&gt; %2</source>
+        <translation>Ripristinato: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Removed backup name: %1 (the file stands at %2)</source>
+        <translation>Nome della copia di riserva rimosso: %1 (il file si trova in %2)</translation>
     </message>
 </context>
 <context>

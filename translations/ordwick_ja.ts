@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>ClashOptions</name>
+    <message>
+        <source>no free numbered name up to %1</source>
+        <translation>%1 までに空いている番号付きの名前がありません</translation>
+    </message>
+</context>
+<context>
     <name>DriveList</name>
     <message>
         <source>Device unavailable: no such drive</source>
@@ -50,6 +57,13 @@
     </message>
 </context>
 <context>
+    <name>FileLikeness</name>
+    <message>
+        <source>cannot delete file</source>
+        <translation>ファイルを削除できません</translation>
+    </message>
+</context>
+<context>
     <name>FileListing</name>
     <message>
         <source>Bad file name</source>
@@ -72,6 +86,13 @@
     <message>
         <source>cannot read file</source>
         <translation>ファイルを読み込めません</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>cannot place a file under another name</source>
+        <translation>ファイルを別の名前で配置できません</translation>
     </message>
 </context>
 <context>
@@ -98,6 +119,29 @@
     <message>
         <source>Close</source>
         <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <source>cannot make the journal</source>
+        <translation>ジャーナルを作成できません</translation>
+    </message>
+    <message>
+        <source>cannot lock the journal</source>
+        <translation>ジャーナルをロックできません</translation>
+    </message>
+    <message>
+        <source>cannot write the journal</source>
+        <translation>ジャーナルに書き込めません</translation>
+    </message>
+    <message>
+        <source>cannot read the journal</source>
+        <translation>ジャーナルを読み込めません</translation>
+    </message>
+    <message>
+        <source>the run that writes it, or another undo, is still going</source>
+        <translation>これを書き込んでいる実行、または別の取り消しがまだ進行中です</translation>
     </message>
 </context>
 <context>
@@ -131,6 +175,13 @@
     </message>
 </context>
 <context>
+    <name>NumberedBackup</name>
+    <message>
+        <source>cannot keep %1</source>
+        <translation>%1 を残せません</translation>
+    </message>
+</context>
+<context>
     <name>PosixFileSystem</name>
     <message>
         <source>%1 was left, as it may not be this run&apos;s copy: the file may stand in both places</source>
@@ -145,10 +196,6 @@
         <translation>元のファイルが失われた可能性があるため、コピー %1 を残しました: ファイルが両方の場所にある可能性があります</translation>
     </message>
     <message>
-        <source>%1: the file changed while it was being moved; the copy and the new version are both kept</source>
-        <translation>%1: 移動中にファイルが変更されました。コピーと新しい版の両方を残しています</translation>
-    </message>
-    <message>
         <source>cannot move to %1</source>
         <translation>%1 へ移動できません</translation>
     </message>
@@ -157,20 +204,12 @@
         <translation>%1 へコピーできません</translation>
     </message>
     <message>
-        <source>%1: the volume does not accept this name</source>
-        <translation>%1: ボリュームはこの名前を受け付けません</translation>
-    </message>
-    <message>
         <source>not a regular file or a symbolic link</source>
         <translation>通常のファイルでもシンボリックリンクでもありません</translation>
     </message>
     <message>
         <source>cannot replace a file with itself</source>
         <translation>ファイルをそれ自身で置き換えることはできません</translation>
-    </message>
-    <message>
-        <source>%1: the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
-        <translation>%1: このフォルダーには新しい名前しか追加できません (append-only)。ここに置いた一時ファイルは二度と削除できなくなります</translation>
     </message>
     <message>
         <source>cannot look at file</source>
@@ -193,12 +232,43 @@
         <translation>フォルダーを作成できません</translation>
     </message>
     <message>
-        <source>%1: what came under the name of %2 is no regular file or link and cannot be put back</source>
-        <translation>%1: %2 という名前で現れたものは通常のファイルでもリンクでもないため、元に戻せません</translation>
-    </message>
-    <message>
         <source>not a regular file</source>
         <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>cannot delete file</source>
+        <translation>ファイルを削除できません</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being moved; the copy and the new version are both kept</source>
+        <translation>移動中にファイルが変更されました。コピーと新しい版の両方を残しています</translation>
+    </message>
+    <message>
+        <source>the volume does not accept this name</source>
+        <translation>ボリュームはこの名前を受け付けません</translation>
+    </message>
+    <message>
+        <source>the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
+        <translation>このフォルダーには新しい名前しか追加できません (append-only)。ここに置いた一時ファイルは二度と削除できなくなります</translation>
+    </message>
+    <message>
+        <source>what came under the name of %1 is no regular file or link and cannot be put back</source>
+        <translation>%1 という名前で現れたものは通常のファイルでもリンクでもないため、元に戻せません</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFileSystem</name>
+    <message>
+        <source>cannot move to %1</source>
+        <translation>%1 へ移動できません</translation>
+    </message>
+    <message>
+        <source>cannot copy to %1</source>
+        <translation>%1 へコピーできません</translation>
+    </message>
+    <message>
+        <source>cannot create folder</source>
+        <translation>フォルダーを作成できません</translation>
     </message>
     <message>
         <source>cannot delete file</source>
@@ -215,8 +285,8 @@
 <context>
     <name>SharedFolder</name>
     <message>
-        <source>%1: a link in a shared folder that belongs to another user is not followed</source>
-        <translation>%1: 共有フォルダー内にある他のユーザーのリンクはたどりません</translation>
+        <source>a link in a shared folder that belongs to another user is not followed</source>
+        <translation>共有フォルダー内にある他のユーザーのリンクはたどりません</translation>
     </message>
 </context>
 <context>
@@ -370,6 +440,81 @@
     <message>
         <source>%1 is %2, a folder of the operating system, whose files must stay where they are: nothing is sifted there.</source>
         <translation>%1 はオペレーティングシステムのフォルダー %2 です。中のファイルは動かせないため、ここでは振り分けを行いません。</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Refused: %1: %2</source>
+        <translation>拒否: %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1 does not read as a journal&apos;s: nothing was undone</source>
+        <translation>%1 行目はジャーナルの行として読めません: 何も取り消していません</translation>
+    </message>
+    <message>
+        <source>the journal does not show that the run made it</source>
+        <translation>この実行が作成したことがジャーナルに記録されていません</translation>
+    </message>
+    <message>
+        <source>it is not the folder the run made</source>
+        <translation>この実行が作成したフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>Kept: %1: the folder is not empty</source>
+        <translation>残しました: %1: フォルダーが空ではありません</translation>
+    </message>
+    <message>
+        <source>Removed folder: %1</source>
+        <translation>フォルダーを削除しました: %1</translation>
+    </message>
+    <message>
+        <source>the file it replaced was not kept (no backup was asked for)</source>
+        <translation>置き換えられたファイルは残されていません (バックアップは指定されていませんでした)</translation>
+    </message>
+    <message>
+        <source>it is gone since the run</source>
+        <translation>実行後に消えています</translation>
+    </message>
+    <message>
+        <source>it changed since the run</source>
+        <translation>実行後に変更されています</translation>
+    </message>
+    <message>
+        <source>the journal does not match the disk</source>
+        <translation>ジャーナルとディスクの内容が一致しません</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1 (the file stands at %2)</source>
+        <translation>コピーを削除しました: %1 (ファイルは %2 にあります)</translation>
+    </message>
+    <message>
+        <source>its old place %1 is taken</source>
+        <translation>元の場所 %1 はふさがっています</translation>
+    </message>
+    <message>
+        <source>Moved back: %1 -&gt; %2</source>
+        <translation>元に戻しました: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>its bytes no longer stand at %1</source>
+        <translation>その内容はもう %1 にありません</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1</source>
+        <translation>コピーを削除しました: %1</translation>
+    </message>
+    <message>
+        <source>the kept file is gone since the run</source>
+        <translation>残したファイルが実行後に消えています</translation>
+    </message>
+    <message>
+        <source>Restored: %1 -&gt; %2</source>
+        <translation>復元しました: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Removed backup name: %1 (the file stands at %2)</source>
+        <translation>バックアップ名を削除しました: %1 (ファイルは %2 にあります)</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>ClashOptions</name>
+    <message>
+        <source>no free numbered name up to %1</source>
+        <translation>geen vrije genummerde naam tot %1</translation>
+    </message>
+</context>
+<context>
     <name>DriveList</name>
     <message>
         <source>Device unavailable: no such drive</source>
@@ -50,6 +57,13 @@
     </message>
 </context>
 <context>
+    <name>FileLikeness</name>
+    <message>
+        <source>cannot delete file</source>
+        <translation>kan bestand niet verwijderen</translation>
+    </message>
+</context>
+<context>
     <name>FileListing</name>
     <message>
         <source>Bad file name</source>
@@ -72,6 +86,13 @@
     <message>
         <source>cannot read file</source>
         <translation>kan bestand niet lezen</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>cannot place a file under another name</source>
+        <translation>kan bestand niet onder een andere naam plaatsen</translation>
     </message>
 </context>
 <context>
@@ -98,6 +119,29 @@
     <message>
         <source>Close</source>
         <translation>Sluiten</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <source>cannot make the journal</source>
+        <translation>kan journaal niet aanmaken</translation>
+    </message>
+    <message>
+        <source>cannot lock the journal</source>
+        <translation>kan journaal niet vergrendelen</translation>
+    </message>
+    <message>
+        <source>cannot write the journal</source>
+        <translation>kan journaal niet schrijven</translation>
+    </message>
+    <message>
+        <source>cannot read the journal</source>
+        <translation>kan journaal niet lezen</translation>
+    </message>
+    <message>
+        <source>the run that writes it, or another undo, is still going</source>
+        <translation>de run die het schrijft, of een ander ongedaan maken, is nog bezig</translation>
     </message>
 </context>
 <context>
@@ -131,6 +175,13 @@
     </message>
 </context>
 <context>
+    <name>NumberedBackup</name>
+    <message>
+        <source>cannot keep %1</source>
+        <translation>kan %1 niet bewaren</translation>
+    </message>
+</context>
+<context>
     <name>PosixFileSystem</name>
     <message>
         <source>%1 was left, as it may not be this run&apos;s copy: the file may stand in both places</source>
@@ -145,10 +196,6 @@
         <translation>de kopie %1 is bewaard, omdat de bron mogelijk weg is: het bestand staat mogelijk op beide plaatsen</translation>
     </message>
     <message>
-        <source>%1: the file changed while it was being moved; the copy and the new version are both kept</source>
-        <translation>%1: het bestand is tijdens het verplaatsen gewijzigd; de kopie en de nieuwe versie zijn allebei bewaard</translation>
-    </message>
-    <message>
         <source>cannot move to %1</source>
         <translation>kan niet verplaatsen naar %1</translation>
     </message>
@@ -157,20 +204,12 @@
         <translation>kan niet kopiëren naar %1</translation>
     </message>
     <message>
-        <source>%1: the volume does not accept this name</source>
-        <translation>%1: het volume accepteert deze naam niet</translation>
-    </message>
-    <message>
         <source>not a regular file or a symbolic link</source>
         <translation>geen gewoon bestand of symbolische koppeling</translation>
     </message>
     <message>
         <source>cannot replace a file with itself</source>
         <translation>kan een bestand niet door zichzelf vervangen</translation>
-    </message>
-    <message>
-        <source>%1: the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
-        <translation>%1: de map accepteert alleen nieuwe namen (append-only), en een tijdelijk bestand dat daar wordt geplaatst, kan nooit meer worden verwijderd</translation>
     </message>
     <message>
         <source>cannot look at file</source>
@@ -193,12 +232,43 @@
         <translation>kan map niet aanmaken</translation>
     </message>
     <message>
-        <source>%1: what came under the name of %2 is no regular file or link and cannot be put back</source>
-        <translation>%1: wat onder de naam %2 is verschenen, is geen gewoon bestand of koppeling en kan niet worden teruggezet</translation>
-    </message>
-    <message>
         <source>not a regular file</source>
         <translation>geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>cannot delete file</source>
+        <translation>kan bestand niet verwijderen</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being moved; the copy and the new version are both kept</source>
+        <translation>het bestand is tijdens het verplaatsen gewijzigd; de kopie en de nieuwe versie zijn allebei bewaard</translation>
+    </message>
+    <message>
+        <source>the volume does not accept this name</source>
+        <translation>het volume accepteert deze naam niet</translation>
+    </message>
+    <message>
+        <source>the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
+        <translation>de map accepteert alleen nieuwe namen (append-only), en een tijdelijk bestand dat daar wordt geplaatst, kan nooit meer worden verwijderd</translation>
+    </message>
+    <message>
+        <source>what came under the name of %1 is no regular file or link and cannot be put back</source>
+        <translation>wat onder de naam %1 is verschenen, is geen gewoon bestand of koppeling en kan niet worden teruggezet</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFileSystem</name>
+    <message>
+        <source>cannot move to %1</source>
+        <translation>kan niet verplaatsen naar %1</translation>
+    </message>
+    <message>
+        <source>cannot copy to %1</source>
+        <translation>kan niet kopiëren naar %1</translation>
+    </message>
+    <message>
+        <source>cannot create folder</source>
+        <translation>kan map niet aanmaken</translation>
     </message>
     <message>
         <source>cannot delete file</source>
@@ -215,8 +285,8 @@
 <context>
     <name>SharedFolder</name>
     <message>
-        <source>%1: a link in a shared folder that belongs to another user is not followed</source>
-        <translation>%1: een koppeling in een gedeelde map die van een andere gebruiker is, wordt niet gevolgd</translation>
+        <source>a link in a shared folder that belongs to another user is not followed</source>
+        <translation>een koppeling in een gedeelde map die van een andere gebruiker is, wordt niet gevolgd</translation>
     </message>
 </context>
 <context>
@@ -370,6 +440,81 @@
     <message>
         <source>%1 is %2, a folder of the operating system, whose files must stay where they are: nothing is sifted there.</source>
         <translation>%1 is %2, een map van het besturingssysteem, waarvan de bestanden moeten blijven waar ze zijn: daar wordt niets gesorteerd.</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Refused: %1: %2</source>
+        <translation>Geweigerd: %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1 does not read as a journal&apos;s: nothing was undone</source>
+        <translation>regel %1 is geen regel van een journaal: er is niets ongedaan gemaakt</translation>
+    </message>
+    <message>
+        <source>the journal does not show that the run made it</source>
+        <translation>het journaal toont niet dat de run dit heeft gemaakt</translation>
+    </message>
+    <message>
+        <source>it is not the folder the run made</source>
+        <translation>het is niet de map die de run heeft gemaakt</translation>
+    </message>
+    <message>
+        <source>Kept: %1: the folder is not empty</source>
+        <translation>Bewaard: %1: de map is niet leeg</translation>
+    </message>
+    <message>
+        <source>Removed folder: %1</source>
+        <translation>Map verwijderd: %1</translation>
+    </message>
+    <message>
+        <source>the file it replaced was not kept (no backup was asked for)</source>
+        <translation>het bestand dat erdoor werd vervangen, is niet bewaard (er was geen reservekopie gevraagd)</translation>
+    </message>
+    <message>
+        <source>it is gone since the run</source>
+        <translation>sinds de run verdwenen</translation>
+    </message>
+    <message>
+        <source>it changed since the run</source>
+        <translation>sinds de run gewijzigd</translation>
+    </message>
+    <message>
+        <source>the journal does not match the disk</source>
+        <translation>het journaal komt niet overeen met de schijf</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1 (the file stands at %2)</source>
+        <translation>Kopie verwijderd: %1 (het bestand staat op %2)</translation>
+    </message>
+    <message>
+        <source>its old place %1 is taken</source>
+        <translation>de oude plaats %1 is bezet</translation>
+    </message>
+    <message>
+        <source>Moved back: %1 -&gt; %2</source>
+        <translation>Teruggezet: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>its bytes no longer stand at %1</source>
+        <translation>de inhoud staat niet meer op %1</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1</source>
+        <translation>Kopie verwijderd: %1</translation>
+    </message>
+    <message>
+        <source>the kept file is gone since the run</source>
+        <translation>het bewaarde bestand is sinds de run verdwenen</translation>
+    </message>
+    <message>
+        <source>Restored: %1 -&gt; %2</source>
+        <translation>Hersteld: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Removed backup name: %1 (the file stands at %2)</source>
+        <translation>Naam van reservekopie verwijderd: %1 (het bestand staat op %2)</translation>
     </message>
 </context>
 <context>

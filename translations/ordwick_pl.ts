@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>ClashOptions</name>
+    <message>
+        <source>no free numbered name up to %1</source>
+        <translation>brak wolnej numerowanej nazwy do %1</translation>
+    </message>
+</context>
+<context>
     <name>DriveList</name>
     <message>
         <source>Device unavailable: no such drive</source>
@@ -50,6 +57,13 @@
     </message>
 </context>
 <context>
+    <name>FileLikeness</name>
+    <message>
+        <source>cannot delete file</source>
+        <translation>nie można usunąć pliku</translation>
+    </message>
+</context>
+<context>
     <name>FileListing</name>
     <message>
         <source>Bad file name</source>
@@ -72,6 +86,13 @@
     <message>
         <source>cannot read file</source>
         <translation>nie można odczytać pliku</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>cannot place a file under another name</source>
+        <translation>nie można umieścić pliku pod inną nazwą</translation>
     </message>
 </context>
 <context>
@@ -98,6 +119,29 @@
     <message>
         <source>Close</source>
         <translation>Zamknij</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <source>cannot make the journal</source>
+        <translation>nie można utworzyć kroniki</translation>
+    </message>
+    <message>
+        <source>cannot lock the journal</source>
+        <translation>nie można zablokować kroniki</translation>
+    </message>
+    <message>
+        <source>cannot write the journal</source>
+        <translation>nie można zapisać kroniki</translation>
+    </message>
+    <message>
+        <source>cannot read the journal</source>
+        <translation>nie można odczytać kroniki</translation>
+    </message>
+    <message>
+        <source>the run that writes it, or another undo, is still going</source>
+        <translation>przebieg, który ją zapisuje, lub inne cofanie wciąż trwa</translation>
     </message>
 </context>
 <context>
@@ -131,6 +175,13 @@
     </message>
 </context>
 <context>
+    <name>NumberedBackup</name>
+    <message>
+        <source>cannot keep %1</source>
+        <translation>nie można zachować %1</translation>
+    </message>
+</context>
+<context>
     <name>PosixFileSystem</name>
     <message>
         <source>%1 was left, as it may not be this run&apos;s copy: the file may stand in both places</source>
@@ -145,10 +196,6 @@
         <translation>zachowano kopię %1, bo źródła może już nie być: plik może być w obu miejscach</translation>
     </message>
     <message>
-        <source>%1: the file changed while it was being moved; the copy and the new version are both kept</source>
-        <translation>%1: plik zmienił się podczas przenoszenia; zachowano zarówno kopię, jak i nową wersję</translation>
-    </message>
-    <message>
         <source>cannot move to %1</source>
         <translation>nie można przenieść do %1</translation>
     </message>
@@ -157,20 +204,12 @@
         <translation>nie można skopiować do %1</translation>
     </message>
     <message>
-        <source>%1: the volume does not accept this name</source>
-        <translation>%1: wolumin nie przyjmuje tej nazwy</translation>
-    </message>
-    <message>
         <source>not a regular file or a symbolic link</source>
         <translation>to nie jest zwykły plik ani dowiązanie symboliczne</translation>
     </message>
     <message>
         <source>cannot replace a file with itself</source>
         <translation>nie można zastąpić pliku nim samym</translation>
-    </message>
-    <message>
-        <source>%1: the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
-        <translation>%1: folder przyjmuje tylko nowe nazwy (append-only), a umieszczonego tam pliku tymczasowego nie dałoby się nigdy usunąć</translation>
     </message>
     <message>
         <source>cannot look at file</source>
@@ -193,12 +232,43 @@
         <translation>nie można utworzyć folderu</translation>
     </message>
     <message>
-        <source>%1: what came under the name of %2 is no regular file or link and cannot be put back</source>
-        <translation>%1: to, co pojawiło się pod nazwą %2, nie jest zwykłym plikiem ani dowiązaniem i nie da się tego przywrócić</translation>
-    </message>
-    <message>
         <source>not a regular file</source>
         <translation>to nie jest zwykły plik</translation>
+    </message>
+    <message>
+        <source>cannot delete file</source>
+        <translation>nie można usunąć pliku</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being moved; the copy and the new version are both kept</source>
+        <translation>plik zmienił się podczas przenoszenia; zachowano zarówno kopię, jak i nową wersję</translation>
+    </message>
+    <message>
+        <source>the volume does not accept this name</source>
+        <translation>wolumin nie przyjmuje tej nazwy</translation>
+    </message>
+    <message>
+        <source>the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
+        <translation>folder przyjmuje tylko nowe nazwy (append-only), a umieszczonego tam pliku tymczasowego nie dałoby się nigdy usunąć</translation>
+    </message>
+    <message>
+        <source>what came under the name of %1 is no regular file or link and cannot be put back</source>
+        <translation>to, co pojawiło się pod nazwą %1, nie jest zwykłym plikiem ani dowiązaniem i nie da się tego przywrócić</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFileSystem</name>
+    <message>
+        <source>cannot move to %1</source>
+        <translation>nie można przenieść do %1</translation>
+    </message>
+    <message>
+        <source>cannot copy to %1</source>
+        <translation>nie można skopiować do %1</translation>
+    </message>
+    <message>
+        <source>cannot create folder</source>
+        <translation>nie można utworzyć folderu</translation>
     </message>
     <message>
         <source>cannot delete file</source>
@@ -215,8 +285,8 @@
 <context>
     <name>SharedFolder</name>
     <message>
-        <source>%1: a link in a shared folder that belongs to another user is not followed</source>
-        <translation>%1: dowiązanie w folderze współdzielonym należące do innego użytkownika nie jest śledzone</translation>
+        <source>a link in a shared folder that belongs to another user is not followed</source>
+        <translation>dowiązanie w folderze współdzielonym należące do innego użytkownika nie jest śledzone</translation>
     </message>
 </context>
 <context>
@@ -370,6 +440,81 @@
     <message>
         <source>%1 is %2, a folder of the operating system, whose files must stay where they are: nothing is sifted there.</source>
         <translation>%1 to %2, folder systemu operacyjnego, którego pliki muszą pozostać na miejscu: nic nie jest tam sortowane.</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Refused: %1: %2</source>
+        <translation>Odmowa: %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1 does not read as a journal&apos;s: nothing was undone</source>
+        <translation>wiersz %1 nie jest wierszem kroniki: niczego nie cofnięto</translation>
+    </message>
+    <message>
+        <source>the journal does not show that the run made it</source>
+        <translation>kronika nie wykazuje, że utworzył to przebieg</translation>
+    </message>
+    <message>
+        <source>it is not the folder the run made</source>
+        <translation>to nie jest folder utworzony przez przebieg</translation>
+    </message>
+    <message>
+        <source>Kept: %1: the folder is not empty</source>
+        <translation>Zachowano: %1: folder nie jest pusty</translation>
+    </message>
+    <message>
+        <source>Removed folder: %1</source>
+        <translation>Usunięto folder: %1</translation>
+    </message>
+    <message>
+        <source>the file it replaced was not kept (no backup was asked for)</source>
+        <translation>plik, który został nim zastąpiony, nie został zachowany (nie zażądano kopii zapasowej)</translation>
+    </message>
+    <message>
+        <source>it is gone since the run</source>
+        <translation>zniknął od czasu przebiegu</translation>
+    </message>
+    <message>
+        <source>it changed since the run</source>
+        <translation>zmienił się od czasu przebiegu</translation>
+    </message>
+    <message>
+        <source>the journal does not match the disk</source>
+        <translation>kronika nie zgadza się ze stanem dysku</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1 (the file stands at %2)</source>
+        <translation>Usunięto kopię: %1 (plik jest w %2)</translation>
+    </message>
+    <message>
+        <source>its old place %1 is taken</source>
+        <translation>dawne miejsce %1 jest zajęte</translation>
+    </message>
+    <message>
+        <source>Moved back: %1 -&gt; %2</source>
+        <translation>Przeniesiono z powrotem: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>its bytes no longer stand at %1</source>
+        <translation>zawartości pliku nie ma już w %1</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1</source>
+        <translation>Usunięto kopię: %1</translation>
+    </message>
+    <message>
+        <source>the kept file is gone since the run</source>
+        <translation>zachowany plik zniknął od czasu przebiegu</translation>
+    </message>
+    <message>
+        <source>Restored: %1 -&gt; %2</source>
+        <translation>Przywrócono: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Removed backup name: %1 (the file stands at %2)</source>
+        <translation>Usunięto nazwę kopii zapasowej: %1 (plik jest w %2)</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>ClashOptions</name>
+    <message>
+        <source>no free numbered name up to %1</source>
+        <translation>nenhum nome numerado livre até %1</translation>
+    </message>
+</context>
+<context>
     <name>DriveList</name>
     <message>
         <source>Device unavailable: no such drive</source>
@@ -50,6 +57,13 @@
     </message>
 </context>
 <context>
+    <name>FileLikeness</name>
+    <message>
+        <source>cannot delete file</source>
+        <translation>não é possível excluir o arquivo</translation>
+    </message>
+</context>
+<context>
     <name>FileListing</name>
     <message>
         <source>Bad file name</source>
@@ -72,6 +86,13 @@
     <message>
         <source>cannot read file</source>
         <translation>não é possível ler o arquivo</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>cannot place a file under another name</source>
+        <translation>não é possível colocar um arquivo com outro nome</translation>
     </message>
 </context>
 <context>
@@ -98,6 +119,29 @@
     <message>
         <source>Close</source>
         <translation>Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <source>cannot make the journal</source>
+        <translation>não é possível criar o diário</translation>
+    </message>
+    <message>
+        <source>cannot lock the journal</source>
+        <translation>não é possível bloquear o diário</translation>
+    </message>
+    <message>
+        <source>cannot write the journal</source>
+        <translation>não é possível gravar o diário</translation>
+    </message>
+    <message>
+        <source>cannot read the journal</source>
+        <translation>não é possível ler o diário</translation>
+    </message>
+    <message>
+        <source>the run that writes it, or another undo, is still going</source>
+        <translation>a execução que o grava, ou outra operação de desfazer, ainda está em andamento</translation>
     </message>
 </context>
 <context>
@@ -131,6 +175,13 @@
     </message>
 </context>
 <context>
+    <name>NumberedBackup</name>
+    <message>
+        <source>cannot keep %1</source>
+        <translation>não é possível manter %1</translation>
+    </message>
+</context>
+<context>
     <name>PosixFileSystem</name>
     <message>
         <source>%1 was left, as it may not be this run&apos;s copy: the file may stand in both places</source>
@@ -145,10 +196,6 @@
         <translation>a cópia %1 foi mantida, pois a origem pode ter sumido: o arquivo pode estar nos dois lugares</translation>
     </message>
     <message>
-        <source>%1: the file changed while it was being moved; the copy and the new version are both kept</source>
-        <translation>%1: o arquivo mudou enquanto era movido; a cópia e a nova versão foram mantidas</translation>
-    </message>
-    <message>
         <source>cannot move to %1</source>
         <translation>não é possível mover para %1</translation>
     </message>
@@ -157,20 +204,12 @@
         <translation>não é possível copiar para %1</translation>
     </message>
     <message>
-        <source>%1: the volume does not accept this name</source>
-        <translation>%1: o volume não aceita este nome</translation>
-    </message>
-    <message>
         <source>not a regular file or a symbolic link</source>
         <translation>não é um arquivo comum nem um link simbólico</translation>
     </message>
     <message>
         <source>cannot replace a file with itself</source>
         <translation>não é possível substituir um arquivo por ele mesmo</translation>
-    </message>
-    <message>
-        <source>%1: the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
-        <translation>%1: a pasta só aceita nomes novos (append-only), e um arquivo temporário colocado ali nunca poderia ser removido</translation>
     </message>
     <message>
         <source>cannot look at file</source>
@@ -193,12 +232,43 @@
         <translation>não é possível criar a pasta</translation>
     </message>
     <message>
-        <source>%1: what came under the name of %2 is no regular file or link and cannot be put back</source>
-        <translation>%1: o que surgiu com o nome %2 não é um arquivo comum nem um link e não pode ser devolvido</translation>
-    </message>
-    <message>
         <source>not a regular file</source>
         <translation>não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>cannot delete file</source>
+        <translation>não é possível excluir o arquivo</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being moved; the copy and the new version are both kept</source>
+        <translation>o arquivo mudou enquanto era movido; a cópia e a nova versão foram mantidas</translation>
+    </message>
+    <message>
+        <source>the volume does not accept this name</source>
+        <translation>o volume não aceita este nome</translation>
+    </message>
+    <message>
+        <source>the folder only takes new names (append-only), and a temporary file put there could never be removed</source>
+        <translation>a pasta só aceita nomes novos (append-only), e um arquivo temporário colocado ali nunca poderia ser removido</translation>
+    </message>
+    <message>
+        <source>what came under the name of %1 is no regular file or link and cannot be put back</source>
+        <translation>o que surgiu com o nome %1 não é um arquivo comum nem um link e não pode ser devolvido</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFileSystem</name>
+    <message>
+        <source>cannot move to %1</source>
+        <translation>não é possível mover para %1</translation>
+    </message>
+    <message>
+        <source>cannot copy to %1</source>
+        <translation>não é possível copiar para %1</translation>
+    </message>
+    <message>
+        <source>cannot create folder</source>
+        <translation>não é possível criar a pasta</translation>
     </message>
     <message>
         <source>cannot delete file</source>
@@ -215,8 +285,8 @@
 <context>
     <name>SharedFolder</name>
     <message>
-        <source>%1: a link in a shared folder that belongs to another user is not followed</source>
-        <translation>%1: um link em uma pasta compartilhada que pertence a outro usuário não é seguido</translation>
+        <source>a link in a shared folder that belongs to another user is not followed</source>
+        <translation>um link em uma pasta compartilhada que pertence a outro usuário não é seguido</translation>
     </message>
 </context>
 <context>
@@ -370,6 +440,81 @@
     <message>
         <source>%1 is %2, a folder of the operating system, whose files must stay where they are: nothing is sifted there.</source>
         <translation>%1 é %2, uma pasta do sistema operacional, cujos arquivos devem ficar onde estão: nada é ordenado ali.</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Refused: %1: %2</source>
+        <translation>Recusado: %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1 does not read as a journal&apos;s: nothing was undone</source>
+        <translation>a linha %1 não se lê como uma linha de diário: nada foi desfeito</translation>
+    </message>
+    <message>
+        <source>the journal does not show that the run made it</source>
+        <translation>o diário não mostra que a execução o criou</translation>
+    </message>
+    <message>
+        <source>it is not the folder the run made</source>
+        <translation>não é a pasta que a execução criou</translation>
+    </message>
+    <message>
+        <source>Kept: %1: the folder is not empty</source>
+        <translation>Mantida: %1: a pasta não está vazia</translation>
+    </message>
+    <message>
+        <source>Removed folder: %1</source>
+        <translation>Pasta removida: %1</translation>
+    </message>
+    <message>
+        <source>the file it replaced was not kept (no backup was asked for)</source>
+        <translation>o arquivo que ele substituiu não foi mantido (nenhum backup foi pedido)</translation>
+    </message>
+    <message>
+        <source>it is gone since the run</source>
+        <translation>sumiu desde a execução</translation>
+    </message>
+    <message>
+        <source>it changed since the run</source>
+        <translation>mudou desde a execução</translation>
+    </message>
+    <message>
+        <source>the journal does not match the disk</source>
+        <translation>o diário não corresponde ao disco</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1 (the file stands at %2)</source>
+        <translation>Cópia removida: %1 (o arquivo está em %2)</translation>
+    </message>
+    <message>
+        <source>its old place %1 is taken</source>
+        <translation>seu lugar anterior, %1, está ocupado</translation>
+    </message>
+    <message>
+        <source>Moved back: %1 -&gt; %2</source>
+        <translation>Movido de volta: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>its bytes no longer stand at %1</source>
+        <translation>seu conteúdo não está mais em %1</translation>
+    </message>
+    <message>
+        <source>Removed copy: %1</source>
+        <translation>Cópia removida: %1</translation>
+    </message>
+    <message>
+        <source>the kept file is gone since the run</source>
+        <translation>o arquivo mantido sumiu desde a execução</translation>
+    </message>
+    <message>
+        <source>Restored: %1 -&gt; %2</source>
+        <translation>Restaurado: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Removed backup name: %1 (the file stands at %2)</source>
+        <translation>Nome de backup removido: %1 (o arquivo está em %2)</translation>
     </message>
 </context>
 <context>
