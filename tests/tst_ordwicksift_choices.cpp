@@ -246,6 +246,63 @@ private slots:
         QCOMPARE(tree(source.path()), undoRestores ? sourceStart : sourceAfter);
     }
 
+    // What undo prints as text, as JSON and quiet, after a copy run, with the copy left
+    // alone or changed since (refused: exit 1).
+    void undoOutput_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArrayList>("lines");
+        const QByteArrayList undone{"Removed copy: DEST/A/apple", "Removed folder: DEST/A"};
+        const QByteArrayList refused{"Refused: DEST/A/apple: it changed since the run",
+                                     "Kept: DEST/A: the folder is not empty"};
+        QTest::newRow("text") << QStringList() << false << 0
+                              << undone + QByteArrayList{"Undone: 2; refused: 0"};
+        QTest::newRow("text, refused")
+            << QStringList() << true << 1 << refused + QByteArrayList{"Undone: 0; refused: 1"};
+        QTest::newRow("json") << QStringList{"--json"} << false << 0
+                              << QByteArrayList{
+                                     "{\"action\":\"undo\",\"line\":\"" + undone[0] + "\"}",
+                                     "{\"action\":\"undo\",\"line\":\"" + undone[1] + "\"}",
+                                     "{\"action\":\"summary\",\"undone\":2,\"refused\":0}"};
+        QTest::newRow("json, refused")
+            << QStringList{"--json"} << true << 1
+            << QByteArrayList{"{\"action\":\"undo\",\"line\":\"" + refused[0] + "\"}",
+                              "{\"action\":\"undo\",\"line\":\"" + refused[1] + "\"}",
+                              "{\"action\":\"summary\",\"undone\":0,\"refused\":1}"};
+        QTest::newRow("quiet") << QStringList{"-q"} << false << 0 << QByteArrayList();
+        QTest::newRow("quiet, refused") << QStringList{"-q"} << true << 1 << QByteArrayList();
+    }
+    void undoOutput()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, changed);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArrayList, lines);
+        ByteNamedTempDir source;
+        ByteNamedTempDir destination;
+        ByteNamedTempDir other;
+        layOut(source.path(), {"apple|a"});
+        const QString journal = QFile::decodeName(other.filePath("run.journal"));
+        const Result run = runDriver({"-c", "--journal", journal, QFile::decodeName(source.path()),
+                                      QFile::decodeName(destination.path())});
+        QCOMPARE(run.exitCode, 0);
+        if (changed)
+            writeFile(destination.filePath("A/apple"), "changed");
+        const Result undo = runDriver(QStringList{"--undo", journal} + options);
+        QByteArray expected;
+        for (const QByteArray &line : lines)
+            expected += filledIn(line, source, destination) + '\n';
+        QCOMPARE(undo.out, expected);
+        QCOMPARE(undo.err, QByteArray());
+        QCOMPARE(undo.exitCode, exitCode);
+        QCOMPARE(tree(source.path()), QByteArrayList{"apple|a"});
+        const QByteArrayList left =
+            changed ? QByteArrayList{"A/", "A/apple|changed"} : QByteArrayList();
+        QCOMPARE(tree(destination.path()), left);
+    }
+
     // Choices that contradict each other, or undo given folders: refused before anything
     // is read, nothing changed.
     void refused_data()
