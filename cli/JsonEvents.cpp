@@ -1,9 +1,11 @@
 #include "cli/JsonEvents.h"
 
 #include "cli/JsonText.h"
+#include "platform/fs/NumberedName.h"
 #include "platform/fs/VisibleName.h"
 #include "sift/SiftPaths.h"
 
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -15,6 +17,43 @@ constexpr qsizetype lookAhead = 256;
 QByteArray field(const char *name, const QByteArray &value)
 {
     return QByteArray(",\"") + name + "\":" + value;
+}
+
+// The name in folder that shownPath shows: name itself or one of its numbered names, the
+// number read from the " (N)" parts of the text (a name may hold such parts of its own).
+std::optional<QByteArray> shownName(const QByteArray &folder, const QByteArray &name,
+                                    QStringView shownPath)
+{
+    if (visibleName(folder + name) == shownPath)
+        return name;
+    for (qsizetype open = shownPath.indexOf(u" ("); open >= 0;
+         open = shownPath.indexOf(u" (", open + 1)) {
+        const qsizetype close = shownPath.indexOf(u')', open);
+        bool ok = false;
+        const int n = close < 0 ? 0 : shownPath.sliced(open + 2, close - open - 2).toInt(&ok);
+        if (!ok || n < 1)
+            continue;
+        const QByteArray numbered = NumberedName::numbered(name, n);
+        if (visibleName(folder + numbered) == shownPath)
+            return numbered;
+    }
+    return std::nullopt;
+}
+
+// The part of tail between head and one of the ends, and which end it was.
+std::optional<std::pair<QStringView, int>> between(QStringView tail, QStringView head,
+                                                   std::initializer_list<QStringView> ends)
+{
+    if (!tail.startsWith(head))
+        return std::nullopt;
+    int which = 0;
+    for (QStringView end : ends) {
+        if (tail.size() >= head.size() + end.size() && tail.endsWith(end))
+            return std::pair(tail.sliced(head.size(), tail.size() - head.size() - end.size()),
+                             which);
+        ++which;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -98,12 +137,42 @@ bool JsonEvents::entryLine(const QString &text)
         else if (!placedLine &&
                  tail == QStringLiteral("exists => ") + shownFolder + QStringLiteral(" (skipped)"))
             send("{\"action\":\"skip\",\"reason\":\"exists\"" + names);
-        else
+        else if (!clashLine(text, source, folder, name))
             send("{\"action\":\"note\"" + field("source", JsonText::bytesString(source)) +
                  field("text", JsonText::textString(text)));
         return true;
     }
     return false;
+}
+
+bool JsonEvents::clashLine(const QString &text, const QByteArray &source, const QByteArray &folder,
+                           const QByteArray &name)
+{
+    const QStringView tail = QStringView(text).mid(4 + visibleName(source).size() + 1);
+    const QByteArray sourceField = field("source", JsonText::bytesString(source));
+    if (text.startsWith(u"[+] ")) {
+        const auto shown = between(tail, u"=> ", {u" (renamed)"});
+        const auto placed = shown ? shownName(folder, name, shown->first) : std::nullopt;
+        if (!placed || *placed == name)
+            return false;
+        send((m_request.move ? "{\"action\":\"move\"" : "{\"action\":\"copy\"") + sourceField +
+             field("destination", JsonText::bytesString(folder + *placed)) + ",\"renamed\":true");
+        return true;
+    }
+    const auto shown =
+        between(tail, u"exists => ", {u" (identical)", u" (identical, source deleted)"});
+    if (!shown)
+        return false;
+    // The letter folder alone stands for the file of the source's own name.
+    const auto standing = shown->first == visibleName(folder)
+                              ? std::optional<QByteArray>(name)
+                              : shownName(folder, name, shown->first);
+    if (!standing)
+        return false;
+    send("{\"action\":\"skip\",\"reason\":\"identical\"" + sourceField +
+         field("destination", JsonText::bytesString(folder + *standing)) +
+         (shown->second == 1 ? ",\"sourceDeleted\":true" : ",\"sourceDeleted\":false"));
+    return true;
 }
 
 void JsonEvents::failure(const FsError &error)

@@ -19,6 +19,9 @@
 //   {"action":"move","source":"SRC/apple","destination":"DEST/A/apple"}
 //   {"action":"copy","source":"SRC/b","destination":"DEST/B/b","replaced":true}
 //   {"action":"skip","reason":"exists","source":"SRC/c","destination":"DEST/C/c"}
+//   {"action":"move","source":"SRC/a.txt","destination":"DEST/A/a (1).txt","renamed":true}
+//   {"action":"skip","reason":"identical","source":"SRC/d","destination":"DEST/D/d",
+//    "sourceDeleted":false}
 //   {"action":"note","text":"[?] a log line of another kind"}
 //   {"action":"failure","path":"DEST/C","failure":{"number":58,"reason":"..."}}
 //   {"action":"interrupted","signal":"SIGINT"}
@@ -49,6 +52,9 @@ private:
     void line(const QString &text);
     bool folderLine(const QString &shown);
     bool entryLine(const QString &text);
+    // A file kept under a numbered name, or left out as identical; false for another line.
+    bool clashLine(const QString &text, const QByteArray &source, const QByteArray &folder,
+                   const QByteArray &name);
     void send(const QByteArray &object);
 
     const SiftRequest &m_request;

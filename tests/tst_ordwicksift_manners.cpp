@@ -340,7 +340,8 @@ private slots:
     void json_data()
     {
         QTest::addColumn<QByteArrayList>("sourceFiles");
-        QTest::addColumn<QByteArrayList>("destinationFiles"); // "FOLDER/" makes a folder
+        // "FOLDER/" makes a folder; "=NAME" a file of the sources' bytes
+        QTest::addColumn<QByteArrayList>("destinationFiles");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArrayList>("objects");
@@ -404,6 +405,48 @@ private slots:
                    "create folder: File exists'}}",
                    "{'action':'summary','outcome':'failed','moved':1,'copied':0,'skipped':0,'"
                    "overwritten':0,'folders':1}"};
+        QTest::newRow("renamed, move, names that are not UTF-8")
+            << QByteArrayList{"a.tar.gz", ".bashrc", "\xff.txt"}
+            << QByteArrayList{"A/a.tar.gz", ".bashrc", "\xff/\xff.txt", "\xff/\xff (1).txt"}
+            << QStringList{"--on-conflict=rename"} << 0
+            << QByteArrayList{
+                   "{'action':'move','source':'SRC/.bashrc','destination':'DEST/./.bashrc (1)',"
+                   "'renamed':true}",
+                   "{'action':'move','source':'SRC/a.tar.gz','destination':'DEST/A/a (1).tar.gz',"
+                   "'renamed':true}",
+                   "{'action':'move','source':'SRC/\\udcff.txt','destination':'DEST/\\udcff/"
+                   "\\udcff (2).txt','renamed':true}",
+                   "{'action':'summary','outcome':'completed','moved':3,'copied':0,'skipped':0,'"
+                   "overwritten':0,'folders':0}"};
+        QTest::newRow("renamed, copy, a name with a number of its own")
+            << QByteArrayList{"Part (2).txt"} << QByteArrayList{"P/Part (2).txt"}
+            << QStringList{"-c", "--on-conflict=rename"} << 0
+            << QByteArrayList{
+                   "{'action':'copy','source':'SRC/Part (2).txt','destination':'DEST/P/Part (2) "
+                   "(1).txt','renamed':true}",
+                   "{'action':'summary','outcome':'completed','moved':0,'copied':1,'skipped':0,'"
+                   "overwritten':0,'folders':0}"};
+        QTest::newRow("identical, kept and deleted, not UTF-8")
+            << QByteArrayList{"apple", "\xff"} << QByteArrayList{"=A/apple", "=\xff/\xff"}
+            << QStringList{"--skip-identical", "--remove-identical"} << 0
+            << QByteArrayList{
+                   "{'action':'skip','reason':'identical','source':'SRC/apple','destination':'"
+                   "DEST/A/apple','sourceDeleted':true}",
+                   "{'action':'skip','reason':'identical','source':'SRC/\\udcff','destination':"
+                   "'DEST/\\udcff/\\udcff','sourceDeleted':true}",
+                   "{'action':'summary','outcome':'completed','moved':0,'copied':0,'skipped':2,'"
+                   "overwritten':0,'folders':0}"};
+        QTest::newRow("identical, copy, at a numbered name")
+            << QByteArrayList{"apple", "\xff"}
+            << QByteArrayList{"A/apple", "=A/apple (1)", "=\xff/\xff"}
+            << QStringList{"-c", "--skip-identical", "--on-conflict=rename"} << 0
+            << QByteArrayList{
+                   "{'action':'skip','reason':'identical','source':'SRC/apple','destination':'"
+                   "DEST/A/apple (1)','sourceDeleted':false}",
+                   "{'action':'skip','reason':'identical','source':'SRC/\\udcff','destination':"
+                   "'DEST/\\udcff/\\udcff','sourceDeleted':false}",
+                   "{'action':'summary','outcome':'completed','moved':0,'copied':0,'skipped':2,'"
+                   "overwritten':0,'folders':0}"};
         QTest::newRow("no files") << QByteArrayList() << QByteArrayList() << QStringList() << 3
                                   << QByteArrayList{
                                          "{'action':'summary','outcome':'no-files','moved':0,'"
@@ -420,14 +463,18 @@ private slots:
         ByteNamedTempDir destinationDir;
         for (const QByteArray &name : sourceFiles)
             writeFile(sourceDir.filePath(name), "new");
-        for (const QByteArray &name : destinationFiles) {
+        for (QByteArray name : destinationFiles) {
             if (name.endsWith('/')) {
                 makeFolder(destinationDir.filePath(name.chopped(1)));
                 continue;
             }
-            if (name.contains('/'))
-                makeFolder(destinationDir.filePath(name.left(name.indexOf('/'))));
-            writeFile(destinationDir.filePath(name), "old");
+            const bool same = name.startsWith('=');
+            if (same)
+                name.remove(0, 1);
+            const QByteArray folder = destinationDir.filePath(name.left(name.indexOf('/')));
+            if (name.contains('/') && ::access(folder.constData(), F_OK) != 0)
+                makeFolder(folder);
+            writeFile(destinationDir.filePath(name), same ? "new" : "old");
         }
         const QString source = QFile::decodeName(sourceDir.path());
         const QString destination = QFile::decodeName(destinationDir.path());
