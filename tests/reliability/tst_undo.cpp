@@ -55,6 +55,12 @@ struct Undone
     QStringList lines;
 };
 
+// The message of undo's failure, for a check that there is none.
+QString failureText(const UndoResult &result)
+{
+    return result.failure ? result.failure->message() : QString();
+}
+
 Undone undo(const QByteArray &journal)
 {
     PosixFileSystem fileSystem;
@@ -170,7 +176,7 @@ void TestUndo::undoPutsEverythingBack()
         QCOMPARE(readFile(destination + "/A/apple.txt.~2~"), QByteArray("old apple"));
 
     const Undone first = undo(journal);
-    QVERIFY2(!first.result.failure, qPrintable(first.result.failure->message()));
+    QVERIFY2(!first.result.failure, qPrintable(failureText(first.result)));
     // Without a backup the old file an overwrite replaced is gone: undo says so.
     const bool lost = overwrite && !backup;
     QCOMPARE(first.result.refused, lost ? 1 : 0);
@@ -378,7 +384,7 @@ void TestUndo::undoKeepsTheUsersFiles()
         QCOMPARE(readFile(destination + "/A/apple.~1~"), QByteArray("old apple"));
         return;
     }
-    QVERIFY2(!undone.result.failure, qPrintable(undone.result.failure->message()));
+    QVERIFY2(!undone.result.failure, qPrintable(failureText(undone.result)));
     QVERIFY2(undone.result.refused == refused, qPrintable(undone.lines.join(u'\n')));
     if (fault == Fault::UndoneTwice)
         QCOMPARE(undone.result.undone, 0);
@@ -452,7 +458,7 @@ void TestUndo::journalThatFillsUp()
     VERIFY_KEPT(invariant.afterRun(record));
 
     const Undone undone = undo(request.journalPath);
-    QVERIFY2(!undone.result.failure, qPrintable(undone.result.failure->message()));
+    QVERIFY2(!undone.result.failure, qPrintable(failureText(undone.result)));
     // Without a backup the old file an overwrite met is gone, and undo says so.
     const bool lost = overwrite && readFile(destination + "/A/" + nameOf(1)) != QByteArray("old");
     QVERIFY2(undone.result.refused == (lost ? 1 : 0), qPrintable(undone.lines.join(u'\n')));
@@ -522,7 +528,7 @@ void TestUndo::undoMeetsInjectedFaults()
     writeFile(armed, "");
     const Undone undone = undo(journal);
     QCOMPARE(::unlink(armed.constData()), 0);
-    QVERIFY2(!undone.result.failure, qPrintable(undone.result.failure->message()));
+    QVERIFY2(!undone.result.failure, qPrintable(failureText(undone.result)));
     QVERIFY2(undone.result.refused == refused, qPrintable(undone.lines.join(u'\n')));
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const QByteArray back = source + '/' + it.key();
@@ -602,7 +608,7 @@ void TestUndo::undoOnRealVolumes()
         QCOMPARE(readFile(destination + "/A/apple.txt"), QByteArray("new Apple"));
 
     const Undone undone = undo(journal);
-    QVERIFY2(!undone.result.failure, qPrintable(undone.result.failure->message()));
+    QVERIFY2(!undone.result.failure, qPrintable(failureText(undone.result)));
     QVERIFY2(undone.result.refused == 0, qPrintable(undone.lines.join(u'\n')));
     QList<QByteArray> leftovers;
     VERIFY_KEPT(invariant.afterUndo({}, &leftovers));
