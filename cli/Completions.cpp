@@ -35,7 +35,7 @@ QByteArray singleQuoted(QByteArray text)
     return text.replace("'", "'\\''");
 }
 
-// zsh's _arguments spec text: brackets and colons stand for themselves only escaped.
+// zsh's _arguments spec text: brackets and colons mean themselves only escaped.
 QByteArray zshEscaped(QByteArray text)
 {
     return text.replace("\\", "\\\\").replace("[", "\\[").replace("]", "\\]").replace(":", "\\:");

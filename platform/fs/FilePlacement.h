@@ -44,7 +44,7 @@ enum class CopyReach
 {
     // Stops at the size given, or at the end should the file have shrunk.
     UpToSize,
-    // Goes on to the very end, the size telling only the progress.
+    // Goes on to the very end, the size used only for the progress.
     ToEnd,
     // As ToEnd, and the bytes copied of a file that takes more than one step are started
     // on their way to the disk as the copy goes on: a move's copy, about to be synced.
@@ -57,7 +57,7 @@ enum class CopyReach
 // same two file systems. The holes of a sparse file stay holes in the copy, where the
 // file system can tell them; allocated is what the file takes on its volume
 // (st_blocks * 512), from the caller's fstat, or negative to have it looked up. progress
-// hears of every step.
+// is called back at every step.
 int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step,
                   CopyReach reach = CopyReach::UpToSize, qint64 allocated = -1,
                   const CopyProgress &progress = {});

@@ -85,7 +85,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray name = slash < 0 ? path : path.mid(slash + 1);
     const bool hasParent = slash >= 0 && !name.isEmpty() && name != "." && name != "..";
-    // Only the folder's owner can change its mode, so one look tells whether it is shared.
+    // Only the folder's owner can change its mode, so one look shows whether it is shared.
     struct stat parent;
     const bool shared = hasParent && ::stat(parentOf(path, slash).constData(), &parent) == 0 &&
                         isSharedFolder(parent);
