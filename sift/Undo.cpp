@@ -1,5 +1,6 @@
 #include "sift/Undo.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
@@ -28,15 +29,13 @@ QString shown(const QByteArray &path)
     return visibleName(path);
 }
 
+// The folder of path with its '/', as the placing calls take it.
 QByteArray folderOf(const QByteArray &path)
 {
     return path.left(path.lastIndexOf('/') + 1);
 }
 
-QByteArray nameOf(const QByteArray &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
+using BytePath::nameOf;
 
 // A move keeps the file's name, or, where the name was taken, a numbered form of it.
 bool isMovedName(const QByteArray &sourcePath, const QByteArray &targetPath)

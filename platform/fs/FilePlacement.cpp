@@ -292,6 +292,19 @@ int createUniqueName(const QByteArray &folder, const std::function<int(const cha
     return error;
 }
 
+int createTemporaryFile(const QByteArray &folder, int access, UniqueFd &file, QByteArray &name)
+{
+    return createUniqueName(
+        folder,
+        [&](const char *candidate) {
+            file.reset(retryOnInterrupt([&] {
+                return ::open(candidate, access | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            }));
+            return file.isOpen() ? 0 : errno;
+        },
+        name);
+}
+
 int syncFolder(const QByteArray &folder)
 {
     UniqueFd fd(retryOnInterrupt(

@@ -2,6 +2,7 @@
 
 #include "platform/fs/CopyProgress.h"
 #include "platform/fs/TemporaryName.h"
+#include "platform/fs/UniqueFd.h"
 
 #include <QByteArray>
 
@@ -67,6 +68,11 @@ int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step,
 int createUniqueName(const QByteArray &folder, const std::function<int(const char *)> &create,
                      QByteArray &name,
                      TemporaryName::Holds holds = TemporaryName::Holds::Unfinished);
+
+// Opens a new file of ours under a temporary name in folder, through no link and readable
+// by its owner only (0600), for access (O_WRONLY or O_RDWR). Returns 0 or an errno; on
+// success file is open and name holds its name.
+int createTemporaryFile(const QByteArray &folder, int access, UniqueFd &file, QByteArray &name);
 
 // fsync of a folder, so that names just put into it survive a crash.
 int syncFolder(const QByteArray &folder);

@@ -244,15 +244,7 @@ void LogFile::begin()
 {
     QByteArray name;
     // Named as every temporary file of ours, so one left by a crash is recognised.
-    const int error = createUniqueName(
-        folderOf(m_path),
-        [&](const char *candidate) {
-            m_new.reset(retryOnInterrupt([&] {
-                return ::open(candidate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-            }));
-            return m_new.isOpen() ? 0 : errno;
-        },
-        name);
+    const int error = createTemporaryFile(folderOf(m_path), O_RDWR, m_new, name);
     if (error != 0)
         throw errnoError(error, m_path, PathKind::File, saveAction());
     m_temporary = TemporaryName(name);
@@ -282,16 +274,7 @@ void LogFile::commit(QByteArrayView joint)
 
     UniqueFd out;
     QByteArray name;
-    const int error = createUniqueName(
-        folderOf(m_path),
-        [&](const char *candidate) {
-            out.reset(retryOnInterrupt([&] {
-                return ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              0600);
-            }));
-            return out.isOpen() ? 0 : errno;
-        },
-        name);
+    const int error = createTemporaryFile(folderOf(m_path), O_WRONLY, out, name);
     if (error != 0)
         throw errnoError(error, m_path, PathKind::File, saveAction());
     TemporaryName saved(name);
