@@ -49,6 +49,16 @@ const std::array<CliOption, CliOption::Count> table{{
 
 } // namespace
 
+QByteArray CliOption::longForm() const
+{
+    return QByteArray("--") + longName;
+}
+
+QByteArray CliOption::shortForm() const
+{
+    return shortName ? QByteArray("-") + shortName : QByteArray();
+}
+
 std::span<const CliOption> CliOption::all()
 {
     return table;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <span>
 
 // Every option of ordwick-sift, once: the parser, --help and the shell completions are
@@ -45,6 +47,10 @@ struct CliOption
     const char *valueName; // shown in --help: "MASK", "FILE"
     const char *choices;   // ChoiceValue only: the words, separated by spaces
     const char *help;      // one sentence, not wrapped
+
+    // The option as written on a command line: "--copy"; "-c" (empty without a short name).
+    QByteArray longForm() const;
+    QByteArray shortForm() const;
 
     // The table, in the order --help lists it.
     static std::span<const CliOption> all();

@@ -22,7 +22,7 @@ QString shown(const QByteArray &bytes)
 
 QString longForm(const CliOption &option)
 {
-    return QStringLiteral("--") + QLatin1String(option.longName);
+    return QString::fromLatin1(option.longForm());
 }
 
 // What the command line gave, before the options are weighed against each other.

@@ -7,16 +7,6 @@ namespace {
 const char header[] = "# Written from ordwick-sift's own table of options at its build: edit that "
                       "table, not this file.\n";
 
-QByteArray longForm(const CliOption &option)
-{
-    return QByteArray("--") + option.longName;
-}
-
-QByteArray shortForm(const CliOption &option)
-{
-    return QByteArray("-") + option.shortName;
-}
-
 // The option's description up to its first clause, which is enough beside a completion.
 QByteArray summaryOf(const CliOption &option)
 {
@@ -35,7 +25,7 @@ QByteArray singleQuoted(QByteArray text)
     return text.replace("'", "'\\''");
 }
 
-// zsh's _arguments spec text: brackets and colons stand for themselves only escaped.
+// zsh's _arguments spec text: brackets and colons mean themselves only escaped.
 QByteArray zshEscaped(QByteArray text)
 {
     return text.replace("\\", "\\\\").replace("[", "\\[").replace("]", "\\]").replace(":", "\\:");
@@ -48,12 +38,12 @@ QByteArray Completions::bash()
     QByteArray words;
     QByteArray folders, files, texts, choices;
     for (const CliOption &option : CliOption::all()) {
-        words += ' ' + longForm(option);
+        words += ' ' + option.longForm();
         if (option.shortName)
-            words += ' ' + shortForm(option);
-        QByteArray pattern = longForm(option);
+            words += ' ' + option.shortForm();
+        QByteArray pattern = option.longForm();
         if (option.shortName)
-            pattern += '|' + shortForm(option);
+            pattern += '|' + option.shortForm();
         switch (option.value) {
         case CliOption::FolderValue:
             folders += (folders.isEmpty() ? "" : "|") + pattern;
@@ -129,11 +119,11 @@ QByteArray Completions::zsh()
         const bool takesValue = option.value != CliOption::NoValue;
         QByteArray spec;
         if (option.shortName) {
-            spec = "'(" + shortForm(option) + ' ' + longForm(option) + ")'{" + shortForm(option) +
-                   (takesValue ? "+" : "") + ',' + longForm(option) + (takesValue ? "=" : "") +
-                   "}'";
+            spec = "'(" + option.shortForm() + ' ' + option.longForm() + ")'{" +
+                   option.shortForm() + (takesValue ? "+" : "") + ',' + option.longForm() +
+                   (takesValue ? "=" : "") + "}'";
         } else {
-            spec = '\'' + longForm(option) + (takesValue ? "=" : "");
+            spec = '\'' + option.longForm() + (takesValue ? "=" : "");
         }
         script += "    " + spec + singleQuoted(description + action) + "' \\\n";
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What ordwick-sift's exit status says; a signal that stopped the run gives 128 + its
-// number, as a shell tells of a program a signal ended.
+// number, as a shell reports for a program a signal ended.
 namespace ExitStatus {
 enum : int
 {

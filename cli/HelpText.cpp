@@ -20,7 +20,7 @@ QString optionHead(const CliOption &option)
     QString head = option.shortName
                        ? QStringLiteral("  -%1, ").arg(QChar::fromLatin1(option.shortName))
                        : QStringLiteral("      ");
-    head += QStringLiteral("--") + QLatin1String(option.longName);
+    head += QString::fromLatin1(option.longForm());
     if (option.valueName)
         head += u'=' + QLatin1String(option.valueName);
     return head;

@@ -87,7 +87,7 @@ void JsonEvents::line(const QString &text)
 {
     if (text == u"--[Ordwick Summary]--")
         m_inSummary = true;
-    // The summary and the interrupted line are told from the run's result instead.
+    // The summary and the interrupted line are written from the run's result instead.
     if (m_inSummary || text.isEmpty() || text.startsWith(u"[!] Interrupted ("))
         return;
     if (text.startsWith(u"[+] Folder => ") && folderLine(text.mid(14)))

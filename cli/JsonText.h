@@ -9,7 +9,7 @@
 // an encoded surrogate) is written "\udcXX", XX being the byte in lower-case hex: the
 // lone low surrogate U+DC80-U+DCFF that Python's "surrogateescape" gives for it, so
 // os.fsencode(json.loads(line)["source"]) is the name's bytes again. Valid UTF-8 never
-// holds a surrogate, so the escape stands only for such a byte.
+// holds a surrogate, so the escape means only such a byte.
 class JsonText
 {
 public:

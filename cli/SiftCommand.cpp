@@ -175,7 +175,7 @@ void prepare(const SiftArguments &arguments, Prepared &prepared)
         });
         prepared.earlierLength += QString(decoder(QByteArrayView())).size();
     }
-    // A journal is never taken over, as its run could then not be undone: one standing
+    // A journal is never taken over, as its run could then not be undone: one that exists
     // under the name stops the run before anything is listed.
     const QByteArray &journal = prepared.request.journalPath;
     if (struct stat status; !journal.isEmpty() && ::lstat(journal.constData(), &status) == 0)

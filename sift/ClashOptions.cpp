@@ -55,7 +55,7 @@ void ClashOptions::keepBoth(const QByteArray &source, const SiftPaths &paths,
     for (int n = 1; n <= maxNumber; ++n) {
         const QByteArray numbered = NumberedName::numbered(name, n);
         const QByteArray path = paths.letterFolder + numbered;
-        // The look only tells whether the name holds the same bytes: the placement itself
+        // The look only shows whether the name holds the same bytes: the placement itself
         // replaces nothing, whatever takes the name meanwhile.
         if (m_fileSystem.fileExists(path)) {
             if (m_request.skipIdentical && settledIdentical(source, path, path))

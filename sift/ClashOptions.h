@@ -21,7 +21,7 @@ public:
     ClashOptions(FileSystem &fileSystem, SiftLog &log, Journal &journal, const SiftRequest &request,
                  SiftTally &tally);
 
-    // Settles the clash of source with the file standing at its name in paths' letter
+    // Settles the clash of source with the file that exists at its name in paths' letter
     // folder, logged and counted; false where the request asks for none of these ways or
     // none applies, leaving the clash to overwrite or skip.
     bool settle(const QByteArray &source, const SiftPaths &paths, const QByteArray &name);

@@ -40,7 +40,7 @@ void Journal::writeOutcome(const JournalRecord &record)
     } catch (const FsError &error) {
         // The change is made and must still be logged and counted: the run stops at the
         // next change instead, before it is made. Undo needs no outcome, the intent and
-        // the disk tell it enough.
+        // the disk say enough.
         m_failure = error;
     }
 }

@@ -11,7 +11,7 @@
 struct SiftRequest;
 
 // A run's journal, written ahead: each change's intent is on disk before the change is
-// made, its outcome after, so that undo can tell from it and the disk what the run did,
+// made, its outcome after, so that undo can work out from it and the disk what the run did,
 // wherever a crash stopped it. Where the request names no journal (or only previews),
 // every call does nothing. The file is made at the first record, so that a journal that
 // cannot be made stops the run before its first change. An intent that cannot be written

@@ -15,8 +15,8 @@
 //   place-intent MODE SOURCE TARGET STAMP STAMP
 //                                           a file is about to be placed (MODE: move, copy,
 //                                           move-over, copy-over); the source's stamp, then
-//                                           the target's ("-": nothing stood there)
-//   placed TARGET STAMP                     ... and was: what now stands at TARGET
+//                                           the target's ("-": nothing existed there)
+//   placed TARGET STAMP                     ... and was: what now exists at TARGET
 //   keep-intent TARGET BACKUP STAMP         the old file at TARGET (its stamp) is about to
 //                                           be kept as BACKUP, before an overwrite
 //   kept TARGET BACKUP HOW                  ... and was (HOW: link, a second name; or
@@ -24,7 +24,7 @@
 //   skipped SOURCE TARGET                   a file was left where it was
 //
 // Fields are separated by one space. A path is absolute and byte-exact: every byte
-// from '!' to '~' stands for itself except '%', and every other byte (space, control
+// from '!' to '~' means itself except '%', and every other byte (space, control
 // bytes, '%', bytes of UTF-8 and bytes that are not UTF-8 alike) is written as '%' and
 // two upper-case hexadecimal digits. A STAMP is DEVICE:INODE:SIZE:SECONDS.NANOSECONDS
 // of the modification time, in decimal. An outcome answers the intent just before it, of

@@ -47,9 +47,9 @@ void SiftLog::logRenamed(const QByteArray &source, const QByteArray &placed)
     appendEntry(u"[+] ", source, u" => ", placed, u" (renamed)\r\n");
 }
 
-void SiftLog::logIdentical(const QByteArray &source, const QByteArray &standing, bool removed)
+void SiftLog::logIdentical(const QByteArray &source, const QByteArray &existing, bool removed)
 {
-    appendEntry(u"[!] ", source, u" exists => ", standing,
+    appendEntry(u"[!] ", source, u" exists => ", existing,
                 removed ? u" (identical, source deleted)\r\n" : u" (identical)\r\n");
 }
 

@@ -23,8 +23,8 @@ public:
     // A file kept beside the one of its name, under the numbered name placed (a path).
     void logRenamed(const QByteArray &source, const QByteArray &placed);
     // A file whose name holds the same bytes, left out (with removed: its source deleted);
-    // standing is its letter folder, or the numbered name's path that holds them.
-    void logIdentical(const QByteArray &source, const QByteArray &standing, bool removed);
+    // existing is its letter folder, or the numbered name's path that holds them.
+    void logIdentical(const QByteArray &source, const QByteArray &existing, bool removed);
     // Puts the caret at the end of the last entry, just before its line break.
     void logCaretToEnd();
     // The banner, one line for each counter that is not zero, then the last line break

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// What a run tells the one who started it.
+// What a run reports to the one who started it.
 class SiftObserver
 {
 public:

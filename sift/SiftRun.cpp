@@ -84,7 +84,7 @@ SiftResult SiftRun::run(const SiftRequest &request)
         QByteArray name; // each name is copied here, into the room the last one left
         for (qsizetype i = 0; i < fileCount; ++i) {
             // Asked between two files: the moves left unfinished are finished below, as
-            // their copies stand complete; the file that was at hand is done already.
+            // their copies are complete; the file that was at hand is done already.
             if (m_interruption &&
                 (result.interruption = m_interruption->load(std::memory_order_relaxed)) != 0)
                 break;

@@ -1,29 +1,13 @@
 #include "sift/SystemFolders.h"
 
+#include "platform/fs/BytePath.h"
+#include "platform/fs/FolderPath.h"
 #include "platform/fs/VisibleName.h"
 
 #include <QCoreApplication>
 
 #include <cstdlib>
 #include <unistd.h>
-
-namespace {
-
-bool isAtOrUnder(QByteArrayView path, QByteArrayView folder)
-{
-    return path == folder || (path.startsWith(folder) && path.size() > folder.size() &&
-                              path.at(folder.size()) == '/');
-}
-
-QByteArray currentFolder()
-{
-    char *const cwd = ::getcwd(nullptr, 0);
-    const QByteArray folder = cwd ? QByteArray(cwd) : QByteArray("/");
-    std::free(cwd);
-    return folder;
-}
-
-} // namespace
 
 bool SystemFolders::contains(QByteArrayView path)
 {
@@ -32,7 +16,7 @@ bool SystemFolders::contains(QByteArrayView path)
     if (!path.startsWith('/'))
         return false;
     // Their own temporary folders and the mounted media are the users'.
-    if (isAtOrUnder(path, "/var/tmp") || isAtOrUnder(path, "/run/media"))
+    if (BytePath::isAtOrUnder(path, "/var/tmp") || BytePath::isAtOrUnder(path, "/run/media"))
         return false;
     const qsizetype end = path.indexOf('/', 1);
     const QByteArrayView first = path.sliced(1, (end < 0 ? path.size() : end) - 1);

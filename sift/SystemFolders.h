@@ -14,7 +14,7 @@ public:
     // Whether path, absolute and resolved (no link, no "." or ".." in it), is one of them.
     static bool contains(QByteArrayView path);
     // The folder as the system finds it: absolute, its links followed and "." and ".."
-    // resolved. Of a path that does not all stand, the part that does is resolved and
+    // resolved. Of a path that does not all exist, the part that does is resolved and
     // the rest joined to it as written.
     static QByteArray resolved(const QByteArray &path);
     // Why a run may not work in folder, or nothing when it may.

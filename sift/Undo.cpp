@@ -1,5 +1,6 @@
 #include "sift/Undo.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
@@ -28,15 +29,13 @@ QString shown(const QByteArray &path)
     return visibleName(path);
 }
 
+// The folder of path with its '/', as the placing calls take it.
 QByteArray folderOf(const QByteArray &path)
 {
     return path.left(path.lastIndexOf('/') + 1);
 }
 
-QByteArray nameOf(const QByteArray &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
+using BytePath::nameOf;
 
 // A move keeps the file's name, or, where the name was taken, a numbered form of it.
 bool isMovedName(const QByteArray &sourcePath, const QByteArray &targetPath)
@@ -261,9 +260,9 @@ void Undo::undoMove(const Step &step)
             refuse(target, tr("it is gone since the run"));
         return;
     }
-    // What stands at the target is the file the run moved there: as the outcome tells
+    // What exists at the target is the file the run moved there: as the outcome records
     // it, or, where a crash came first, the source itself (renamed) or a copy of it on
-    // another volume (its size and time kept), where no such file stood before.
+    // another volume (its size and time kept), where no such file existed before.
     const bool ours = step.outcome ? matches(targetNow, step.outcome->stamp)
                                    : !matches(targetNow, targetBefore) &&
                                          (*targetNow == sourceThen ||
@@ -280,7 +279,7 @@ void Undo::undoMove(const Step &step)
         return refuse(target, tr("the journal does not match the disk"));
     if (sourceNow) {
         // A copy across volumes whose source was not yet deleted, or a move back that
-        // was cut short: the same bytes stand at the old place, and the copy goes.
+        // was cut short: the same bytes exist at the old place, and the copy goes.
         if (!sourceNow->isSameFile(*targetNow) && sourceNow->hasSameSizeAndTime(*targetNow) &&
             sameFileBytes(source, target)) {
             m_fileSystem.deleteFile(target);
@@ -313,8 +312,8 @@ void Undo::undoCopy(const Step &step)
     const std::optional<FileStamp> targetNow = FileStamp::of(target);
     if (!targetNow || matches(targetNow, step.intent.secondStamp))
         return; // removed already, or never placed
-    // The copy the outcome tells of, or, where a crash came first, a file with the
-    // source's size and time where none stood before. Either goes only while the source
+    // The copy the outcome records, or, where a crash came first, a file with the
+    // source's size and time where none existed before. Either goes only while the source
     // holds the very same bytes: then nothing is lost, also where someone wrote into
     // the copy and put its time back.
     const bool ours = step.outcome ? matches(targetNow, step.outcome->stamp)

@@ -223,7 +223,7 @@ void DriveList::requireReady(int index)
 {
     const Volume volume = m_entries[index].volume;
     const QByteArray mountPoint = volume.mountPoint;
-    // The list may be older than the mount table: a card pulled while the list stood
+    // The list may be older than the mount table: a card pulled while the list was
     // open leaves its mount point behind as a plain folder, which would answer.
     if (m_entries[index].readiness == Readiness::Gone || (!m_fed && !isMounted(mountPoint)))
         throw FsError(ErrDeviceUnavailable, mountPoint,

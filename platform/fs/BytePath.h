@@ -38,4 +38,13 @@ inline QByteArray folderOf(const QByteArray &path)
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
+// Whether path is folder itself or lies inside it (every absolute path lies inside "/").
+inline bool isAtOrUnder(QByteArrayView path, QByteArrayView folder)
+{
+    if (folder == "/")
+        return path.startsWith('/');
+    return path == folder || (path.startsWith(folder) && path.size() > folder.size() &&
+                              path.at(folder.size()) == '/');
+}
+
 } // namespace BytePath

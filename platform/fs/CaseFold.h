@@ -13,7 +13,7 @@
 // names decoded from UTF-8 with U+FFFD for bytes that are not.
 
 // Decodes the code point at p and moves p past it; a byte that starts no valid
-// sequence stands alone.
+// sequence is decoded alone.
 char32_t decodeUtf8(const char *&p, const char *end);
 
 inline char32_t foldCase(char32_t c)

@@ -26,11 +26,15 @@ QByteArray readRegularFile(const QByteArray &path)
     if (!S_ISREG(status.st_mode))
         throw errnoError(S_ISDIR(status.st_mode) ? EISDIR : EINVAL, path, PathKind::File, action);
 
+    return readToEnd(fd.get(), path, action);
+}
+
+QByteArray readToEnd(int fd, const QByteArray &path, const QString &action)
+{
     QByteArray content;
     char buffer[65536];
     for (;;) {
-        const ssize_t got =
-            retryOnInterrupt([&] { return ::read(fd.get(), buffer, sizeof buffer); });
+        const ssize_t got = retryOnInterrupt([&] { return ::read(fd, buffer, sizeof buffer); });
         if (got < 0)
             throw errnoError(errno, path, PathKind::File, action);
         if (got == 0)

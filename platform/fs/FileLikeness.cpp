@@ -45,8 +45,8 @@ FileLikeness compareFiles(const QByteArray &source, const QByteArray &target, bo
     struct stat sourceStatus;
     struct stat targetStatus;
     const UniqueFd in = openRegular(source, !move, sourceStatus);
-    const UniqueFd standing = openRegular(target, false, targetStatus);
-    if (!in.isOpen() || !standing.isOpen())
+    const UniqueFd existing = openRegular(target, false, targetStatus);
+    if (!in.isOpen() || !existing.isOpen())
         return FileLikeness::Different;
     if (sourceStatus.st_dev == targetStatus.st_dev && sourceStatus.st_ino == targetStatus.st_ino)
         return FileLikeness::SameFile;
@@ -55,7 +55,7 @@ FileLikeness compareFiles(const QByteArray &source, const QByteArray &target, bo
         sameTime(sourceStatus.st_mtim, targetStatus.st_mtim) &&
         sameTime(sourceStatus.st_ctim, targetStatus.st_ctim))
         return FileLikeness::SameFile;
-    if (sourceStatus.st_size != targetStatus.st_size || !sameContent(in.get(), standing.get()))
+    if (sourceStatus.st_size != targetStatus.st_size || !sameContent(in.get(), existing.get()))
         return FileLikeness::Different;
     if (!removeSource)
         return FileLikeness::Identical;
@@ -67,7 +67,7 @@ FileLikeness compareFiles(const QByteArray &source, const QByteArray &target, bo
     struct stat again;
     const UniqueFd reread = openRegular(source, false, again);
     if (!reread.isOpen() || !unchanged(sourceStatus, again) ||
-        !sameContent(reread.get(), standing.get()))
+        !sameContent(reread.get(), existing.get()))
         return FileLikeness::Different;
     struct stat named;
     if (::fstat(in.get(), &again) != 0 || !unchanged(sourceStatus, again) ||

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-// How a file that came to a taken name stands to the file that holds the name.
+// How a file that came to a taken name compares with the file that holds the name.
 enum class FileLikeness
 {
     Different, // other bytes, or not both regular files, or one that cannot be read

@@ -8,7 +8,7 @@
 #include <QList>
 
 // Which folder was read and when it last changed, to tell later whether it changed
-// since. The modification time alone does not tell: tar, rsync -a and touch -d set it
+// since. The modification time alone is not enough: tar, rsync -a and touch -d set it
 // back after a file arrived; the change time they cannot set. A folder changed within
 // the last two seconds is never taken as unchanged: its time stamps may be too coarse
 // to show a second change (a FAT volume counts in two-second steps, others in clock

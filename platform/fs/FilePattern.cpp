@@ -92,7 +92,7 @@ FilePattern::FilePattern(const QString &text) : m_text(text)
     if (m_matchesAll)
         return;
 
-    // Each alternative, and whether it stands for names without a dot only.
+    // Each alternative, and whether it matches names without a dot only.
     QList<std::pair<QString, bool>> alternatives;
     for (const QString &part : std::as_const(m_parts)) {
         alternatives.append({part, false});
@@ -100,7 +100,7 @@ FilePattern::FilePattern(const QString &text) : m_text(text)
         // as "*.*" lists every name.
         if (part.endsWith(QLatin1String(".*")))
             alternatives.append({part.chopped(2), false});
-        // A closing dot stands for an empty extension: "*." lists "README", not "a.txt".
+        // A closing dot means an empty extension: "*." lists "README", not "a.txt".
         else if (part.endsWith(QLatin1Char('.')))
             alternatives.append({part.chopped(1), true});
     }
@@ -163,7 +163,7 @@ bool FilePattern::matches(const QByteArray &name) const
     if (!needsDecoding)
         return false;
 
-    // Letters beyond ASCII fold by Unicode's rules, and '?' stands for one code point.
+    // Letters beyond ASCII fold by Unicode's rules, and '?' matches one code point.
     QVarLengthArray<char32_t, 256> folded;
     const char *p = name.constData();
     const char *end = p + name.size();

@@ -28,7 +28,7 @@ int linkThenUnlink(int fromFolder, const char *from, int toFolder, const char *t
         return errno;
     if (retryOnInterrupt([&] { return ::unlinkat(fromFolder, from, 0); }) != 0) {
         const int error = errno;
-        // The new name goes only while the old one is seen standing: a network or FUSE
+        // The new name goes only while the old one is seen to exist: a network or FUSE
         // file system may answer with an error for an unlink that happened, and then the
         // new name is the only one left.
         struct stat status;
@@ -62,7 +62,7 @@ int renameOverPlaceholder(int fromFolder, const char *from, int toFolder, const 
     return 0;
 }
 
-// Bytes copied of the file, for whoever hears the copy's progress.
+// Bytes copied of the file, for whoever is called back with the copy's progress.
 struct CopiedBytes
 {
     qint64 copied = 0;
@@ -175,7 +175,7 @@ constexpr int extentsUnknown = -1;
 // Copies in's data, range by range, each to its own offset in out, and gives out in's
 // size at the end: holes stay holes instead of becoming written zeros (which a volume
 // may have no room for). The holes count as copied bytes for the progress. A copy stops
-// at size; a move (readOn) goes on to the end the file system tells and then reads on
+// at size; a move (readOn) goes on to the end the file system reports and then reads on
 // past it as the plain copy does. Returns 0, an errno, or extentsUnknown before
 // anything is written.
 int copyDataExtents(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack,
@@ -263,7 +263,7 @@ int renameNoReplaceAt(int fromFolder, const char *from, int toFolder, const char
 
 int copyBytes(int in, int out, CopyStep first)
 {
-    // Nobody hears its progress, so its size need not be looked up.
+    // Nobody is called back with its progress, so its size need not be looked up.
     return copyBytesUpTo(in, out, 0, first, CopyReach::ToEnd);
 }
 
@@ -290,6 +290,19 @@ int createUniqueName(const QByteArray &folder, const std::function<int(const cha
         error = create(name.constData());
     }
     return error;
+}
+
+int createTemporaryFile(const QByteArray &folder, int access, UniqueFd &file, QByteArray &name)
+{
+    return createUniqueName(
+        folder,
+        [&](const char *candidate) {
+            file.reset(retryOnInterrupt([&] {
+                return ::open(candidate, access | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            }));
+            return file.isOpen() ? 0 : errno;
+        },
+        name);
 }
 
 int syncFolder(const QByteArray &folder)

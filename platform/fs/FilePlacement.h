@@ -2,6 +2,7 @@
 
 #include "platform/fs/CopyProgress.h"
 #include "platform/fs/TemporaryName.h"
+#include "platform/fs/UniqueFd.h"
 
 #include <QByteArray>
 
@@ -44,7 +45,7 @@ enum class CopyReach
 {
     // Stops at the size given, or at the end should the file have shrunk.
     UpToSize,
-    // Goes on to the very end, the size telling only the progress.
+    // Goes on to the very end, the size used only for the progress.
     ToEnd,
     // As ToEnd, and the bytes copied of a file that takes more than one step are started
     // on their way to the disk as the copy goes on: a move's copy, about to be synced.
@@ -57,7 +58,7 @@ enum class CopyReach
 // same two file systems. The holes of a sparse file stay holes in the copy, where the
 // file system can tell them; allocated is what the file takes on its volume
 // (st_blocks * 512), from the caller's fstat, or negative to have it looked up. progress
-// hears of every step.
+// is called back at every step.
 int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step,
                   CopyReach reach = CopyReach::UpToSize, qint64 allocated = -1,
                   const CopyProgress &progress = {});
@@ -67,6 +68,11 @@ int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step,
 int createUniqueName(const QByteArray &folder, const std::function<int(const char *)> &create,
                      QByteArray &name,
                      TemporaryName::Holds holds = TemporaryName::Holds::Unfinished);
+
+// Opens a new file of ours under a temporary name in folder, through no link and readable
+// by its owner only (0600), for access (O_WRONLY or O_RDWR). Returns 0 or an errno; on
+// success file is open and name holds its name.
+int createTemporaryFile(const QByteArray &folder, int access, UniqueFd &file, QByteArray &name);
 
 // fsync of a folder, so that names just put into it survive a crash.
 int syncFolder(const QByteArray &folder);

@@ -87,16 +87,7 @@ void FileRewrite::begin()
     const QString action = QCoreApplication::translate("FileRewrite", "cannot save file");
     QByteArray name;
     // Named as every temporary file of ours, so one left by a crash is recognised.
-    const int error = createUniqueName(
-        folderOf(m_path),
-        [&](const char *candidate) {
-            m_new.reset(retryOnInterrupt([&] {
-                return ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              0600);
-            }));
-            return m_new.isOpen() ? 0 : errno;
-        },
-        name);
+    const int error = createTemporaryFile(folderOf(m_path), O_WRONLY, m_new, name);
     if (error != 0)
         throw errnoError(error, m_path, PathKind::File, action);
     m_temporary = TemporaryName(name);

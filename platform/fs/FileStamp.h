@@ -31,7 +31,7 @@ struct FileStamp
         return isSameFile(other) && hasSameSizeAndTime(other);
     }
 
-    // The entry at path itself (a link is not followed); empty when nothing stands
+    // The entry at path itself (a link is not followed); empty when nothing exists
     // there. Any other failure to look throws FsError.
     static std::optional<FileStamp> of(const QByteArray &path);
 };

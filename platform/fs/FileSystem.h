@@ -29,18 +29,18 @@ public:
 
     // True when a folder (or a link to one) of that path exists.
     virtual bool folderExists(const QByteArray &path) = 0;
-    // True when anything but a folder stands at that path, dangling links included.
+    // True when anything but a folder exists at that path, dangling links included.
     virtual bool fileExists(const QByteArray &path) = 0;
     // Creates that one folder; its parent exists.
     virtual void createFolder(const QByteArray &path) = 0;
     // Moves source into folder (which ends in '/') under its own name and returns the
     // id of the placed file. With replace, a file of that name is replaced in one step;
-    // without, nothing that stands there is ever touched (the move fails instead).
+    // without, nothing that exists there is ever touched (the move fails instead).
     // Replacing, a file found to be the source itself only once it was tried (where
     // inode numbers do not hold) throws SameFileError: nothing was placed. So does copyFile.
     virtual FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
-    // Moves as moveFile without replace, except that a file standing at the target is no
-    // failure: then nothing is touched and the result is empty. A folder standing there
+    // Moves as moveFile without replace, except that a file that exists at the target is no
+    // failure: then nothing is touched and the result is empty. A folder that exists there
     // still fails. Given that the source was listed as a regular file, a service may move
     // it without looking at it first; the id it returns may then be empty.
     virtual std::optional<FileId> moveFileIfAbsent(const QByteArray &source,
@@ -55,15 +55,15 @@ public:
     // name and fails.
     virtual std::optional<FileId> placeFileAs(const QByteArray &source, const QByteArray &folder,
                                               const QByteArray &name, bool move);
-    // How the file at source stands to the one at target, its bytes compared; with
+    // How the file at source compares with the one at target, its bytes compared; with
     // removeSource an identical source is deleted too (compareFiles says how).
     virtual FileLikeness compareFiles(const QByteArray &source, const QByteArray &target, bool move,
                                       bool removeSource);
     // The file a path names, following links (the link itself when dangling);
-    // nullopt when nothing stands there.
+    // nullopt when nothing exists there.
     virtual std::optional<FileId> fileId(const QByteArray &path) = 0;
-    // Whether folder, where name stands, finds it under another letter case too (as FAT
-    // and exFAT do). Empty when name has no case to tell by or does not stand there.
+    // Whether folder, where name exists, finds it under another letter case too (as FAT
+    // and exFAT do). Empty when name has no case to tell by or does not exist there.
     virtual std::optional<bool> ignoresCase(const QByteArray &folder, const QByteArray &name);
     // Which names folder finds as one, should it ignore case (Unicode's folding, the
     // default, where the volume is not known).
@@ -73,7 +73,7 @@ public:
     virtual bool isSameFolder(const QByteArray &a, const QByteArray &b);
     // A run begins; it lasts as long as the session returned, which ends before the
     // service does. With batching, moves across devices may be left pending in the
-    // session; progress hears how far each copy of the run has come. The default session
-    // leaves nothing pending and tells no progress.
+    // session; progress is called back with how far each copy of the run has come. The default
+    // session leaves nothing pending and reports no progress.
     virtual std::unique_ptr<MoveSession> startRun(MoveBatching batching, CopyProgress progress);
 };

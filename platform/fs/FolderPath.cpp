@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include <climits>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -28,8 +28,9 @@ QByteArray absoluteFolderPath(const QByteArray &path, const QByteArray &base)
 
 QByteArray currentFolder()
 {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) && buffer[0] == '/')
-        return QByteArray(buffer);
-    return QByteArray("/");
+    // Any length; a folder outside the process's root shows as "(unreachable)/...".
+    char *const cwd = ::getcwd(nullptr, 0);
+    const QByteArray folder = cwd && cwd[0] == '/' ? QByteArray(cwd) : QByteArray("/");
+    std::free(cwd);
+    return folder;
 }

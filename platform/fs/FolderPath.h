@@ -6,5 +6,5 @@
 // empty and "." components are dropped and ".." steps up; only "/" ends with '/'.
 QByteArray absoluteFolderPath(const QByteArray &path, const QByteArray &base);
 
-// The process's current folder, or "/" when it cannot be told.
+// The process's current folder, or "/" when it cannot be found.
 QByteArray currentFolder();

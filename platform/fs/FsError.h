@@ -30,7 +30,7 @@ class FsError : public std::runtime_error
 {
 public:
     // A failure that is no system call's: detail says why. systemError, when given, is the
-    // errno it stands for (for a caller to act on); the text does not show it.
+    // errno it corresponds to (for a caller to act on); the text does not show it.
     FsError(int number, const QByteArray &path, const QString &detail, int systemError = 0);
     // A failure of operation, for detail (may be empty) and the system's errno (or 0),
     // whose text the message shows last.
@@ -48,7 +48,7 @@ public:
     // The same failure concerning another path (the folder's own name for the descriptor
     // path it was reached by).
     FsError withPath(const QByteArray &path) const;
-    // The same failure, telling what else it left.
+    // The same failure, with notes on what else it left.
     FsError withNotes(const QStringList &notes) const;
 
     // "<operation>: <detail>: <the system's text>; <note>; …", each part that is there.

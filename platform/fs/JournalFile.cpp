@@ -1,6 +1,7 @@
 #include "platform/fs/JournalFile.h"
 
 #include "platform/fs/ErrnoTable.h"
+#include "platform/fs/FileContent.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/RetryOnInterrupt.h"
 
@@ -72,16 +73,6 @@ QByteArray JournalFile::readLocked(const QByteArray &path, UniqueFd &lock)
     if (error != 0)
         throw errnoError(error, path, PathKind::File,
                          QCoreApplication::translate("JournalFile", "cannot read the journal"));
-    QByteArray text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got =
-            retryOnInterrupt([&] { return ::read(lock.get(), buffer, sizeof buffer); });
-        if (got < 0)
-            throw errnoError(errno, path, PathKind::File,
-                             QCoreApplication::translate("JournalFile", "cannot read the journal"));
-        if (got == 0)
-            return text;
-        text.append(buffer, got);
-    }
+    return readToEnd(lock.get(), path,
+                     QCoreApplication::translate("JournalFile", "cannot read the journal"));
 }

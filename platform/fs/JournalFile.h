@@ -7,7 +7,7 @@
 // A file that only grows, line by line, each line on disk (fdatasync) before append
 // returns: what it says stays said through a crash. It is made new, never taken over:
 // an existing file of that name is refused rather than replaced or added to. It is
-// locked (flock) while it is open, so that an undo can tell a run still writing it.
+// locked (flock) while it is open, so that an undo can detect a run still writing it.
 class JournalFile
 {
 public:

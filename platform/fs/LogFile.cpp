@@ -130,10 +130,10 @@ void writeAll(int fd, QByteArrayView bytes, const QByteArray &path)
     }
 }
 
-// The file standing under path now, open, where it is one the log may replace (isLog
-// says which); status tells what it is. Nothing there: a descriptor not open. Anything
+// The file that exists under path now, open, where it is one the log may replace (isLog
+// says which); status returns what it is. Nothing there: a descriptor not open. Anything
 // else is left as it is: FsError.
-UniqueFd openStanding(const QByteArray &path, const std::function<bool(const struct stat &)> &isLog,
+UniqueFd openExisting(const QByteArray &path, const std::function<bool(const struct stat &)> &isLog,
                       struct stat &status)
 {
     if (::lstat(path.constData(), &status) != 0) {
@@ -143,18 +143,18 @@ UniqueFd openStanding(const QByteArray &path, const std::function<bool(const str
     }
     if (!S_ISREG(status.st_mode) || !isLog(status))
         throw takenError(path);
-    UniqueFd standing(retryOnInterrupt(
+    UniqueFd existing(retryOnInterrupt(
         [&] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); }));
     struct stat opened;
-    if (!standing.isOpen() || ::fstat(standing.get(), &opened) != 0)
+    if (!existing.isOpen() || ::fstat(existing.get(), &opened) != 0)
         throw errnoError(errno, path, PathKind::File, readAction());
     if (opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
         throw takenError(path);
-    return standing;
+    return existing;
 }
 
 // Writes out what earlier holds (if open), then runText, which begins with given (the
-// joint, or nothing); the joint stands between them only where there is text before.
+// joint, or nothing); the joint comes between them only where there is text before.
 void writeNewVersion(int out, int earlier, int runText, QByteArrayView given, QByteArrayView joint,
                      const QByteArray &path)
 {
@@ -175,7 +175,7 @@ void writeNewVersion(int out, int earlier, int runText, QByteArrayView given, QB
         throw errnoError(error, path, PathKind::File, saveAction());
 }
 
-// Renames the new version over the file read (replaced, still standing there), or onto
+// Renames the new version over the file read (replaced, still there), or onto
 // the free name.
 void putInPlace(const TemporaryName &saved, const QByteArray &path, const struct stat *replaced)
 {
@@ -244,15 +244,7 @@ void LogFile::begin()
 {
     QByteArray name;
     // Named as every temporary file of ours, so one left by a crash is recognised.
-    const int error = createUniqueName(
-        folderOf(m_path),
-        [&](const char *candidate) {
-            m_new.reset(retryOnInterrupt([&] {
-                return ::open(candidate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-            }));
-            return m_new.isOpen() ? 0 : errno;
-        },
-        name);
+    const int error = createTemporaryFile(folderOf(m_path), O_RDWR, m_new, name);
     if (error != 0)
         throw errnoError(error, m_path, PathKind::File, saveAction());
     m_temporary = TemporaryName(name);
@@ -266,32 +258,23 @@ void LogFile::write(QByteArrayView bytes)
 void LogFile::commit(QByteArrayView joint)
 {
     std::optional<SavedFile> lastSaved;
-    const auto isLog = [&](const struct stat &standing) {
-        return (m_earlier.isOpen() && standing.st_dev == m_device && standing.st_ino == m_inode) ||
-               (lastSaved && lastSaved->is(standing));
+    const auto isLog = [&](const struct stat &existing) {
+        return (m_earlier.isOpen() && existing.st_dev == m_device && existing.st_ino == m_inode) ||
+               (lastSaved && lastSaved->is(existing));
     };
     struct stat status = {};
-    // Where no run has saved this log yet, a file that took its name is told before a lock
+    // Where no run has saved this log yet, a file that took its name is reported before a lock
     // file is left beside it.
     if (::access(lockPathOf(m_path).constData(), F_OK) != 0 && errno == ENOENT)
-        openStanding(m_path, isLog, status);
+        openExisting(m_path, isLog, status);
 
     const UniqueFd lock = takeLock(m_path, m_newMode);
     lastSaved = readSaved(lock.get());
-    const UniqueFd current = openStanding(m_path, isLog, status);
+    const UniqueFd current = openExisting(m_path, isLog, status);
 
     UniqueFd out;
     QByteArray name;
-    const int error = createUniqueName(
-        folderOf(m_path),
-        [&](const char *candidate) {
-            out.reset(retryOnInterrupt([&] {
-                return ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              0600);
-            }));
-            return out.isOpen() ? 0 : errno;
-        },
-        name);
+    const int error = createTemporaryFile(folderOf(m_path), O_WRONLY, out, name);
     if (error != 0)
         throw errnoError(error, m_path, PathKind::File, saveAction());
     TemporaryName saved(name);

@@ -24,7 +24,7 @@
 // still knows the file as the log.
 //
 // The log replaces only the file it opened or one a run saved there since; where the
-// file was new, it takes the name only while the name is free. Anything else standing
+// file was new, it takes the name only while the name is free. Anything else that exists
 // under the name (a file the run placed there, say) is left as it is, and the save fails.
 // A symbolic link is followed to the file it leads to: that file gets the log, the link
 // stays. Every step throws FsError; whenever one fails, the file stays as it was and no
@@ -43,7 +43,7 @@ public:
     void write(QByteArrayView bytes);
     // Saves: the file's bytes as they are now, then this run's text. The run's text
     // begins with joint exactly when the file held text when opened; joint is added or
-    // left out so that it stands only after text.
+    // left out so that it comes only after text.
     void commit(QByteArrayView joint);
 
     // The file that gets the log: the path given, its links followed.

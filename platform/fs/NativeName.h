@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// File names are bytes; screens and logs show them decoded, U+FFFD standing for
+// File names are bytes; screens and logs show them decoded, U+FFFD in place of
 // bytes that are not UTF-8.
 inline QString displayName(const QByteArray &bytes)
 {

@@ -63,7 +63,7 @@ NumberedBackup::keep(const QByteArray &folder, const QByteArray &name,
                      const std::function<void(const QByteArray &backupPath)> &beforeTry)
 {
     const QByteArray target = folder + name;
-    // Only a file is replaced; a folder standing there fails the overwrite as it stands.
+    // Only a file is replaced; a folder that exists there fails the overwrite as it is.
     struct stat status;
     if (::lstat(target.constData(), &status) == 0 && S_ISDIR(status.st_mode))
         return Kept();
@@ -108,9 +108,9 @@ void NumberedBackup::takeBack(const QByteArray &target, const Kept &kept)
     if (kept.how != How::Link)
         return;
     try {
-        const std::optional<FileStamp> standing = FileStamp::of(target);
+        const std::optional<FileStamp> existing = FileStamp::of(target);
         const std::optional<FileStamp> backup = FileStamp::of(kept.path);
-        if (standing && backup && standing->isSameFile(*backup))
+        if (existing && backup && existing->isSameFile(*backup))
             ::unlink(kept.path.constData());
     } catch (const FsError &) {
         // What cannot be looked at stays: a second name too many loses nothing.

@@ -14,8 +14,8 @@ class NumberedBackup
 public:
     enum class How
     {
-        None,   // nothing stood there to keep
-        Link,   // a second name of the file, which still stands at its own
+        None,   // nothing existed there to keep
+        Link,   // a second name of the file, which still exists at its own
         Renamed // the file itself, its own name left free
     };
     struct Kept
@@ -29,12 +29,12 @@ public:
     // One above the highest number that name has a backup of in folder (1 for none).
     static qint64 nextNumber(const QByteArray &folder, const QByteArray &name);
     // Keeps the file at folder + name (folder ends in "/"), the backup's name synced into
-    // the folder. Each name is told to beforeTry before it is tried, so that a journal
-    // holds it before it can stand. Throws FsError.
+    // the folder. Each name is passed to beforeTry before it is tried, so that a journal
+    // holds it before it can exist. Throws FsError.
     static Kept keep(const QByteArray &folder, const QByteArray &name,
                      const std::function<void(const QByteArray &backupPath)> &beforeTry);
     // The replace it was kept for did not happen: a second name goes, as the file still
-    // stands at its own; a renamed file gets its name back unless that is taken, and
+    // exists at its own; a renamed file gets its name back unless that is taken, and
     // otherwise stays as the backup.
     static void takeBack(const QByteArray &target, const Kept &kept);
 };

@@ -22,41 +22,86 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Opens the folder at path (O_PATH, with flags besides); -1 and errno where it cannot.
+int openFolder(const QByteArray &path, int flags)
+{
+    return retryOnInterrupt(
+        [&] { return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | flags); });
+}
+
+// The path without the '/' at its end, "/" itself kept.
+QByteArray withoutEndSlash(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+// The folder a path (without '/' at its end) is in, its last slash at slash.
+QByteArray parentOf(const QByteArray &path, qsizetype slash)
+{
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// Opens what is under the name of a folder in a shared parent now: a folder, never
+// through a link, or else a link that may be followed, through it once. Returns whether
+// it was a link. Throws FsError naming folder and action where it cannot be opened or
+// is a link that must not be followed.
+bool openInSharedParent(UniqueFd &fd, const QByteArray &path, const QByteArray &folder,
+                        const QString &action)
+{
+    fd.reset(openFolder(path, O_NOFOLLOW));
+    if (fd.isOpen())
+        return false;
+    const int error = errno;
+    const auto refused = [&] {
+        return FsError::ofOperation(ErrPermissionDenied, path, action, linkNotFollowed(), 0);
+    };
+    struct stat entry;
+    if (error != ENOTDIR || ::lstat(path.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+        throw errnoError(error, folder, PathKind::Folder, action);
+    if (!mayFollowLink(entry))
+        throw refused();
+    struct stat target;
+    if (::stat(path.constData(), &target) != 0)
+        throw errnoError(errno, folder, PathKind::Folder, action);
+    fd.reset(openFolder(path, 0));
+    if (!fd.isOpen())
+        throw errnoError(errno, folder, PathKind::Folder, action);
+    struct stat opened;
+    struct stat now;
+    if (::fstat(fd.get(), &opened) != 0 || !sameFile(opened, target) ||
+        ::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollowLink(now))
+        throw refused();
+    return true;
+}
+
 } // namespace
 
 PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action)
     : m_folder(BytePath::withSlash(folder)), m_path(m_folder)
 {
-    QByteArray path = folder;
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
+    const QByteArray path = withoutEndSlash(folder);
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray name = slash < 0 ? path : path.mid(slash + 1);
-    // Only the folder's owner can change its mode, so one look tells whether it is shared.
+    const bool hasParent = slash >= 0 && !name.isEmpty() && name != "." && name != "..";
+    // Only the folder's owner can change its mode, so one look shows whether it is shared.
     struct stat parent;
-    const bool shared = path != "/" && slash >= 0 && name != "." && name != ".." &&
-                        ::stat(slash == 0 ? "/" : path.left(slash).constData(), &parent) == 0 &&
+    const bool shared = hasParent && ::stat(parentOf(path, slash).constData(), &parent) == 0 &&
                         isSharedFolder(parent);
-    const auto openFolder = [&](int flags) {
-        m_fd.reset(retryOnInterrupt(
-            [&] { return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | flags); }));
-        return m_fd.isOpen();
-    };
     m_name = path;
     // Its name is looked at again before each file, within the parent held open: one
     // step, where the whole path would be walked again.
-    if (slash >= 0 && !name.isEmpty() && name != "." && name != "..") {
-        m_parent.reset(retryOnInterrupt([&] {
-            return ::open(slash == 0 ? "/" : path.left(slash).constData(),
-                          O_PATH | O_DIRECTORY | O_CLOEXEC);
-        }));
+    if (hasParent) {
+        m_parent.reset(openFolder(parentOf(path, slash), 0));
         if (m_parent.isOpen())
             m_name = name;
     }
+    struct stat opened;
     if (!shared) {
         // Elsewhere a link is followed, once: the folder opened is the one used.
-        struct stat opened;
-        if (!openFolder(0) || ::fstat(m_fd.get(), &opened) != 0)
+        m_fd.reset(openFolder(path, 0));
+        if (!m_fd.isOpen() || ::fstat(m_fd.get(), &opened) != 0)
             throw errnoError(errno, m_folder, PathKind::Folder, action);
         m_device = opened.st_dev;
         m_inode = opened.st_ino;
@@ -64,34 +109,10 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         return;
     }
 
-    const FsError refused =
-        FsError::ofOperation(ErrPermissionDenied, path, action, linkNotFollowed(), 0);
-    // Whatever stands under the name now is what is opened: a folder, never through a
-    // link, or else a link that may be followed, through it once.
-    bool isLink = false;
-    if (!openFolder(O_NOFOLLOW)) {
-        const int error = errno;
-        struct stat entry;
-        if (error != ENOTDIR || ::lstat(path.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
-            throw errnoError(error, m_folder, PathKind::Folder, action);
-        if (!mayFollowLink(entry))
-            throw refused;
-        struct stat target;
-        if (::stat(path.constData(), &target) != 0)
-            throw errnoError(errno, m_folder, PathKind::Folder, action);
-        if (!openFolder(0))
-            throw errnoError(errno, m_folder, PathKind::Folder, action);
-        struct stat opened;
-        struct stat now;
-        if (::fstat(m_fd.get(), &opened) != 0 || !sameFile(opened, target) ||
-            ::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollowLink(now))
-            throw refused;
-        isLink = true;
-    }
+    const bool isLink = openInSharedParent(m_fd, path, m_folder, action);
     // Where the shared folder and the letter folder belong to the runner or root, nobody
-    // else can rename them: their path may stand for the descriptor (as moves left to
-    // finish in a batch need).
-    struct stat opened;
+    // else can rename them: their path may be used in place of the descriptor (as moves
+    // left to finish in a batch need).
     if (::fstat(m_fd.get(), &opened) != 0)
         throw errnoError(errno, m_folder, PathKind::Folder, action);
     m_device = opened.st_dev;

@@ -92,7 +92,7 @@ bool PreviewFileSystem::isMade(const QByteArray &folder) const
 QByteArray PreviewFileSystem::originOf(const QByteArray &path)
 {
     if (const Entry *entry = changed(path))
-        return entry->stands ? entry->origin : QByteArray();
+        return entry->exists ? entry->origin : QByteArray();
     return !isMade(folderPart(path)) && m_real.fileExists(path) ? path : QByteArray();
 }
 
@@ -104,7 +104,7 @@ bool PreviewFileSystem::folderExists(const QByteArray &path)
 bool PreviewFileSystem::fileExists(const QByteArray &path)
 {
     if (const Entry *entry = changed(path))
-        return entry->stands;
+        return entry->exists;
     return !isMade(folderPart(path)) && m_real.fileExists(path);
 }
 
@@ -133,7 +133,7 @@ FileId PreviewFileSystem::place(const QByteArray &source, const QByteArray &fold
         throw errnoError(EEXIST, target, PathKind::File, action);
 
     Entry entry;
-    entry.stands = true;
+    entry.exists = true;
     entry.origin = move ? origin : resolved(origin);
     // A move between devices is a copy that takes the source's place.
     const std::optional<FileId> folderId = m_real.fileId(standingFolder(folder));
@@ -208,7 +208,7 @@ FileLikeness PreviewFileSystem::compareFiles(const QByteArray &source, const QBy
 std::optional<FileId> PreviewFileSystem::fileId(const QByteArray &path)
 {
     if (const Entry *entry = changed(path))
-        return entry->stands ? std::optional<FileId>(entry->id) : std::nullopt;
+        return entry->exists ? std::optional<FileId>(entry->id) : std::nullopt;
     if (isMade(folderPart(path)))
         return std::nullopt;
     return m_real.fileId(path);
@@ -222,7 +222,7 @@ std::optional<bool> PreviewFileSystem::ignoresCase(const QByteArray &folder, con
         return hasCase ? std::optional<bool>(foldingOf(folderKey(folder)).has_value())
                        : std::nullopt;
     if (const Entry *entry = changed(path))
-        return entry->stands && hasCase
+        return entry->exists && hasCase
                    ? std::optional<bool>(foldingOf(folderKey(folder)).has_value())
                    : std::nullopt;
     if (isMade(folder))
@@ -266,8 +266,8 @@ const std::optional<CaseFolding> &PreviewFileSystem::foldingOf(const QByteArray 
     return *known;
 }
 
-// Asked as the run asks it, of a name with a case that stands in the folder, else of the
-// folder's own name and its parents' on the same volume; else told by the volume's type,
+// Asked as the run asks it, of a name with a case that exists in the folder, else of the
+// folder's own name and its parents' on the same volume; else decided by the volume's type,
 // where the kernel's own driver is FAT's or exFAT's. (An empty volume through FUSE, where
 // no name can be asked, is taken to keep case.)
 bool PreviewFileSystem::standingFolderIgnoresCase(const QByteArray &folder)

@@ -40,7 +40,7 @@ private:
     // A name as the preview changed it.
     struct Entry
     {
-        bool stands = false;
+        bool exists = false;
         // The real file that holds its bytes: the source it came from.
         QByteArray origin;
         FileId id;
@@ -55,12 +55,12 @@ private:
     QByteArray entryKey(const QByteArray &path);
     // The entry changed for path, if any.
     const Entry *changed(const QByteArray &path);
-    // The real file holding path's bytes, empty where nothing stands there.
+    // The real file holding path's bytes, empty where nothing exists there.
     QByteArray originOf(const QByteArray &path);
     FileId place(const QByteArray &source, const QByteArray &folder, const QByteArray &name,
                  bool move, bool replace);
     bool isMade(const QByteArray &folder) const;
-    // The deepest folder on the disk that holds folder (folder itself where it stands).
+    // The deepest folder on the disk that holds folder (folder itself where it exists).
     QByteArray standingFolder(const QByteArray &folder);
     // How folder folds names, should it ignore case; empty where it keeps case.
     const std::optional<CaseFolding> &foldingOf(const QByteArray &key);

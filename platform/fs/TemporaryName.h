@@ -33,7 +33,7 @@ public:
     // The name no longer needs removing: it was renamed away or must stay.
     void release() { m_path.clear(); }
 
-    // What a temporary name holds, told by its ending, so that a person who finds one
+    // What a temporary name holds, shown by its ending, so that a person who finds one
     // left after a crash knows what it is.
     enum class Holds
     {

@@ -10,7 +10,7 @@
 // U+200F, U+202A-U+202E, U+2066-U+2069 and U+061C) is written as "\x{HEX}", its code
 // point in upper-case hex ("\x{0A}" for a line feed, "\x{202E}" for a right-to-left
 // override). A backslash that is followed by "x{" in the name itself is written
-// "\x{5C}", so a shown escape always stands for a character of that kind and never
+// "\x{5C}", so a shown escape always means a character of that kind and never
 // for the name's own text. Every other name is shown exactly as displayName shows it.
 QString visibleText(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "platform/fs/Volume.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/VisibleName.h"
@@ -48,17 +49,11 @@ QByteArray unescapeOctal(const QByteArray &field)
     return result;
 }
 
-bool isAtOrUnder(const QByteArray &path, const QByteArray &folder)
-{
-    if (folder == "/")
-        return path.startsWith('/');
-    return path == folder || (path.startsWith(folder) && path.at(folder.size()) == '/');
-}
-
 bool isMediaFolder(const QByteArray &mountPoint)
 {
-    return isAtOrUnder(mountPoint, "/media") || isAtOrUnder(mountPoint, "/run/media") ||
-           isAtOrUnder(mountPoint, "/mnt");
+    return BytePath::isAtOrUnder(mountPoint, "/media") ||
+           BytePath::isAtOrUnder(mountPoint, "/run/media") ||
+           BytePath::isAtOrUnder(mountPoint, "/mnt");
 }
 
 bool isPseudoFileSystem(const QByteArray &type)
@@ -76,7 +71,7 @@ bool isPseudoFileSystem(const QByteArray &type)
 bool isSystemPlace(const QByteArray &mountPoint)
 {
     for (const char *folder : {"/etc", "/proc", "/sys", "/dev"}) {
-        if (isAtOrUnder(mountPoint, folder))
+        if (BytePath::isAtOrUnder(mountPoint, folder))
             return true;
     }
     return false;
@@ -243,7 +238,7 @@ qsizetype volumeIndexForPath(const QList<Volume> &volumes, const QByteArray &pat
     qsizetype best = -1;
     for (qsizetype i = 0; i < volumes.size(); ++i) {
         const QByteArray &mountPoint = volumes[i].mountPoint;
-        if (isAtOrUnder(path, mountPoint) &&
+        if (BytePath::isAtOrUnder(path, mountPoint) &&
             (best < 0 || mountPoint.size() > volumes[best].mountPoint.size()))
             best = i;
     }

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-// A mounted volume a person would pick, standing in for a drive.
+// A mounted volume a person would pick, in place of a drive.
 struct Volume
 {
     QByteArray mountPoint;

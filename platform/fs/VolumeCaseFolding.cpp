@@ -53,7 +53,7 @@ Kind kindOfType(const QByteArray &type)
 }
 
 // The table the volume at source carries, where its device can be read (a plain user
-// may not), else the default one of its kind. A FUSE mount that names no type is told
+// may not), else the default one of its kind. A FUSE mount that names no type is recognised
 // by its boot sector, or not at all.
 CaseFolding foldingOfVolume(const QByteArray &source, Kind kind)
 {

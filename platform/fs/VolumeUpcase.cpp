@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -38,7 +39,7 @@ quint64 little(const QByteArray &bytes, qsizetype at, int size)
 }
 
 // The table as 65536 code units, each mapped to itself unless the words say otherwise;
-// in exFAT's compressed form 0xFFFF and a count stand for that many code units unmapped.
+// in exFAT's compressed form 0xFFFF and a count mean that many code units unmapped.
 std::shared_ptr<const Table> tableOf(const QByteArray &words, bool compressed)
 {
     auto table = std::make_shared<Table>();
@@ -58,6 +59,93 @@ std::shared_ptr<const Table> tableOf(const QByteArray &words, bool compressed)
     for (; next < table->size(); ++next)
         (*table)[next] = char16_t(next);
     return table;
+}
+
+// No volume here has 2^40 clusters: a number past that is not read.
+constexpr quint64 ntfsClusterLimit = quint64(1) << 40;
+
+// What the NTFS boot sector says of the volume's layout.
+struct NtfsGeometry
+{
+    qint64 clusterSize = 0;
+    qint64 recordSize = 0;
+    quint64 mftCluster = 0;
+};
+
+// The layout from an NTFS boot sector; nothing where its sizes are out of range.
+std::optional<NtfsGeometry> ntfsGeometry(const QByteArray &boot)
+{
+    const qint64 sectorSize = qint64(little(boot, 11, 2));
+    const int perCluster = static_cast<unsigned char>(boot[13]);
+    // Past 128 the count is a negative power of two.
+    const int clusterShift = perCluster > 0x80 ? 256 - perCluster : 0;
+    const qint64 clusterSize = clusterShift == 0    ? sectorSize * perCluster
+                               : clusterShift <= 12 ? sectorSize << clusterShift
+                                                    : 0;
+    const int perRecord = static_cast<signed char>(boot[64]);
+    const qint64 recordSize = perRecord > 0     ? clusterSize * perRecord
+                              : perRecord > -31 ? qint64(1) << -perRecord
+                                                : 0;
+    if (sectorSize < 256 || sectorSize > 4096 || clusterSize <= 0 || clusterSize > (1 << 21) ||
+        recordSize < 512 || recordSize > 65536)
+        return std::nullopt;
+    const quint64 mftCluster = little(boot, 48, 8);
+    if (mftCluster >= ntfsClusterLimit)
+        return std::nullopt;
+    return NtfsGeometry{clusterSize, recordSize, mftCluster};
+}
+
+// Puts back the last two bytes of each 512 of a file record, which are kept in its update
+// sequence while a check value takes their place. Returns false where a check value differs.
+bool applyFixups(QByteArray &record)
+{
+    const qsizetype recordSize = record.size();
+    const qsizetype fixups = qsizetype(little(record, 4, 2));
+    const qsizetype fixupCount = qsizetype(little(record, 6, 2));
+    if (fixupCount < 1 || fixups + 2 * fixupCount > recordSize ||
+        (fixupCount - 1) * 512 > recordSize)
+        return false;
+    for (qsizetype i = 1; i < fixupCount; ++i) {
+        const qsizetype end = i * 512 - 2;
+        if (record.mid(end, 2) != record.mid(fixups, 2))
+            return false;
+        record[end] = record[fixups + 2 * i];
+        record[end + 1] = record[fixups + 2 * i + 1];
+    }
+    return true;
+}
+
+// Reads the runs of clusters of the data attribute at in record, length bytes long, up to
+// the size of a table. Returns nothing where a run is malformed or cannot be read.
+QByteArray readDataRuns(int fd, const QByteArray &record, qsizetype at, qsizetype length,
+                        qint64 clusterSize)
+{
+    QByteArray words;
+    qint64 cluster = 0;
+    for (qsizetype run = at + qsizetype(little(record, at + 32, 2));
+         run < at + length && record[run] != 0 && words.size() < tableBytes;) {
+        const int header = static_cast<unsigned char>(record[run]);
+        const int lengthBytes = header & 0x0F;
+        const int offsetBytes = header >> 4;
+        if (lengthBytes == 0 || lengthBytes > 8 || offsetBytes == 0 || offsetBytes > 8 ||
+            run + 1 + lengthBytes + offsetBytes > at + length)
+            return QByteArray();
+        const quint64 clusters = little(record, run + 1, lengthBytes);
+        quint64 offset = little(record, run + 1 + lengthBytes, offsetBytes);
+        if (offsetBytes < 8 && (offset >> (8 * offsetBytes - 1)) != 0)
+            offset |= ~quint64(0) << (8 * offsetBytes); // negative
+        cluster += qint64(offset);
+        const qint64 wanted = qMin(qint64(qMin(clusters, quint64(tableBytes))) * clusterSize,
+                                   tableBytes - words.size());
+        const QByteArray bytes = cluster > 0 && quint64(cluster) < ntfsClusterLimit
+                                     ? readAt(fd, cluster * clusterSize, wanted)
+                                     : QByteArray();
+        if (bytes.isEmpty())
+            return QByteArray();
+        words += bytes;
+        run += 1 + lengthBytes + offsetBytes;
+    }
+    return words;
 }
 
 } // namespace
@@ -123,42 +211,15 @@ std::shared_ptr<const Table> readNtfsUpcase(int fd)
     const QByteArray boot = readAt(fd, 0, 512);
     if (boot.size() != 512 || boot.mid(3, 8) != "NTFS    ")
         return nullptr;
-    const qint64 sectorSize = qint64(little(boot, 11, 2));
-    const int perCluster = static_cast<unsigned char>(boot[13]);
-    // Past 128 the count is a negative power of two.
-    const int clusterShift = perCluster > 0x80 ? 256 - perCluster : 0;
-    const qint64 clusterSize = clusterShift == 0    ? sectorSize * perCluster
-                               : clusterShift <= 12 ? sectorSize << clusterShift
-                                                    : 0;
-    const int perRecord = static_cast<signed char>(boot[64]);
-    const qint64 recordSize = perRecord > 0     ? clusterSize * perRecord
-                              : perRecord > -31 ? qint64(1) << -perRecord
-                                                : 0;
-    if (sectorSize < 256 || sectorSize > 4096 || clusterSize <= 0 || clusterSize > (1 << 21) ||
-        recordSize < 512 || recordSize > 65536)
+    const std::optional<NtfsGeometry> geometry = ntfsGeometry(boot);
+    if (!geometry)
         return nullptr;
-    // No volume here has 2^40 clusters: a number past that is not read.
-    const quint64 clusterLimit = quint64(1) << 40;
-    const quint64 mftCluster = little(boot, 48, 8);
-    if (mftCluster >= clusterLimit)
-        return nullptr;
+    const qint64 recordSize = geometry->recordSize;
     // $UpCase is the file record 10, in the first records that always lie together.
-    QByteArray record = readAt(fd, qint64(mftCluster) * clusterSize + 10 * recordSize, recordSize);
-    if (record.size() != recordSize || !record.startsWith("FILE"))
+    QByteArray record = readAt(
+        fd, qint64(geometry->mftCluster) * geometry->clusterSize + 10 * recordSize, recordSize);
+    if (record.size() != recordSize || !record.startsWith("FILE") || !applyFixups(record))
         return nullptr;
-    // The last two bytes of each 512 are kept in the update sequence, and a check value there.
-    const qsizetype fixups = qsizetype(little(record, 4, 2));
-    const qsizetype fixupCount = qsizetype(little(record, 6, 2));
-    if (fixupCount < 1 || fixups + 2 * fixupCount > recordSize ||
-        (fixupCount - 1) * 512 > recordSize)
-        return nullptr;
-    for (qsizetype i = 1; i < fixupCount; ++i) {
-        const qsizetype end = i * 512 - 2;
-        if (record.mid(end, 2) != record.mid(fixups, 2))
-            return nullptr;
-        record[end] = record[fixups + 2 * i];
-        record[end + 1] = record[fixups + 2 * i + 1];
-    }
     // The unnamed data attribute, kept outside the record as runs of clusters.
     for (qsizetype at = qsizetype(little(record, 20, 2)); at + 64 <= recordSize;) {
         const quint64 type = little(record, at, 4);
@@ -171,31 +232,7 @@ std::shared_ptr<const Table> readNtfsUpcase(int fd)
         }
         if (qint64(little(record, at + 48, 8)) != tableBytes)
             return nullptr;
-        QByteArray words;
-        qint64 cluster = 0;
-        for (qsizetype run = at + qsizetype(little(record, at + 32, 2));
-             run < at + length && record[run] != 0 && words.size() < tableBytes;) {
-            const int header = static_cast<unsigned char>(record[run]);
-            const int lengthBytes = header & 0x0F;
-            const int offsetBytes = header >> 4;
-            if (lengthBytes == 0 || lengthBytes > 8 || offsetBytes == 0 || offsetBytes > 8 ||
-                run + 1 + lengthBytes + offsetBytes > at + length)
-                return nullptr;
-            const quint64 clusters = little(record, run + 1, lengthBytes);
-            quint64 offset = little(record, run + 1 + lengthBytes, offsetBytes);
-            if (offsetBytes < 8 && (offset >> (8 * offsetBytes - 1)) != 0)
-                offset |= ~quint64(0) << (8 * offsetBytes); // negative
-            cluster += qint64(offset);
-            const qint64 wanted = qMin(qint64(qMin(clusters, quint64(tableBytes))) * clusterSize,
-                                       tableBytes - words.size());
-            const QByteArray bytes = cluster > 0 && quint64(cluster) < clusterLimit
-                                         ? readAt(fd, cluster * clusterSize, wanted)
-                                         : QByteArray();
-            if (bytes.isEmpty())
-                return nullptr;
-            words += bytes;
-            run += 1 + lengthBytes + offsetBytes;
-        }
+        const QByteArray words = readDataRuns(fd, record, at, length, geometry->clusterSize);
         return words.size() == tableBytes ? tableOf(words, false) : nullptr;
     }
     return nullptr;

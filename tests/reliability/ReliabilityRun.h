@@ -18,7 +18,7 @@ struct CheckedRun
     QString problems;
 };
 // Sifts every file the list shows in source into destination and checks the result
-// against the disk as it stood before (and the extra roots given).
+// against the disk as it was before (and the extra roots given).
 CheckedRun siftAndCheck(const QByteArray &source, const QByteArray &destination, bool move,
                         bool overwrite, const QList<QByteArray> &extraRoots = {});
 // The same for a request made beforehand.

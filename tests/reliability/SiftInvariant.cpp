@@ -18,7 +18,7 @@
 namespace {
 
 // The path with links and "." resolved, as the tree walk names it; the path itself
-// when nothing stands there.
+// when nothing exists there.
 QByteArray resolved(const QByteArray &path)
 {
     char buffer[PATH_MAX];
@@ -282,7 +282,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const bool sameFileThere =
             placement.target == placement.source ||
             (targetBefore && sourceBefore && sameFile(*targetBefore, *sourceBefore));
-        // A source saved anew meanwhile is kept when its new version stands.
+        // A source saved anew meanwhile is kept when its new version exists.
         const auto savedAnew = m_savedAnew.constFind(placement.source);
         const bool wasSavedAnew = savedAnew != m_savedAnew.cend();
         const bool sourceKept = wasSavedAnew
@@ -304,13 +304,13 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
                     n == 0 ? placement.target : treeKey(SiftPaths::joinPath(letterFolder, name));
                 const QByteArray shown =
                     n == 0 ? placement.letterFolder : placement.letterFolder + name;
-                const TreeEntry *standing = find(expected, path);
-                const TreeEntry *standingNow = find(now, path);
+                const TreeEntry *existing = find(expected, path);
+                const TreeEntry *existingNow = find(now, path);
                 const bool removes = request.move && request.removeIdentical;
-                if (standing && request.skipIdentical && standing->kind == TreeEntry::Kind::File &&
+                if (existing && request.skipIdentical && existing->kind == TreeEntry::Kind::File &&
                     sourceBefore->kind == TreeEntry::Kind::File &&
-                    standing->content == sourceBefore->content &&
-                    !sameFile(*standing, *sourceBefore) && unchanged(standing, standingNow) &&
+                    existing->content == sourceBefore->content &&
+                    !sameFile(*existing, *sourceBefore) && unchanged(existing, existingNow) &&
                     (removes ? sourceNow == nullptr : sourceKept)) {
                     // Unless it came after the run looked: then the run went on past it.
                     StringLog line;
@@ -328,15 +328,15 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
                 }
                 if (!request.renameOnConflict)
                     return false;
-                if (standing)
+                if (existing)
                     continue;
                 StringLog line;
                 SiftLog(line).logRenamed(placement.logSource, shown);
-                if (!standingNow || !carries(*standingNow, *sourceBefore, request.move) ||
+                if (!existingNow || !carries(*existingNow, *sourceBefore, request.move) ||
                     !(request.move ? sourceNow == nullptr : sourceKept) ||
                     !logGoesOnWith(line.text()))
                     return false;
-                expected[path] = *standingNow;
+                expected[path] = *existingNow;
                 touched.insert(path);
                 touched.insert(placement.source);
                 placedTargets.insert(path);
@@ -357,7 +357,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
             continue;
 
         if (sourceKept && targetKept) {
-            // Left alone: a skip the log tells, or the file the run stopped at. A file
+            // Left alone: a skip the log reports, or the file the run stopped at. A file
             // listed but gone before the run (a stale list) can only end up here.
             const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
                                                    placedTargets.contains(placement.target));
@@ -428,7 +428,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         }
         checkReplaced();
         // Only regular files and links are placed: a folder, FIFO, device or socket that
-        // stands under a listed name is left where it is.
+        // exists under a listed name is left where it is.
         if (sourceBefore->kind == TreeEntry::Kind::Folder ||
             sourceBefore->kind == TreeEntry::Kind::Other)
             problems << QStringLiteral("%1 was placed, yet it is no regular file or link: %2")
@@ -489,7 +489,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
     }
     // One entry, one line: the only line breaks are the log's own CR LF, and no
     // character that moves or rewrites a line, or turns the direction of what follows,
-    // stands in it.
+    // appears in it.
     const QString &text = record.log;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -583,12 +583,12 @@ QString SiftInvariant::afterUndo(const QSet<QByteArray> &leftAlone,
     for (const auto &[path, entry] : m_before) {
         if (leftAlone.contains(path))
             continue;
-        const TreeEntry *standing = find(now, path);
-        if (!standing)
+        const TreeEntry *existing = find(now, path);
+        if (!existing)
             problems << QStringLiteral("not put back: %1").arg(describe(path, &entry));
-        else if (!sameContent(entry, *standing))
+        else if (!sameContent(entry, *existing))
             problems << QStringLiteral("not as it was: %1, now %2")
-                            .arg(describe(path, &entry), describe(path, standing));
+                            .arg(describe(path, &entry), describe(path, existing));
     }
     for (const auto &[path, entry] : now) {
         if (find(m_before, path) || leftAlone.contains(path))

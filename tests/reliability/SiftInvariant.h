@@ -23,7 +23,7 @@ struct RunRecord
 
 // The promise every run keeps, checked against the disk. Taken before a run, it
 // remembers every entry under the source and destination folders (and any further
-// roots). Afterwards each listed file must stand either where it was, untouched, or
+// roots). Afterwards each listed file must exist either where it was, untouched, or
 // complete in its letter folder (in Copy mode in both places; in Move mode too for the
 // file a failed run stopped at, where the case allows it), every other entry must be as it was
 // except the files overwrite replaced and the letter folders made, no temporary file may be left,
@@ -38,12 +38,12 @@ public:
 
     // Empty when the run kept the promise, else what is wrong, one line each.
     QString afterRun(const RunRecord &record) const;
-    // After a run was killed: every file stands at least once, complete, and nothing
-    // but our own temporary files (listed in leftovers) stands beside them.
+    // After a run was killed: every file exists at least once, complete, and nothing
+    // but our own temporary files (listed in leftovers) exists beside them.
     QString afterCrash(QList<QByteArray> *leftovers = nullptr) const;
-    // After the run was undone: every entry stands as before the run (its kind, bytes,
+    // After the run was undone: every entry exists as before the run (its kind, bytes,
     // mode and time; a file moved back across volumes is a new inode), and nothing else
-    // stands but our own temporary files (listed in leftovers) and the paths in
+    // exists but our own temporary files (listed in leftovers) and the paths in
     // leftAlone, which the case changed itself or expects undo to refuse: those are not
     // compared.
     QString afterUndo(const QSet<QByteArray> &leftAlone = {},
@@ -52,8 +52,8 @@ public:
     // Another program put something at path while the run lasted (a test's intruder):
     // from now on it counts as having been there, and the run must treat it so.
     void appeared(const QByteArray &path);
-    // Another program renamed from to to while the run lasted: what stood under from
-    // (a folder with all in it) counts as having stood under to.
+    // Another program renamed from to to while the run lasted: what existed under from
+    // (a folder with all in it) counts as having existed under to.
     void renamed(const QByteArray &from, const QByteArray &to);
     // Another program saved the source file at path anew while the run lasted (a new
     // file of that content renamed over the name): the new version must stay, and what
@@ -64,7 +64,7 @@ public:
     // is the new mount's.
     void remounted(const QByteArray &folder);
     // Where the file being replaced can get no second name, a move whose source cannot
-    // be deleted keeps its copy: the file it stopped at may then stand in both places.
+    // be deleted keeps its copy: the file it stopped at may then exist in both places.
     // (The same is accepted wherever the failure itself says the file may stand in both
     // places; where it says so, the source may also be gone, deleted by an unlink that
     // answered with an error.)

@@ -1,4 +1,4 @@
-// The help document is a file anyone can replace. Whatever stands under its name, the
+// The help document is a file anyone can replace. Whatever exists under its name, the
 // Help window opens without a message, shows what it can and closes again.
 #include "ByteNamedTempDir.h"
 #include "SecondaryWindowTesting.h"

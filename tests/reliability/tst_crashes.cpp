@@ -1,6 +1,6 @@
 // A run killed at any moment keeps every file complete at least once and leaves
 // nothing beside them but our own temporary files; a second run then finishes the
-// job. And a run of more files than sixteen bits can count tells every count right.
+// job. And a run of more files than sixteen bits can count reports every count right.
 #include "ByteNamedTempDir.h"
 #include "ReliabilityRun.h"
 #include "TmpfsMount.h"
@@ -56,7 +56,7 @@ enum class Trigger
     // old file lives on under a second name until the source is deleted.
     Replacing,
     // Held at the open of the n-th copy (or the first after it) while the copy before it
-    // stands placed, its source too: in the middle of a batch, before any folder sync.
+    // is placed, its source too: in the middle of a batch, before any folder sync.
     Batched,
     // Held at the first source deletion of the batch the n-th copy belongs to: its copies
     // placed and their letter folders synced, no source deleted yet.
@@ -279,7 +279,7 @@ public:
         if (m_pid > 0)
             ::kill(m_pid, signalNumber);
     }
-    // How the driver ended, as waitpid tells it; read once it has.
+    // How the driver ended, as waitpid returns it; read once it has.
     int status() const { return m_status; }
     // False, with the driver killed, when it takes longer than anyone would wait.
     bool waitForEnd()
@@ -399,7 +399,7 @@ private:
 };
 
 // Answers the unlinkat calls of a driver started with its deletions gated, letting each
-// go on, until it is told to hold the next one: the driver then waits in that call, which
+// go on, until it is asked to hold the next one: the driver then waits in that call, which
 // has not happened, until it is killed.
 class DeletionGate
 {
@@ -445,7 +445,7 @@ private:
     bool m_held = false;
 };
 
-// What the driver does in the two folders, as inotify tells it: source files opened
+// What the driver does in the two folders, as inotify reports it: source files opened
 // or deleted, names put into the destination and its letter folders. Only the events
 // the trigger counts are asked for, so that the queue keeps up.
 class RunWatcher
@@ -527,7 +527,7 @@ private:
         if (folder == m_folders.end())
             return;
         if (event.mask & IN_ISDIR) {
-            // Names put into it before this watch stands go uncounted; the count only
+            // Names put into it before this watch exists go uncounted; the count only
             // sets off a kill.
             watchDestination(folder->second + '/' + name);
         } else if (!SiftInvariant::isTemporaryName(name)) {
@@ -673,7 +673,7 @@ bool isPending(pid_t pid, int signalNumber)
 
 // The leftovers as a person finds them: path below the destination, and whose bytes
 // they hold (a copy cut short, or the second name of a file being replaced). A file
-// they hold whole is told before one they are the start of.
+// they hold whole is named before one they are the start of.
 QString describeLeftovers(const QList<QByteArray> &leftovers, const FileTree &before,
                           const QByteArray &destination)
 {
@@ -720,8 +720,8 @@ struct CrashFolders
     TmpfsMount destination{dir.filePath("dest"), "size=256m"};
 };
 
-// How far a killed run got, for the record: files standing new in the destination,
-// and (moving) how many of those still stand in the source as well.
+// How far a killed run got, for the record: files new in the destination,
+// and (moving) how many of those still exist in the source as well.
 struct Progress
 {
     int placed = 0;
@@ -739,7 +739,7 @@ QByteArray targetOf(const SiftRequest &request, const QByteArray &name)
 }
 
 // Whether the run has placed a file of that name (not the old file there before it), and
-// whether the file stands in the source as well.
+// whether the file exists in the source as well.
 std::pair<bool, bool> placedAndInSource(const SiftInvariant &invariant, const SiftRequest &request,
                                         const QByteArray &name)
 {
@@ -853,7 +853,7 @@ void TestCrashes::killedRunKeepsEveryFile_data()
                                                 : ", undo killed, undone")
             << move << overwrite << trigger << at << signalNumber << undo;
     };
-    // Undone after the kill, at the points of a run across devices where a file stands
+    // Undone after the kill, at the points of a run across devices where a file exists
     // in both places, an old file is being replaced, or a copy is being made.
     const auto addUndone = [&add](int spread) {
         add(true, false, Trigger::Placed, 5000 + spread, SIGKILL, Undoing::Undone);
@@ -1072,10 +1072,10 @@ void TestCrashes::killedRunKeepsEveryFile()
     if (signalNumber != SIGKILL) {
         QVERIFY2(!ended, "the run ended before the signal");
         driver.sendSignal(signalNumber);
-        // A held open goes on: the run ends by itself, told by the signal.
+        // A held open goes on: the run ends by itself, asked by the signal.
         gate.reset();
-        // Once it has heard that one, the same again and one of another kind come while it
-        // ends: the run goes on ending as it was, told by the first.
+        // Once it has received that one, the same again and one of another kind come while it
+        // ends: the run goes on ending as it was, asked by the first.
         while (isPending(driver.pid(), signalNumber) && !driver.hasEnded())
             ::usleep(100);
         driver.sendSignal(signalNumber);
@@ -1084,8 +1084,8 @@ void TestCrashes::killedRunKeepsEveryFile()
         const qint64 endedAtMs = driver.elapsedMs();
         QVERIFY2(WIFEXITED(driver.status()), "the driver died of the signal");
         QCOMPARE(WEXITSTATUS(driver.status()), 128 + signalNumber);
-        // The log tells every file placed and ends with the interrupted line, the disk
-        // agrees, nothing stands in both places, no temporary file is left.
+        // The log names every file placed and ends with the interrupted line, the disk
+        // agrees, nothing exists in both places, no temporary file is left.
         const RunRecord record = driver.record();
         if (undo != Undoing::No) {
             checkUndone(invariant, journal, destination, undo == Undoing::UndoKilled);
@@ -1132,7 +1132,7 @@ void TestCrashes::killedRunKeepsEveryFile()
                                 : "the run ended before the kill point");
 
     // The log file is whole or not there at all: only a run that reached its summary
-    // saves it, and what a killed one wrote stands as our temporary copy at most.
+    // saves it, and what a killed one wrote exists as our temporary copy at most.
     if (::access(logFile.constData(), F_OK) == 0) {
         QFile saved(QString::fromLocal8Bit(logFile));
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -1154,7 +1154,7 @@ void TestCrashes::killedRunKeepsEveryFile()
     QList<QByteArray> leftovers;
     VERIFY_KEPT(invariant.afterCrash(&leftovers));
     const QString left = describeLeftovers(leftovers, invariant.before(), destination);
-    // The ending tells a person what a leftover is: ".old" is a replaced file kept whole.
+    // The ending shows a person what a leftover is: ".old" is a replaced file kept whole.
     for (const QByteArray &path : leftovers) {
         if (!path.endsWith(".old"))
             continue;
@@ -1169,7 +1169,7 @@ void TestCrashes::killedRunKeepsEveryFile()
                  qPrintable(QStringLiteral("%1 is not a whole old file").arg(left)));
     }
     const Progress progress = progressOnDisk(invariant, request);
-    // Held, the files of one batch stand in both places: at least the one before the copy
+    // Held, the files of one batch exist in both places: at least the one before the copy
     // held at, or the batch's last, and no more than a batch holds.
     if (isHeld(trigger)) {
         QVERIFY2(progress.twice >= 1 && progress.twice <= batchedMoves,
@@ -1179,7 +1179,7 @@ void TestCrashes::killedRunKeepsEveryFile()
     }
 
     // A second run on the same folders finishes the job. The first run's leftovers
-    // stand in the tree before it, and it must leave them as they are (they stay).
+    // exist in the tree before it, and it must leave them as they are (they stay).
     SiftInvariant second(listedRequest(source, destination, move, overwrite));
     Driver again(folders.dir.path(), source, destination, move, overwrite);
     QVERIFY2(again.start(), "cannot start the driver named by ORDWICK_SIFT");
@@ -1206,27 +1206,27 @@ void TestCrashes::killedRunKeepsEveryFile()
           qPrintable(left));
 }
 
-// After undo every file stands as before the run. Only our own temporary files may be
+// After undo every file exists as before the run. Only our own temporary files may be
 // left (a copy a kill cut short, the second name of a file being replaced), and a letter
 // folder the run made only where it holds nothing else and undo says why it stays.
 void TestCrashes::checkUndone(const SiftInvariant &invariant, const QByteArray &journal,
                               const QByteArray &destination, bool killFirst)
 {
     if (killFirst) {
-        // Killed once it has told of a few dozen files (its output reaches the pipe in
+        // Killed once it has reported a few dozen files (its output reaches the pipe in
         // blocks), in the middle of its work.
         QProcess killed;
         killed.start(qEnvironmentVariable("ORDWICK_SIFT"),
                      {QStringLiteral("--undo"), QFile::decodeName(journal)});
         QVERIFY(killed.waitForStarted());
-        QByteArray told;
-        while (told.size() < 4096 && killed.state() == QProcess::Running) {
+        QByteArray reported;
+        while (reported.size() < 4096 && killed.state() == QProcess::Running) {
             killed.waitForReadyRead(100);
-            told += killed.readAllStandardOutput();
+            reported += killed.readAllStandardOutput();
         }
         killed.kill();
         killed.waitForFinished();
-        qInfo("undo killed after %lld bytes of its lines", qint64(told.size()));
+        qInfo("undo killed after %lld bytes of its lines", qint64(reported.size()));
     }
     const auto undoOnce = [&](QStringList &lines) {
         QProcess driver;
@@ -1247,11 +1247,11 @@ void TestCrashes::checkUndone(const SiftInvariant &invariant, const QByteArray &
             path == destination)
             continue;
         const QString shown = QString::fromUtf8(path);
-        const bool told = std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
+        const bool reported = std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
             return line.startsWith(QStringLiteral("Kept: ") + shown + u':') ||
                    line.startsWith(QStringLiteral("Refused: ") + shown + u':');
         });
-        QVERIFY2(told, qPrintable(QStringLiteral("%1 stays, untold").arg(shown)));
+        QVERIFY2(reported, qPrintable(QStringLiteral("%1 stays, untold").arg(shown)));
         leftAlone << path;
     }
     QList<QByteArray> leftovers;

@@ -214,7 +214,7 @@ void TestDiskFaults::diskFullMidCopy()
     const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
     VERIFY_KEPT(run.problems);
     const RunRecord &record = run.record;
-    // btrfs tells its free room only roughly: a 3 MiB file may still find room there.
+    // btrfs reports its free room only roughly: a 3 MiB file may still find room there.
     const bool roomKnown = !onVolume || kind != LoopVolume::Kind::Btrfs;
     if (!limit.startsWith("nr_inodes") && overwrite && roomKnown) {
         QCOMPARE(record.outcome, SiftOutcome::Failed);
@@ -542,7 +542,7 @@ void TestDiskFaults::crossDeviceKeepsModeAndTime()
     const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
     VERIFY_KEPT(run.problems);
     if (move && files == "the runner's own files" && fatVolume && !back) {
-        // The link cannot stand there as a link: the move stops at it, the files before it
+        // The link cannot exist there as a link: the move stops at it, the files before it
         // moved (a copy places what it leads to).
         QCOMPARE(run.record.outcome, SiftOutcome::Failed);
         QVERIFY2(run.record.messages.value(0).startsWith(QStringLiteral("Error ")),

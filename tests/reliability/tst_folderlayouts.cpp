@@ -1,5 +1,5 @@
 // Folders laid out against the run: the source inside its own destination, the two
-// nested either way, and things standing where the run must put a folder or a file.
+// nested either way, and things that exist where the run must put a folder or a file.
 #include "BindMount.h"
 #include "ByteNamedTempDir.h"
 #include "LoopVolume.h"
@@ -194,7 +194,7 @@ void TestFolderLayouts::obstacles_data()
         {"another user's folder as the letter folder, in a shared folder", 0},
         {"another user's folder swapped for their link after the run looked, in a shared folder",
          70, ownerVolumes},
-        // Flipped between a folder and a link, the name stands for nothing in between: a
+        // Flipped between a folder and a link, the name leads to nothing in between: a
         // placement that then falls back on the path follows the link that comes next.
         {"another user's folder gone as the run opens it, their link there as it places, in a "
          "shared folder",

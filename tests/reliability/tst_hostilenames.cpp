@@ -205,7 +205,7 @@ QByteArray placedPath(const QByteArray &destination, const HostileName &hostile)
     return folder + '/' + hostile.name;
 }
 
-// What stands at one path: absent, or its entry.
+// What exists at one path: absent, or its entry.
 std::optional<TreeEntry> entryAt(const QByteArray &path)
 {
     const FileTree tree = snapshotTree({path});
@@ -221,7 +221,7 @@ void putOlderFile(const QByteArray &destination, const HostileName &hostile)
     writeFile(placedPath(destination, hostile), olderContent, 0600, 900'000'000);
 }
 
-// The file stands where it belongs with the bytes it must hold, and the source is
+// The file exists where it belongs with the bytes it must hold, and the source is
 // where it must be.
 QString checkPlacement(const QByteArray &source, const QByteArray &destination,
                        const HostileName &hostile, bool move, bool taken, bool overwrite)
@@ -645,7 +645,7 @@ private slots:
         const QByteArray placedName = placedAs.mid(placedAs.lastIndexOf('/') + 1);
         if (!placedAs.isEmpty()) {
             writeFile(source + '/' + placedName, "a file of the source, not a log");
-            // The letter folder stands, so that the log can be saved there.
+            // The letter folder exists, so that the log can be saved there.
             if (placedAs.contains('/'))
                 QVERIFY(::mkdir((destination + "/L").constData(), 0755) == 0);
         }
@@ -722,7 +722,7 @@ private slots:
         }
         if (!earlier.isEmpty())
             QCOMPARE(real->mode & 07777, mode_t(0640));
-        // Nothing but the log and its links stands beside it.
+        // Nothing but the log and its links exists beside it.
         const FileTree logs = snapshotTree({logFolder});
         for (const auto &[path, entry] : logs)
             QVERIFY2(!path.contains("/.ordwick-"), printable(path));

@@ -125,7 +125,7 @@ void TestInjectedFaults::faults_data()
          {57, 57, 57, 57},
          false,
          true},
-        // A plain copy is not synced; it stands for no deleted source or replaced file.
+        // A plain copy is not synced; it protects no deleted source or replaced file.
         {"EIO syncing the copy", {}, {"--fault", "fsync:.ordwick-*:EIO"}, {57, 57, 0, 57}},
         {"EIO renaming the copy into place",
          {},
@@ -274,7 +274,7 @@ void TestInjectedFaults::faultInABatch_data()
     }
 }
 
-// Moves across devices finish in batches: four files into two letter folders that stand,
+// Moves across devices finish in batches: four files into two letter folders that exist,
 // two in each, so that a batch holds more than one. Wherever a move fails (its folder's
 // sync, its source's deletion, its source saved anew), the moves before it are finished
 // and logged, those after it are left as they were (the copies gone, an old file they
@@ -343,7 +343,7 @@ void TestInjectedFaults::sourceGoneForGood_data()
 // A card pulled in the middle of a run: the source volume stops answering while a big
 // file is read and never comes back, its daemon ended; the moves before it wait in their
 // batch. The run stops with one failure, 68: the volume is gone. Seen again through a new
-// mount of the card's folder, every file stands whole at the source or in its letter
+// mount of the card's folder, every file exists whole at the source or in its letter
 // folder.
 void TestInjectedFaults::sourceGoneForGood()
 {

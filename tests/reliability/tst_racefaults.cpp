@@ -256,7 +256,7 @@ void TestRaceFaults::neverClobbers_data()
     }
 }
 
-// Whichever way the file system makes a placement, nothing standing at a target is
+// Whichever way the file system makes a placement, nothing that exists at a target is
 // replaced unless the run decided to overwrite it, not even what appeared after the
 // run looked; and a replacement never follows a link to a file elsewhere.
 void TestRaceFaults::neverClobbers()
@@ -340,9 +340,9 @@ void TestRaceFaults::listedFileReplaced_data()
     }
 }
 
-// A name listed as a regular file that stands for something else once the run reaches
+// A name listed as a regular file that is something else once the run reaches
 // it (the list was read a while ago): whatever the run does with it, nothing is lost,
-// replaced or written through, and the log tells exactly what happened.
+// replaced or written through, and the log says exactly what happened.
 void TestRaceFaults::listedFileReplaced()
 {
     QFETCH(int, refusals);
@@ -360,7 +360,7 @@ void TestRaceFaults::listedFileReplaced()
     REQUIRE_VOLUME(folder);
     const QByteArray &destination = folder.path();
     writeFile(elsewhere + "/victim", "a file elsewhere, never to be written through a link");
-    // The letter folder stands: a file is placed into it in the one call, unlooked at.
+    // The letter folder exists: a file is placed into it in the one call, unlooked at.
     ::mkdir((destination + "/B").constData(), 0755);
     for (const char *name : {"apple.txt", "blueberry.txt", "cherry.txt"})
         writeFile(source + '/' + name, QByteArray("bytes of ") + name);
@@ -480,9 +480,9 @@ void TestRaceFaults::listedFileGoneWhereItsNameIsTaken_data()
     }
 }
 
-// A listed file deleted before the run reaches it, a file of its name standing in the
+// A listed file deleted before the run reaches it, a file of its name existing in the
 // letter folder: with overwrite off it is skipped in both modes and the run goes on;
-// with overwrite on the run stops at it as a missing file. Either way the file standing
+// with overwrite on the run stops at it as a missing file. Either way the file existing
 // there is kept.
 void TestRaceFaults::listedFileGoneWhereItsNameIsTaken()
 {

@@ -100,7 +100,7 @@ QByteArray littleEndian(quint32 value)
 
 // Makes the up-case table in a new image map code unit from to upper, as a volume made
 // elsewhere may: NTFS's plain $UpCase found by its bytes; exFAT's compressed one found by
-// its start (code units up to '`' as they are, then 'A' for 'a'), where from must stand
+// its start (code units up to '`' as they are, then 'A' for 'a'), where from must be
 // on its own (not in a run left as it is), its checksum in the root folder's entry for it
 // set anew.
 bool changeUpcaseTable(const QByteArray &path, LoopVolume::Kind kind, char16_t from, char16_t upper)
@@ -180,7 +180,7 @@ void TestRealVolumes::siftsOnVolume_data()
 }
 
 // Names that differ only in case, an older file waiting under a name, a letter folder
-// standing in the other case, a big file: every file is kept in every mode.
+// existing in the other case, a big file: every file is kept in every mode.
 void TestRealVolumes::siftsOnVolume()
 {
     QFETCH(LoopVolume::Kind, kind);
@@ -279,7 +279,7 @@ void TestRealVolumes::keepsApartWhatTheVolumeKeepsApart_data()
     QTest::addColumn<QByteArray>("first");
     QTest::addColumn<QByteArray>("second");
     addSiftModeColumns(false);
-    // Sifted in this order; the second name's file stands in the destination already.
+    // Sifted in this order; the second name's file exists in the destination already.
     const struct
     {
         const char *tag;

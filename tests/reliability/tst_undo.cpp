@@ -42,7 +42,7 @@ void makeTree(const QByteArray &source, const QByteArray &destination)
     // A link: a move takes the link itself, a copy its file's bytes.
     QVERIFY(::symlink("zebra", (source + "/link to zebra").constData()) == 0);
     // An old file at a name the run meets, a user's backup of it, and a file of the
-    // user's in a letter folder that stands already.
+    // user's in a letter folder that exists already.
     makeFolder(destination + "/A");
     writeFile(destination + "/A/apple.txt", "old apple", 0600, 900'000'000);
     writeFile(destination + "/A/apple.txt.~1~", "older apple", 0600, 800'000'000);
@@ -232,7 +232,7 @@ void TestUndo::undoKeepsTheUsersFiles_data()
         << Fault::SourceReadOnly << true << true << 4;
 }
 
-// Three files: apple (an old one stands in A, kept by a backup), banana and cherry
+// Three files: apple (an old one exists in A, kept by a backup), banana and cherry
 // (letter folders the run makes). Each case spoils one of them; the others go back.
 void TestUndo::undoKeepsTheUsersFiles()
 {
@@ -266,7 +266,7 @@ void TestUndo::undoKeepsTheUsersFiles()
 
     const QByteArray banana = destination + "/B/banana";
     QSet<QByteArray> leftAlone;
-    QHash<QByteArray, QByteArray> expected; // what must stand afterwards
+    QHash<QByteArray, QByteArray> expected; // what must exist afterwards
     const auto spoil = [&](const QByteArray &path, const QByteArray &bytes, time_t time) {
         writeFile(path, bytes, 0644, time);
         expected[path] = bytes;
@@ -437,7 +437,7 @@ void TestUndo::journalThatFillsUp()
     makeFolder(source);
     makeFolder(destination);
     makeFolder(destination + "/A");
-    // One letter folder standing: the room ends at a file, never at a folder.
+    // One letter folder existing: the room ends at a file, never at a folder.
     const auto nameOf = [&](int i) {
         const QByteArray number = QByteArray::number(i);
         return "a" + QByteArray(nameLength - 1 - number.size(), '-') + number;
@@ -491,7 +491,7 @@ void TestUndo::undoMeetsInjectedFaults_data()
         << QByteArrayList{"--fault", "rename:apple.~1~:EIO"} << false << true << true << 1;
 }
 
-// Whatever the file system answers, undo loses nothing: each file stands whole at its
+// Whatever the file system answers, undo loses nothing: each file exists whole at its
 // old place or where the run put it (a file copied back whose copy could not be deleted
 // in both), the old file under its name or its backup's. Once the faults are gone, undo
 // run again finishes.
@@ -616,7 +616,7 @@ void TestUndo::undoOnRealVolumes()
 }
 
 // The tool's options: a run with --journal and --backup, then --undo; the lines name
-// each file, and the exit status tells whether anything was refused.
+// each file, and the exit status says whether anything was refused.
 void TestUndo::commandLineJournalsAndUndoes()
 {
     const QString program = qEnvironmentVariable("ORDWICK_SIFT");

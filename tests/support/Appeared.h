@@ -4,5 +4,5 @@
 
 #include <functional>
 
-// Tells the test what another program put where, for the invariant it checks.
+// Reports to the test what another program put where, for the invariant it checks.
 using Appeared = std::function<void(const QByteArray &path)>;

@@ -12,7 +12,7 @@
 #include <vector>
 
 // Moves on one device, each left unfinished as a move across devices may be, and finished
-// two at a time, before a folder is made and at the end. Where told to, finishing fails
+// two at a time, before a folder is made and at the end. Where asked to, finishing fails
 // at the n-th move of the run: the moves before it finish, it and those after it are
 // taken back (renamed home) and the failure is thrown.
 class BatchingFileSystem : public PosixFileSystem

@@ -70,12 +70,12 @@ private:
     {
         const QByteArray wanted =
             resolved(folder.chopped(1)) + '/' + source.mid(source.lastIndexOf('/') + 1);
-        const QByteArray standing = resolved(wanted);
-        if (standing == wanted || !m_real.fileExists(standing))
+        const QByteArray existing = resolved(wanted);
+        if (existing == wanted || !m_real.fileExists(existing))
             return;
         if (!replace)
             throw FsError(ErrFileAlreadyExists, wanted, QStringLiteral("File exists"));
-        m_real.deleteFile(standing);
+        m_real.deleteFile(existing);
     }
 
     PosixFileSystem m_real;

@@ -12,7 +12,7 @@
 #include <memory>
 
 // What another program does at the destination while a move waits in its batch, its
-// copy in place and its source standing.
+// copy in place and its source still there.
 enum class Meddling
 {
     NameTaken,     // another run renames its own copy over the name

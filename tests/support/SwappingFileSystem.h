@@ -63,7 +63,7 @@ private:
     void swap(const QByteArray &folder)
     {
         // The late link waits for a file bound for the letter folder, which the run then
-        // found standing.
+        // found existing.
         if (m_swapped || (m_linkLate && folder != m_letterFolder + '/'))
             return;
         m_swapped = true;

@@ -30,7 +30,7 @@ Help::Help(QWidget *parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowHin
     setObjectName(QStringLiteral("Help"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Help"));
-    // The window has no icon; an empty image keeps the application's from standing in.
+    // The window has no icon; an empty image keeps the application's from being used instead.
     QPixmap noIcon(16, 16);
     noIcon.fill(Qt::transparent);
     setWindowIcon(QIcon(noIcon));

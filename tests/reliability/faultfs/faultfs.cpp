@@ -1,5 +1,5 @@
 // A FUSE file system for the reliability tests: it shows a backing folder as it is,
-// except for the faults it was told to inject.
+// except for the faults it was asked to inject.
 //
 //   faultfs BACKING MOUNTPOINT [--fault OP:PATTERN:ERROR[:FROM]]... [--no-links]
 //           [--no-rename-flags]
@@ -126,13 +126,13 @@ void waitWhileStalled(const char *op)
 {
     if (settings.stallWhile.empty())
         return;
-    bool told = false;
+    bool written = false;
     while (::access(settings.stallWhile.c_str(), F_OK) == 0) {
-        if (!told) {
+        if (!written) {
             const int fd = ::open(settings.stallWhile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
             if (fd >= 0) {
                 const std::string line = std::string(op) + "\n";
-                told = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+                written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
                 ::close(fd);
             }
         }
@@ -351,7 +351,7 @@ int doRead(const char *path, char *buffer, size_t size, off_t offset, fuse_file_
 // When a write of size bytes that starts now is through: once the device, busy with the
 // writes before it, would have taken its bytes at the write rate. Our own work on it
 // counts as the device's, and so does a pause between writes as short as a round trip
-// through FUSE: a device with a queue would not have stood idle.
+// through FUSE: a device with a queue would not have been idle.
 std::chrono::steady_clock::time_point writeDone(size_t size)
 {
     using Clock = std::chrono::steady_clock;
