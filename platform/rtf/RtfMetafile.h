@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+// Draws WMF and EMF pictures. The data comes from a document, and the libraries
+// that read it are old C code, so the conversion to SVG runs in a child process
+// (ordwick-picture) with limits on its memory, processor time, wall-clock time and
+// output; a child over them is killed and the picture is not drawn.
+class RtfMetafile
+{
+public:
+    static constexpr int kTimeoutMs = 2000;
+    static constexpr int kCpuSeconds = 2;
+    static constexpr qint64 kMemoryBytes = 512LL * 1024 * 1024;
+    static constexpr qsizetype kMaxSvgBytes = 32 * 1024 * 1024;
+
+    // The converter: $ORDWICK_PICTURE, else beside the program, else where it is
+    // installed; empty when none is there.
+    static QString converter();
+    // The picture as SVG; empty when it cannot be converted within the limits.
+    static QByteArray toSvg(const QByteArray &data, int timeoutMs = kTimeoutMs);
+    // The SVG drawn at size; null when it is not SVG Qt can draw.
+    static QImage render(const QByteArray &svg, const QSize &size);
+};
