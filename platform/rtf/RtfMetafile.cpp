@@ -25,6 +25,8 @@ QString RtfMetafile::converter()
     const QString candidates[] = {
         named,
         QCoreApplication::applicationDirPath() + QStringLiteral("/ordwick-picture"),
+        QCoreApplication::applicationDirPath() +
+            QStringLiteral("/../libexec/ordwick/ordwick-picture"),
         QStringLiteral(ORDWICK_LIBEXEC_DIR "/ordwick-picture"),
     };
     for (const QString &path : candidates) {

@@ -17,8 +17,9 @@ public:
     static constexpr qint64 kMemoryBytes = 512LL * 1024 * 1024;
     static constexpr qsizetype kMaxSvgBytes = 32 * 1024 * 1024;
 
-    // The converter: $ORDWICK_PICTURE, else beside the program, else where it is
-    // installed; empty when none is there.
+    // The converter: $ORDWICK_PICTURE, else beside the program (a build folder), else
+    // in libexec/ordwick beside its bin, else where it was to be installed; empty when
+    // none is there.
     static QString converter();
     // The picture as SVG; empty when it cannot be converted within the limits.
     static QByteArray toSvg(const QByteArray &data, int timeoutMs = kTimeoutMs);
