@@ -1035,6 +1035,32 @@ private slots:
         QCOMPARE(::kill(pid, 0), -1);
     }
 
+    // A document's pictures share one time budget: once hung converters have used
+    // it, the rest are frames without a converter started.
+    void metafilesShareTheDocumentsTime()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile converter(dir.filePath("converter"));
+        QVERIFY(converter.open(QIODevice::WriteOnly));
+        converter.write("#!/bin/sh\necho started >> " + QFile::encodeName(dir.filePath("runs")) +
+                        "\nexec sleep 600\n");
+        converter.close();
+        QVERIFY(converter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QByteArray body;
+        for (int i = 0; i < 5; ++i)
+            body += picture("wmetafile8", "0100090000", "\\picwgoal150\\pichgoal150");
+        const QByteArray before = qgetenv("ORDWICK_PICTURE");
+        qputenv("ORDWICK_PICTURE", QFile::encodeName(converter.fileName()));
+        const auto doc = readRtf(document(body));
+        qputenv("ORDWICK_PICTURE", before);
+        QCOMPARE(images(*doc).size(), 5);
+        QFile runs(dir.filePath("runs"));
+        QVERIFY(runs.open(QIODevice::ReadOnly));
+        QCOMPARE(runs.readAll().count('\n'),
+                 qsizetype(RtfReader::kMetafileBudgetMs / RtfMetafile::kTimeoutMs));
+    }
+
     // Damaged and hostile metafiles end within the converter's limits and keep their
     // place at their stated size, drawn or as a frame.
     void hostileMetafilesKeepTheirPlace_data()

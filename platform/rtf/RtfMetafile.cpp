@@ -39,7 +39,7 @@ QString RtfMetafile::converter()
 QByteArray RtfMetafile::toSvg(const QByteArray &data, int timeoutMs)
 {
     const QString program = converter();
-    if (program.isEmpty() || data.isEmpty())
+    if (program.isEmpty() || data.isEmpty() || timeoutMs <= 0)
         return {};
     QProcess child;
     child.setProgram(program);

@@ -12,9 +12,11 @@
 class RtfMetafile
 {
 public:
-    static constexpr int kTimeoutMs = 2000;
-    static constexpr int kCpuSeconds = 2;
-    static constexpr qint64 kMemoryBytes = 512LL * 1024 * 1024;
+    // A sound picture converts in about 10 ms and 6 MB; the limits leave it a hundred
+    // times that, and a document's pictures share RtfReader::kMetafileBudgetMs.
+    static constexpr int kTimeoutMs = 1000;
+    static constexpr int kCpuSeconds = 1;
+    static constexpr qint64 kMemoryBytes = 256LL * 1024 * 1024;
     static constexpr qsizetype kMaxSvgBytes = 32 * 1024 * 1024;
 
     // The converter: $ORDWICK_PICTURE, else beside the program (a build folder), else

@@ -30,7 +30,7 @@ public:
     static constexpr int kMaxGroupDepth = 1000;                   // deeper groups are skipped
     static constexpr qint64 kMaxPicturePixels = 64 * 1024 * 1024; // for all pictures together
     // Wall-clock time the metafile converter may take for all pictures together.
-    static constexpr qint64 kMetafileBudgetMs = 4000;
+    static constexpr qint64 kMetafileBudgetMs = 2000;
     // A view lays out a document a step of characters at a time between events, but
     // each paragraph whole and every step over all paragraphs of that step: past
     // about 450,000 paragraphs Qt's layout never ends. Past this the rest is not read.
