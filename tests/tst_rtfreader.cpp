@@ -1009,6 +1009,7 @@ private slots:
         QTest::newRow("floods its output") << QByteArray("exec cat /dev/zero") << QByteArray();
         QTest::newRow("crashes") << QByteArray("echo '<svg/>'; kill -SEGV $$") << QByteArray();
         QTest::newRow("fails") << QByteArray("echo '<svg/>'; exit 1") << QByteArray();
+        QTest::newRow("leaves its input unread") << QByteArray("exit 0") << QByteArray();
     }
     void metafileConverterIsHeldToItsLimits()
     {
@@ -1024,7 +1025,8 @@ private slots:
         QVERIFY(converter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QByteArray before = qgetenv("ORDWICK_PICTURE");
         qputenv("ORDWICK_PICTURE", QFile::encodeName(converter.fileName()));
-        const QByteArray out = RtfMetafile::toSvg("picture data", 500);
+        // More than a pipe holds, so that a child that stops reading leaves it unwritten.
+        const QByteArray out = RtfMetafile::toSvg(QByteArray(4 * 1024 * 1024, 'x'), 500);
         qputenv("ORDWICK_PICTURE", before);
         QCOMPARE(out, svg);
         // The child is gone, not left running.
