@@ -7,9 +7,11 @@
 # window's translations are built with Qt's lupdate and lrelease (qt6-l10n-tools, found by
 # CMake through qt6-tools-dev) and joined at run time by Qt's own (qt6-translations-l10n);
 # the translation test measures captions in the fonts a Debian desktop falls back to.
+# The Help window draws WMF and EMF pictures: libwmf and libemf2svg convert them to SVG
+# in a child process, and Qt SVG draws the result.
 ORDWICK_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev libxcb1-dev pkg-config
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n fonts-dejavu-core fonts-noto-cjk qt6-wayland libfuse3-dev fuse3 attr acl exfatprogs exfat-fuse dosfstools fusefat ntfs-3g xfsprogs
-    btrfs-progs"
+    btrfs-progs qt6-svg-dev libwmf-dev libemf2svg-dev"
 
 ordwick_install_packages() {
     local missing=()

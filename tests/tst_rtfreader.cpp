@@ -1,11 +1,14 @@
+#include "platform/rtf/RtfMetafile.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfTable.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,6 +17,8 @@
 #include <QTextImageFormat>
 #include <QTextLayout>
 #include <QTextTable>
+
+#include <csignal>
 
 #include <memory>
 #include <optional>
@@ -986,6 +991,124 @@ private slots:
         for (int i = 0; i < copies; ++i)
             body += picture("pngblip", png);
         QCOMPARE(images(*readRtf(document(body))).size(), shown);
+    }
+
+    // The converter runs as a child under limits; one that hangs, floods its output
+    // or crashes is ended and its picture not drawn. Each row stands in a script for
+    // the converter a hostile picture could turn it into.
+    void metafileConverterIsHeldToItsLimits_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("svg");
+        QTest::newRow("memory and processor limits")
+            << QByteArray("ulimit -v; ulimit -t; ulimit -c")
+            << QByteArray::number(RtfMetafile::kMemoryBytes / 1024) + "\n" +
+                   QByteArray::number(RtfMetafile::kCpuSeconds) + "\n0\n";
+        QTest::newRow("hangs") << QByteArray("exec sleep 600") << QByteArray();
+        QTest::newRow("spins") << QByteArray("while :; do :; done") << QByteArray();
+        QTest::newRow("floods its output") << QByteArray("exec cat /dev/zero") << QByteArray();
+        QTest::newRow("crashes") << QByteArray("echo '<svg/>'; kill -SEGV $$") << QByteArray();
+        QTest::newRow("fails") << QByteArray("echo '<svg/>'; exit 1") << QByteArray();
+        QTest::newRow("leaves its input unread") << QByteArray("exit 0") << QByteArray();
+    }
+    void metafileConverterIsHeldToItsLimits()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, svg);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile converter(dir.filePath("converter"));
+        QVERIFY(converter.open(QIODevice::WriteOnly));
+        converter.write("#!/bin/sh\necho $$ > " + QFile::encodeName(dir.filePath("pid")) + "\n" +
+                        script + "\n");
+        converter.close();
+        QVERIFY(converter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray before = qgetenv("ORDWICK_PICTURE");
+        qputenv("ORDWICK_PICTURE", QFile::encodeName(converter.fileName()));
+        // More than a pipe holds, so that a child that stops reading leaves it unwritten.
+        const QByteArray out = RtfMetafile::toSvg(QByteArray(4 * 1024 * 1024, 'x'), 500);
+        qputenv("ORDWICK_PICTURE", before);
+        QCOMPARE(out, svg);
+        // The child is gone, not left running.
+        QFile pidFile(dir.filePath("pid"));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid, 0), -1);
+    }
+
+    // A document's pictures share one time budget: once hung converters have used
+    // it, the rest are frames without a converter started.
+    void metafilesShareTheDocumentsTime()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile converter(dir.filePath("converter"));
+        QVERIFY(converter.open(QIODevice::WriteOnly));
+        converter.write("#!/bin/sh\necho started >> " + QFile::encodeName(dir.filePath("runs")) +
+                        "\nexec sleep 600\n");
+        converter.close();
+        QVERIFY(converter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QByteArray body;
+        for (int i = 0; i < 5; ++i)
+            body += picture("wmetafile8", "0100090000", "\\picwgoal150\\pichgoal150");
+        const QByteArray before = qgetenv("ORDWICK_PICTURE");
+        qputenv("ORDWICK_PICTURE", QFile::encodeName(converter.fileName()));
+        const auto doc = readRtf(document(body));
+        qputenv("ORDWICK_PICTURE", before);
+        QCOMPARE(images(*doc).size(), 5);
+        QFile runs(dir.filePath("runs"));
+        QVERIFY(runs.open(QIODevice::ReadOnly));
+        QCOMPARE(runs.readAll().count('\n'),
+                 qsizetype(RtfReader::kMetafileBudgetMs / RtfMetafile::kTimeoutMs));
+    }
+
+    // Damaged and hostile metafiles end within the converter's limits and keep their
+    // place at their stated size, drawn or as a frame.
+    void hostileMetafilesKeepTheirPlace_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray wmf = QByteArray::fromHex("010009000003"
+                                                   "21000000" // size in words
+                                                   "0000"
+                                                   "07000000"
+                                                   "0000"
+                                                   "040000000301080005000000"
+                                                   "0b0200000000"
+                                                   "050000000c02e803d007"
+                                                   "070000001b04e803d00700000000"
+                                                   "030000000000");
+        QTest::newRow("garbage") << QByteArray("wmetafile8") << QByteArray(4096, '\xA5');
+        QTest::newRow("truncated wmf") << QByteArray("wmetafile8") << wmf.first(30);
+        const QByteArray wide = QByteArray::fromHex("d7cdc69a000000800080ff7fff7fa005000000000000");
+        QTest::newRow("placeable wmf, the widest bounds") << QByteArray("wmetafile8") << wide + wmf;
+        QByteArray records = wmf;
+        records[6] = '\xff'; // the header claims more words than there are
+        QTest::newRow("wmf longer than its data") << QByteArray("wmetafile8") << records;
+        QByteArray emf(88, '\0');
+        emf[0] = 1;
+        emf[4] = 88;
+        emf.replace(8, 16, QByteArray::fromHex("0000008000000080ffffff7fffffff7f"));
+        emf.replace(24, 16, QByteArray::fromHex("0000008000000080ffffff7fffffff7f"));
+        emf.replace(40, 4, " EMF");
+        QTest::newRow("emf, the widest bounds, no records") << QByteArray("emfblip") << emf;
+        QByteArray looping = emf + QByteArray::fromHex("2b00000000000000"); // a record of size 0
+        QTest::newRow("emf record of no size") << QByteArray("emfblip") << looping;
+    }
+    void hostileMetafilesKeepTheirPlace()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, data);
+        const auto doc = readRtf(
+            document("a" + picture(kind.constData(), data, "\\picwgoal1500\\pichgoal750") + "b"));
+        QCOMPARE(doc->toPlainText(), u"a\uFFFCb"_qs);
+        const QList<QTextImageFormat> found = images(*doc);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(QSizeF(found[0].width(), found[0].height()), QSizeF(100, 50));
+        const QImage image =
+            doc->resource(QTextDocument::ImageResource, QUrl(found[0].name())).value<QImage>();
+        QCOMPARE(image.size(), QSize(100, 50));
     }
 
     void readingReplacesTheContent()

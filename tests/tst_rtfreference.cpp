@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -308,8 +309,8 @@ private slots:
                  QString::fromUtf8(fixture("symbol.txt")).split(u'\n', Qt::SkipEmptyParts));
     }
 
-    // WMF and EMF pictures are not drawn: a frame of the size the document gives
-    // stands where each would be (LibreOffice draws the WMF's rectangle there).
+    // WMF and EMF pictures are shown at the size the document gives; where one cannot
+    // be drawn (the EMF here has no data), a frame of that size stands in its place.
     void metafilesShowAsFramesOfTheirSize()
     {
         QTextDocument ours;
@@ -324,6 +325,39 @@ private slots:
         }
         // Two inches by one from the goal sizes; 3 cm by 1 cm from the metafile's own.
         QCOMPARE(sizes, (QList<QSizeF>{{192, 96}, {3000 * 96 / 2540.0, 1000 * 96 / 2540.0}}));
+    }
+
+    // WMF and EMF pictures are drawn as LibreOffice draws them: a yellow rectangle
+    // filling the picture, a circle in its middle (red in the WMF, blue in the EMF).
+    void metafilesAreDrawn()
+    {
+        QTextDocument ours;
+        RtfReader::read(fixture("metafiles.rtf"), &ours);
+        QList<QImage> pictures;
+        for (QTextBlock block = ours.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isImageFormat())
+                    pictures.append(ours.resource(QTextDocument::ImageResource,
+                                                  QUrl(format.toImageFormat().name()))
+                                        .value<QImage>());
+            }
+        }
+        QCOMPARE(pictures.size(), 2);
+        QCOMPARE(pictures[0].size(), QSize(192, 96));
+        QCOMPARE(pictures[1].size(), QSize(76, 38));
+        const QList<QColor> middles{Qt::red, Qt::blue};
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            const QImage &image = pictures[i];
+            const int x = image.width();
+            const int y = image.height();
+            QCOMPARE(image.pixelColor(x / 2, y / 2), middles[i]);
+            QCOMPARE(image.pixelColor(x / 8, y / 2), QColor(Qt::yellow));
+            QCOMPARE(image.pixelColor(x / 2, y / 8), QColor(Qt::yellow));
+            // The circle is round: as tall as it is wide.
+            QCOMPARE(image.pixelColor(x / 2 - y / 8, y / 2), middles[i]);
+            QCOMPARE(image.pixelColor(x / 2 - 3 * y / 8, y / 2), QColor(Qt::yellow));
+        }
     }
 
     // Fitted to the view, the runs of one long table keep the same columns.

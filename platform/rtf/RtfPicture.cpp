@@ -50,7 +50,8 @@ void RtfPicture::appendBinary(QByteArrayView data)
 
 QImage RtfPicture::decode(qint64 pixelBudget) const
 {
-    if (kind == Kind::Other || m_tooLarge)
+    // A metafile is drawn through RtfMetafile; it is no picture for an image reader.
+    if ((kind != Kind::Png && kind != Kind::Jpeg) || m_tooLarge)
         return {};
     // Data that does not even start like its kind is not handed to a decoder.
     if (kind == Kind::Png && !m_data.startsWith("\x89PNG\r\n\x1a\n"))

@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QImage>
 
-// The data of one \pict group. Only PNG and JPEG pictures are decoded; the size
+// The data of one \pict group. PNG and JPEG pictures are decoded here; the size
 // limits keep a hostile picture from costing more than a sound one.
 class RtfPicture
 {
@@ -14,7 +14,7 @@ public:
         Other,
         Png,
         Jpeg,
-        Metafile // WMF or EMF: not drawn, shown as a frame of its size
+        Metafile // WMF or EMF: drawn through RtfMetafile, else a frame of its size
     };
 
     static constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
@@ -31,6 +31,8 @@ public:
 
     void appendHex(QByteArrayView text);
     void appendBinary(QByteArrayView data);
+    // The picture's bytes; empty when they were over kMaxBytes.
+    QByteArray data() const { return m_tooLarge ? QByteArray() : m_data; }
 
     // A null image when the picture is of another kind, broken, or larger than
     // kMaxPixels or pixelBudget.

@@ -3,10 +3,12 @@
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfKeyword.h"
 #include "platform/rtf/RtfLexer.h"
+#include "platform/rtf/RtfMetafile.h"
 #include "platform/rtf/RtfTabFit.h"
 #include "platform/rtf/RtfUnits.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -1305,7 +1307,9 @@ void RtfReader::insertPicture()
         size = picture.statedSize();
         if (size.isEmpty())
             return;
-        image = RtfPicture::placeholder(size, m_pixelBudget);
+        image = drawMetafile(picture, size);
+        if (image.isNull())
+            image = RtfPicture::placeholder(size, m_pixelBudget);
         if (image.isNull())
             return;
     }
@@ -1325,6 +1329,23 @@ void RtfReader::insertPicture()
     format.setHeight(size.height());
     m_cursor.insertImage(format);
     countInsertion();
+}
+
+// A WMF or EMF picture drawn at its stated size; null when it is of another kind,
+// cannot be converted, or the document's pictures have used their time or pixels.
+QImage RtfReader::drawMetafile(const RtfPicture &picture, const QSizeF &size)
+{
+    const QSize pixels = size.toSize();
+    if (picture.kind != RtfPicture::Kind::Metafile || picture.data().isEmpty() ||
+        m_metafileBudgetMs <= 0 || pixels.isEmpty() ||
+        qint64(pixels.width()) * pixels.height() > std::min(m_pixelBudget, RtfPicture::kMaxPixels))
+        return {};
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray svg = RtfMetafile::toSvg(
+        picture.data(), int(std::min<qint64>(RtfMetafile::kTimeoutMs, m_metafileBudgetMs)));
+    m_metafileBudgetMs -= std::max<qint64>(1, timer.elapsed());
+    return RtfMetafile::render(svg, pixels);
 }
 
 // Content is about to go into the document: into its table cell, after a table it

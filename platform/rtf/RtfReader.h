@@ -29,6 +29,8 @@ public:
     static constexpr qsizetype kMaxInputBytes = 32 * 1024 * 1024; // the rest is not read
     static constexpr int kMaxGroupDepth = 1000;                   // deeper groups are skipped
     static constexpr qint64 kMaxPicturePixels = 64 * 1024 * 1024; // for all pictures together
+    // Wall-clock time the metafile converter may take for all pictures together.
+    static constexpr qint64 kMetafileBudgetMs = 2000;
     // A view lays out a document a step of characters at a time between events, but
     // each paragraph whole and every step over all paragraphs of that step: past
     // about 450,000 paragraphs Qt's layout never ends. Past this the rest is not read.
@@ -103,6 +105,7 @@ private:
     void endParagraph();
     void applyParagraphFormat(const RtfState &state);
     void insertPicture();
+    QImage drawMetafile(const RtfPicture &picture, const QSizeF &size);
     void placeContent();
     void countInsertion();
     void countParagraph();
@@ -182,4 +185,5 @@ private:
     int m_pictureDepth = -1;
     int m_imageCount = 0;
     qint64 m_pixelBudget = kMaxPicturePixels;
+    qint64 m_metafileBudgetMs = kMetafileBudgetMs;
 };

@@ -1,0 +1,90 @@
+#include "platform/rtf/RtfMetafile.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+
+#include <sys/resource.h>
+
+namespace {
+
+void limit(int resource, rlim_t value)
+{
+    const rlimit limits{value, value};
+    setrlimit(resource, &limits);
+}
+
+} // namespace
+
+QString RtfMetafile::converter()
+{
+    const QString named = qEnvironmentVariable("ORDWICK_PICTURE");
+    const QString candidates[] = {
+        named,
+        QCoreApplication::applicationDirPath() + QStringLiteral("/ordwick-picture"),
+        QCoreApplication::applicationDirPath() +
+            QStringLiteral("/../libexec/ordwick/ordwick-picture"),
+        QStringLiteral(ORDWICK_LIBEXEC_DIR "/ordwick-picture"),
+    };
+    for (const QString &path : candidates) {
+        if (!path.isEmpty() && QFileInfo(path).isExecutable())
+            return path;
+    }
+    return {};
+}
+
+QByteArray RtfMetafile::toSvg(const QByteArray &data, int timeoutMs)
+{
+    const QString program = converter();
+    if (program.isEmpty() || data.isEmpty() || timeoutMs <= 0)
+        return {};
+    QProcess child;
+    child.setProgram(program);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    // In the child between fork and exec: only async-signal-safe calls.
+    child.setChildProcessModifier([] {
+        limit(RLIMIT_AS, kMemoryBytes);
+        limit(RLIMIT_CPU, kCpuSeconds);
+        limit(RLIMIT_CORE, 0);
+    });
+    child.start(QIODevice::ReadWrite);
+    if (!child.waitForStarted(timeoutMs))
+        return {};
+    const QDeadlineTimer deadline(timeoutMs);
+    child.write(data);
+    child.closeWriteChannel();
+    QByteArray svg;
+    while (child.state() == QProcess::Running && !deadline.hasExpired() &&
+           svg.size() <= kMaxSvgBytes) {
+        child.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        svg += child.readAllStandardOutput();
+    }
+    if (child.state() == QProcess::Running) {
+        child.kill();
+        child.waitForFinished(-1);
+        return {};
+    }
+    svg += child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
+        svg.size() > kMaxSvgBytes)
+        return {};
+    return svg;
+}
+
+QImage RtfMetafile::render(const QByteArray &svg, const QSize &size)
+{
+    if (svg.isEmpty() || size.isEmpty())
+        return {};
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
