@@ -9,6 +9,7 @@
 //   is answered, and the time until a click on Close posted as the window is shown
 //   again is answered.
 
+#include "platform/rtf/RtfMetafile.h"
 #include "ui/help/Help.h"
 
 #include <QApplication>
@@ -30,6 +31,9 @@ int main(int argc, char **argv)
     }
     const double seconds = argc > 2 ? QByteArray(argv[2]).toDouble() : 3.0;
     Help::setDocumentFolder(QString::fromLocal8Bit(argv[1]));
+    // The picture converter as the build placed it, beside the program in app/.
+    RtfMetafile::setConverter(QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/../app/ordwick-picture"));
 
     QElapsedTimer clock;
     clock.start();

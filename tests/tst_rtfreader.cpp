@@ -180,6 +180,8 @@ class TestRtfReader : public QObject
 {
     Q_OBJECT
 private slots:
+    // The converter as the build made it: the tests do not run beside it.
+    void initTestCase() { RtfMetafile::setConverter(qEnvironmentVariable("ORDWICK_PICTURE")); }
     // Lexing: control words, their delimiters and parameters, symbols, line ends.
     void lexing_data()
     {
@@ -1023,11 +1025,11 @@ private slots:
                         script + "\n");
         converter.close();
         QVERIFY(converter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QByteArray before = qgetenv("ORDWICK_PICTURE");
-        qputenv("ORDWICK_PICTURE", QFile::encodeName(converter.fileName()));
+        const QString before = RtfMetafile::converter();
+        RtfMetafile::setConverter(converter.fileName());
         // More than a pipe holds, so that a child that stops reading leaves it unwritten.
         const QByteArray out = RtfMetafile::toSvg(QByteArray(4 * 1024 * 1024, 'x'), 500);
-        qputenv("ORDWICK_PICTURE", before);
+        RtfMetafile::setConverter(before);
         QCOMPARE(out, svg);
         // The child is gone, not left running.
         QFile pidFile(dir.filePath("pid"));
@@ -1052,10 +1054,10 @@ private slots:
         QByteArray body;
         for (int i = 0; i < 5; ++i)
             body += picture("wmetafile8", "0100090000", "\\picwgoal150\\pichgoal150");
-        const QByteArray before = qgetenv("ORDWICK_PICTURE");
-        qputenv("ORDWICK_PICTURE", QFile::encodeName(converter.fileName()));
+        const QString before = RtfMetafile::converter();
+        RtfMetafile::setConverter(converter.fileName());
         const auto doc = readRtf(document(body));
-        qputenv("ORDWICK_PICTURE", before);
+        RtfMetafile::setConverter(before);
         QCOMPARE(images(*doc).size(), 5);
         QFile runs(dir.filePath("runs"));
         QVERIFY(runs.open(QIODevice::ReadOnly));

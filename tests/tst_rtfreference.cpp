@@ -3,6 +3,7 @@
 // and checked: tests/reference/README.md): the same text in the same paragraphs and
 // table cells, with the same main formats.
 
+#include "platform/rtf/RtfMetafile.h"
 #include "platform/rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -163,6 +164,8 @@ class TestRtfReference : public QObject
     Q_OBJECT
 
 private slots:
+    // The converter as the build made it: the tests do not run beside it.
+    void initTestCase() { RtfMetafile::setConverter(qEnvironmentVariable("ORDWICK_PICTURE")); }
     void matchesLibreOffice_data()
     {
         QTest::addColumn<QString>("name");

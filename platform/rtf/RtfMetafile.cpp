@@ -17,13 +17,24 @@ void limit(int resource, rlim_t value)
     setrlimit(resource, &limits);
 }
 
+// Set only by a program that knows where its converter is.
+QString &chosenConverter()
+{
+    static QString path;
+    return path;
+}
+
 } // namespace
+
+void RtfMetafile::setConverter(const QString &path)
+{
+    chosenConverter() = path;
+}
 
 QString RtfMetafile::converter()
 {
-    const QString named = qEnvironmentVariable("ORDWICK_PICTURE");
     const QString candidates[] = {
-        named,
+        chosenConverter(),
         QCoreApplication::applicationDirPath() + QStringLiteral("/ordwick-picture"),
         QCoreApplication::applicationDirPath() +
             QStringLiteral("/../libexec/ordwick/ordwick-picture"),

@@ -19,10 +19,12 @@ public:
     static constexpr qint64 kMemoryBytes = 256LL * 1024 * 1024;
     static constexpr qsizetype kMaxSvgBytes = 32 * 1024 * 1024;
 
-    // The converter: $ORDWICK_PICTURE, else beside the program (a build folder), else
-    // in libexec/ordwick beside its bin, else where it was to be installed; empty when
-    // none is there.
+    // The converter: the one set by setConverter, else beside the program (a build
+    // folder), else in libexec/ordwick beside its bin, else where it was to be
+    // installed; empty when none is there.
     static QString converter();
+    // For a program that is not beside the converter (the tests): the converter to run.
+    static void setConverter(const QString &path);
     // The picture as SVG; empty when it cannot be converted within the limits.
     static QByteArray toSvg(const QByteArray &data, int timeoutMs = kTimeoutMs);
     // The SVG drawn at size; null when it is not SVG Qt can draw.

@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ORDWICK_PICTURE", ORDWICK_PICTURE);
+    RtfMetafile::setConverter(QStringLiteral(ORDWICK_PICTURE));
     static QGuiApplication application(*argc, *argv);
     // Qt SVG complains about every broken drawing; that is expected here.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
