@@ -62,9 +62,9 @@ rows_move() { # FS N
     compare "$1" "overwrite $k, all clashing: ordwick-sift --overwrite" "$1.over$2.sift" \
         "floor (rename over)" "$1.over$2.floor" ""
     compare "$1" "overwrite $k, all clashing: ordwick-sift --overwrite" "$1.over$2.sift" \
-        "safe floor (two looks, a rename)" "$1.over$2.safe" 1.1
+        "safe floor (two looks, a rename, a look at the placed name)" "$1.over$2.safe" 1.1
     compare "$1" "overwrite $k, all clashing: Python os.replace loop" "$1.over$2.osreplace" \
-        "safe floor (two looks, a rename)" "$1.over$2.safe" ""
+        "safe floor (two looks, a rename, a look at the placed name)" "$1.over$2.safe" ""
     compare "$1" "overwrite $k, all clashing: ordwick-sift --overwrite" "$1.over$2.sift" \
         "Python os.replace loop (guards nothing)" "$1.over$2.osreplace" ""
 }
