@@ -2,13 +2,18 @@
 #include "platform/fs/FsError.h"
 #include "platform/fs/QuitOnSignal.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/Translations.h"
+#include "ui/Application.h"
 #include "ui/main/Sorter.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
+    // Before any window is made, so every caption is in the desktop's language.
+    Translations translations;
+    translations.load(QLocale::system());
     QApplication::setApplicationName(programTitle());
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(ORDWICK_VERSION_MAJOR)

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QTest>
@@ -95,7 +96,10 @@ int runSift(Sorter &sorter, const QByteArray &source, const QByteArray &destinat
     QWidget *bar = control<QWidget>(sorter, "ProgressBar1");
     QObject::connect(&repaint, &QTimer::timeout, bar, [bar] { bar->update(); });
     repaint.start(10);
+    QEventLoop untilEnded;
+    QObject::connect(&sorter, &Sorter::runEnded, &untilEnded, &QEventLoop::quit);
     control<QAction>(sorter, "mnuSiftSift")->trigger();
+    untilEnded.exec();
     settle();
     repaint.stop();
     const qint64 done = clock.nsecsElapsed();

@@ -34,8 +34,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads the windowing system's plugin at run time, so no library names it; without
 # it the window cannot open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# That package holds X11's plugin; a Wayland session's comes apart.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# That package holds X11's plugin; a Wayland session's comes apart. Qt's own texts in
+# the window's language come from the system's Qt translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -5,45 +5,84 @@
 #include "platform/fs/FsError.h"
 #include "platform/fs/SameFileError.h"
 #include "platform/fs/TemporaryName.h"
+#include "sift/OldFileBackup.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftRequest.h"
 #include "sift/SiftTally.h"
 
-SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally)
+#include <cerrno>
+
+SiftJob::SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally,
+                 CopyProgress progress)
     : m_fileSystem(fileSystem), m_log(log), m_request(request), m_tally(tally),
+      m_clashOptions(fileSystem, log, m_journal, request, tally),
       m_base(SiftPaths::destinationBase(request.destinationFolder)),
       m_source(SiftPaths::joinPath(request.sourceFolder, QByteArray())),
-      m_sourceFolderSize(m_source.size())
+      m_sourceFolderSize(m_source.size()),
+      // The opt-in ways of settling a clash place and log on their own: their moves are
+      // never left pending.
+      m_session(fileSystem.startRun(
+          request.move && !request.renameOnConflict && !request.skipIdentical ? MoveBatching::On
+                                                                              : MoveBatching::Off,
+          std::move(progress))),
+      m_journal(request)
 {
-    if (m_request.move)
-        m_fileSystem.batchMoves(this);
 }
 
-SiftJob::~SiftJob()
+SiftJob::~SiftJob() = default;
+
+void SiftJob::finishDueMoves()
 {
-    if (m_request.move)
-        m_fileSystem.batchMoves(nullptr);
+    if (m_session->isDue())
+        finishMoves();
 }
 
-void SiftJob::finishMoves(bool dueOnly)
+void SiftJob::finishMoves()
 {
-    m_fileSystem.finishMoves(dueOnly);
+    for (const FinishedMoves &ended : m_session->takeEnded())
+        movesEnded(ended);
+    const FinishedMoves finished = m_session->finish();
+    movesEnded(finished);
+    if (finished.failure)
+        throw *finished.failure;
+    m_journal.throwPending();
 }
 
-void SiftJob::moveLeftUnfinished()
+template <typename Call> auto SiftJob::placing(Call call)
 {
-    m_log.holdFromHere();
-    m_tallyBeforeUnfinished.push_back(m_tally);
+    const auto learn = [this] {
+        for (const FinishedMoves &ended : m_session->takeEnded())
+            movesEnded(ended);
+    };
+    try {
+        auto result = call();
+        learn();
+        // Left pending: counted and logged from here on as if done, held until it ends.
+        if (m_session->pendingCount() > qsizetype(m_pending.size()))
+            m_pending.push_back({m_tally, m_held.length()});
+        return result;
+    } catch (const FsError &) {
+        learn();
+        throw;
+    }
 }
 
-void SiftJob::movesEnded(qsizetype finished)
+void SiftJob::movesEnded(const FinishedMoves &finished)
 {
-    if (finished < qsizetype(m_tallyBeforeUnfinished.size())) {
-        m_tally = m_tallyBeforeUnfinished[size_t(finished)];
+    if (m_pending.empty())
+        return;
+    const auto done = size_t(finished.finished);
+    if (done < m_pending.size()) {
+        // A move taken back is not counted, nor is anything after it.
+        m_tally = m_pending[done].tallyBefore;
         m_movesTakenBack = true;
     }
-    m_tallyBeforeUnfinished.clear();
-    m_log.release(finished);
+    const qsizetype end = done < m_pending.size() ? m_pending[done].heldFrom : m_held.length();
+    if (end > 0)
+        m_log.logHeld(QStringView(m_held.text()).first(end));
+    m_held.chop(m_held.length());
+    m_pending.clear();
+    m_log.logCaretToEnd();
 }
 
 void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
@@ -51,28 +90,31 @@ void SiftJob::siftFile(const QByteArray &name, ListedKind kind)
     if (TemporaryName::isTemporaryName(name)) {
         // A copy some run is still making or left unfinished, or the only copy of a file
         // an overwrite replaced: it stays where it is, whoever listed it.
-        m_log.logSkipped(m_source.left(m_sourceFolderSize) + name, pathsFor(name).letterFolder);
+        log().logSkipped(m_source.left(m_sourceFolderSize) + name, pathsFor(name).letterFolder);
+        m_journal.skipped(m_source.left(m_sourceFolderSize) + name, pathsFor(name).letterFolder,
+                          name);
         ++m_tally.skipped;
         return;
     }
     m_listedKind = kind;
     try {
-        siftOne(name, true);
+        siftOne(name, KnownFolders::Trusted);
     } catch (const FsError &error) {
-        if (!m_trustedKnownFolder || error.number() != ErrPathNotFound || m_movesTakenBack)
+        if (!m_trustedKnownFolder || m_movesTakenBack || !isVanishedFolder(error, pathsFor(name)))
             throw;
-        siftOne(name, false);
+        siftOne(name, KnownFolders::LookedFor);
     }
 }
 
-void SiftJob::siftOne(const QByteArray &name, bool trustKnownFolders)
+void SiftJob::siftOne(const QByteArray &name, KnownFolders knownFolders)
 {
     // The source folder's path stays in front; only the name after it is written anew.
     m_source.truncate(m_sourceFolderSize);
     m_source.append(name);
     const QByteArray &source = m_source;
     const SiftPaths &paths = pathsFor(name);
-    const bool known = trustKnownFolders && m_knownFolders.contains(paths.letterFolderPath);
+    const bool known =
+        knownFolders == KnownFolders::Trusted && m_knownFolders.contains(paths.letterFolderPath);
     m_trustedKnownFolder = known;
     if (!known && !m_fileSystem.folderExists(paths.letterFolderPath)) {
         placeIntoNewFolder(source, paths, name);
@@ -81,6 +123,14 @@ void SiftJob::siftOne(const QByteArray &name, bool trustKnownFolders)
     if (!known)
         m_knownFolders.insert(paths.letterFolderPath);
     placeIntoFolder(source, paths, name);
+}
+
+// The system said the letter folder is not there (or no folder): it went since this run
+// saw it.
+bool SiftJob::isVanishedFolder(const FsError &error, const SiftPaths &paths)
+{
+    return (error.systemError() == ENOENT || error.systemError() == ENOTDIR) &&
+           (error.path() == paths.letterFolder || error.path() == paths.letterFolderPath);
 }
 
 // The paths depend on the first character alone: those of an ASCII character are made
@@ -98,12 +148,17 @@ const SiftPaths &SiftJob::pathsFor(const QByteArray &name)
 void SiftJob::placeIntoNewFolder(const QByteArray &source, const SiftPaths &paths,
                                  const QByteArray &name)
 {
-    m_fileSystem.createFolder(paths.letterFolderPath);
+    m_journal.folderIntended(paths.letterFolderPath);
+    placing([&] {
+        m_fileSystem.createFolder(paths.letterFolderPath);
+        return 0;
+    });
+    m_journal.folderMade(paths.letterFolderPath);
     m_knownFolders.insert(paths.letterFolderPath);
-    m_log.logFolderCreated(paths.probe);
+    log().logFolderCreated(paths.probe);
     ++m_tally.foldersCreated;
-    place(source, paths, name, false);
-    m_log.logPlaced(source, paths.letterFolder);
+    place(source, paths, name, Target::Free);
+    log().logPlaced(source, paths.letterFolder);
 }
 
 void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
@@ -111,7 +166,8 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
 {
     if (isSourceFolder(paths.letterFolderPath)) {
         // Nothing to do, and nothing may be written: the file is its own target.
-        m_log.logSkipped(source, paths.letterFolder);
+        log().logSkipped(source, paths.letterFolder);
+        m_journal.skipped(source, paths.letterFolder, name);
         ++m_tally.skipped;
     } else if (const std::optional<FileId> standing =
                    m_request.move && m_request.overwrite
@@ -125,8 +181,10 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
         // an overwrite needs the id of what it placed, and so a look at the source.
         const ListedKind listed = m_request.overwrite ? ListedKind::Unknown : m_listedKind;
         std::optional<FileId> id;
+        m_journal.placeIntended(source, paths.letterFolder, name, false);
         try {
-            id = m_fileSystem.moveFileIfAbsent(source, paths.letterFolder, listed);
+            id = placing(
+                [&] { return m_fileSystem.moveFileIfAbsent(source, paths.letterFolder, listed); });
         } catch (const FsError &error) {
             // A file that vanished since it was listed, whose name is taken: a skip, as
             // the look at the letter folder first would have found it (a copy does).
@@ -135,15 +193,16 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
                 throw;
         }
         if (id) {
+            m_journal.placed(paths.letterFolder, name);
             remember(*id, paths, name);
             ++m_tally.moved;
-            m_log.logPlaced(source, paths.letterFolder);
+            log().logPlaced(source, paths.letterFolder);
         } else {
             settleClash(source, paths, name);
         }
     } else if (!m_fileSystem.fileExists(paths.letterFolder + name)) {
-        place(source, paths, name, false);
-        m_log.logPlaced(source, paths.letterFolder);
+        place(source, paths, name, Target::Free);
+        log().logPlaced(source, paths.letterFolder);
     } else {
         settleClash(source, paths, name);
     }
@@ -152,20 +211,26 @@ void SiftJob::placeIntoFolder(const QByteArray &source, const SiftPaths &paths,
 void SiftJob::settleClash(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
                           const std::optional<FileId> &standing)
 {
+    if (m_clashOptions.settle(source, paths, name))
+        return;
     if (m_request.overwrite && !mustKeep(source, paths, name, standing)) {
+        OldFileBackup backup(m_request, m_journal, paths.letterFolder, name);
         try {
-            place(source, paths, name, true);
+            place(source, paths, name, Target::Replaced);
         } catch (const SameFileError &) {
             // Only the placement itself could tell that the two are one file: it is
             // left as it was.
-            m_log.logSkipped(source, paths.letterFolder);
+            log().logSkipped(source, paths.letterFolder);
+            m_journal.skipped(source, paths.letterFolder, name);
             ++m_tally.skipped;
             return;
         }
-        m_log.logOverwritten(source, paths.letterFolder);
+        backup.replaced();
+        log().logOverwritten(source, paths.letterFolder);
         ++m_tally.overwritten;
     } else {
-        m_log.logSkipped(source, paths.letterFolder);
+        log().logSkipped(source, paths.letterFolder);
+        m_journal.skipped(source, paths.letterFolder, name);
         ++m_tally.skipped;
     }
 }
@@ -185,10 +250,15 @@ bool SiftJob::mustKeep(const QByteArray &source, const SiftPaths &paths, const Q
 }
 
 void SiftJob::place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
-                    bool replace)
+                    Target target)
 {
-    const FileId id = m_request.move ? m_fileSystem.moveFile(source, paths.letterFolder, replace)
-                                     : m_fileSystem.copyFile(source, paths.letterFolder, replace);
+    const bool replace = target == Target::Replaced;
+    m_journal.placeIntended(source, paths.letterFolder, name, replace);
+    const FileId id = placing([&] {
+        return m_request.move ? m_fileSystem.moveFile(source, paths.letterFolder, replace)
+                              : m_fileSystem.copyFile(source, paths.letterFolder, replace);
+    });
+    m_journal.placed(paths.letterFolder, name);
     remember(id, paths, name);
     ++(m_request.move ? m_tally.moved : m_tally.copied);
 }

@@ -1,35 +1,50 @@
 #pragma once
 
 #include "platform/fs/CaseFolding.h"
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileId.h"
-#include "platform/fs/MoveListener.h"
+#include "platform/fs/MoveSession.h"
 #include "platform/fs/NameList.h"
+#include "sift/ClashOptions.h"
+#include "sift/Journal.h"
+#include "sift/SiftLog.h"
 #include "sift/SiftPaths.h"
 #include "sift/SiftTally.h"
+#include "sift/StringLog.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
 class FileSystem;
-class SiftLog;
+class FsError;
 struct SiftRequest;
 
 // One run's work on its files, step by step: find or make the letter folder, then
 // place the file, or settle the clash with the file that stands at its name. What the
 // run has learnt (letter folders seen, files placed, folders that ignore case) lives as
 // long as the run. Every failure is an FsError thrown out of siftFile (or finishMoves).
-// Moves the file system leaves unfinished are logged and counted once they finish.
-class SiftJob : private MoveListener
+//
+// The job owns the run's session with the file system. A move the session leaves
+// pending (its copy complete, its source still there) is counted and logged at once, but
+// its log lines are held back, and the counts as they were before it kept, until the
+// session says how the pending moves ended: the lines of those finished are let through,
+// a move taken back is not counted, nor is anything after it. Every call that places
+// or makes something goes through placing(), the one place that learns what happened.
+class SiftJob
 {
 public:
-    SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally);
-    ~SiftJob() override;
+    // progress hears how far each copy has come.
+    SiftJob(FileSystem &fileSystem, SiftLog &log, const SiftRequest &request, SiftTally &tally,
+            CopyProgress progress = {});
+    // Moves still pending are taken back by the session, as a last resort.
+    ~SiftJob();
     SiftJob(const SiftJob &) = delete;
     SiftJob &operator=(const SiftJob &) = delete;
 
@@ -37,17 +52,45 @@ public:
     // folder this run has seen have vanished meanwhile.
     // kind: what the folder's listing said the file is.
     void siftFile(const QByteArray &name, ListedKind kind = ListedKind::Unknown);
-    // Finishes the moves left unfinished: all of them, or with dueOnly once their batch is
-    // full or has waited long enough.
-    void finishMoves(bool dueOnly = false);
+    // Finishes the pending moves once their batch is full or has waited long enough.
+    void finishDueMoves();
+    // Finishes every pending move; throws FsError where one failed (it and those after
+    // it were taken back, but for what the message names).
+    void finishMoves();
+    // Whether moves are pending, their log lines held back.
+    bool hasPendingMoves() const { return !m_pending.empty(); }
 
 private:
-    // MoveListener
-    void moveLeftUnfinished() override;
-    void movesEnded(qsizetype finished) override;
+    // Which letter folders siftOne takes as they were last seen.
+    enum class KnownFolders
+    {
+        Trusted,  // those this run has seen are not looked for again
+        LookedFor // every one is looked for anew
+    };
+    // What place does with a file that stands at the name.
+    enum class Target
+    {
+        Free,    // nothing stands there: none is replaced
+        Replaced // the file standing there is replaced
+    };
+    // A move the session left pending: the counts before it, and where its lines begin
+    // in the lines held back.
+    struct PendingMove
+    {
+        SiftTally tallyBefore;
+        qsizetype heldFrom = 0;
+    };
 
-    // The one file, trusting the letter folders this run has seen standing or not.
-    void siftOne(const QByteArray &name, bool trustKnownFolders);
+    // Runs call (a call to the file system that places or makes something), then learns
+    // what it did: the pending moves it finished, and whether it left its own pending.
+    template <typename Call> auto placing(Call call);
+    // The pending moves ended as finished says.
+    void movesEnded(const FinishedMoves &finished);
+    // Where the entries go: into the log, or held back behind a pending move.
+    SiftLog &log() { return m_pending.empty() ? m_log : m_heldLog; }
+
+    // The one file.
+    void siftOne(const QByteArray &name, KnownFolders knownFolders);
     // The letter folder is missing: it is made, and the file placed into it.
     void placeIntoNewFolder(const QByteArray &source, const SiftPaths &paths,
                             const QByteArray &name);
@@ -62,8 +105,9 @@ private:
                   const std::optional<FileId> &standing);
     // Moves or copies, as the request says, and counts it.
     void place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
-               bool replace);
+               Target target);
     const SiftPaths &pathsFor(const QByteArray &name);
+    static bool isVanishedFolder(const FsError &error, const SiftPaths &paths);
     void remember(const FileId &id, const SiftPaths &paths, const QByteArray &name);
     bool folderIgnoresCase(const SiftPaths &paths, const QByteArray &name);
     QByteArray placedName(const SiftPaths &paths, const QByteArray &name);
@@ -73,6 +117,8 @@ private:
     SiftLog &m_log;
     const SiftRequest &m_request;
     SiftTally &m_tally;
+    // Identical files and keeping both, where the request asks for them.
+    ClashOptions m_clashOptions;
     const QByteArray m_base;
     // The source path of the file being sifted, its folder's part kept from file to file.
     QByteArray m_source;
@@ -104,9 +150,14 @@ private:
     bool m_trustedKnownFolder = false;
     // What the listing said the file being sifted is.
     ListedKind m_listedKind = ListedKind::Unknown;
-    // The counts as they stood before each unfinished move: a move taken back is not
-    // counted, nor is anything after it.
-    std::vector<SiftTally> m_tallyBeforeUnfinished;
+    // The run's session, and the moves it holds pending, in the order they were made.
+    std::unique_ptr<MoveSession> m_session;
+    std::vector<PendingMove> m_pending;
+    // The entries written while moves are pending.
+    StringLog m_held;
+    SiftLog m_heldLog{m_held};
     // Moves were taken back: the run stops at the failure that follows.
     bool m_movesTakenBack = false;
+    // Each change written ahead, where the request asks for a journal.
+    Journal m_journal;
 };

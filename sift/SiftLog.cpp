@@ -8,16 +8,6 @@ namespace {
 
 const QStringView lineBreak = u"\r\n";
 
-void appendShown(QString &line, const QString &shown)
-{
-    line.append(shown);
-}
-
-void appendShown(QString &line, const QByteArray &name)
-{
-    appendVisibleName(line, name);
-}
-
 } // namespace
 
 SiftLog::SiftLog(LogTarget &target) : m_target(target) {}
@@ -28,13 +18,6 @@ void SiftLog::logRunStart()
         m_target.append(QStringLiteral("\r\n\r\n"));
 }
 
-void SiftLog::logFolderCreated(const QString &probe)
-{
-    m_line.resize(0);
-    m_line.append(u"[+] Folder => ").append(probe).append(lineBreak);
-    write(m_line);
-}
-
 void SiftLog::logFolderCreated(const QByteArray &probe)
 {
     m_line.resize(0);
@@ -42,21 +25,6 @@ void SiftLog::logFolderCreated(const QByteArray &probe)
     appendVisibleName(m_line, probe);
     m_line.append(lineBreak);
     write(m_line);
-}
-
-void SiftLog::logPlaced(const QString &source, const QString &letterFolder)
-{
-    appendEntry(u"[+] ", source, u" => ", letterFolder, u"\r\n");
-}
-
-void SiftLog::logOverwritten(const QString &source, const QString &letterFolder)
-{
-    appendEntry(u"[+] ", source, u" => ", letterFolder, u" (overwritten)\r\n");
-}
-
-void SiftLog::logSkipped(const QString &source, const QString &letterFolder)
-{
-    appendEntry(u"[!] ", source, u" exists => ", letterFolder, u" (skipped)\r\n");
 }
 
 void SiftLog::logPlaced(const QByteArray &source, const QByteArray &letterFolder)
@@ -74,10 +42,19 @@ void SiftLog::logSkipped(const QByteArray &source, const QByteArray &letterFolde
     appendEntry(u"[!] ", source, u" exists => ", letterFolder, u" (skipped)\r\n");
 }
 
+void SiftLog::logRenamed(const QByteArray &source, const QByteArray &placed)
+{
+    appendEntry(u"[+] ", source, u" => ", placed, u" (renamed)\r\n");
+}
+
+void SiftLog::logIdentical(const QByteArray &source, const QByteArray &standing, bool removed)
+{
+    appendEntry(u"[!] ", source, u" exists => ", standing,
+                removed ? u" (identical, source deleted)\r\n" : u" (identical)\r\n");
+}
+
 void SiftLog::logCaretToEnd()
 {
-    if (!m_marks.empty())
-        return; // put there once the entries held are let through
     m_target.setCaret(qMax<qsizetype>(0, m_target.length() - 2));
 }
 
@@ -100,15 +77,14 @@ void SiftLog::logInterrupted(const QString &cause)
     write(line);
 }
 
-template <typename Name>
-void SiftLog::appendEntry(QStringView head, const Name &source, QStringView middle,
-                          const Name &folder, QStringView tail)
+void SiftLog::appendEntry(QStringView head, const QByteArray &source, QStringView middle,
+                          const QByteArray &folder, QStringView tail)
 {
     m_line.resize(0);
     m_line.append(head);
-    appendShown(m_line, source);
+    appendVisibleName(m_line, source);
     m_line.append(middle);
-    appendShown(m_line, folder);
+    appendVisibleName(m_line, folder);
     m_line.append(tail);
     write(m_line);
 }
@@ -122,28 +98,12 @@ void SiftLog::appendCounter(QStringView label, qint64 count)
     m_target.append(line);
 }
 
-void SiftLog::holdFromHere()
+void SiftLog::logHeld(QStringView entries)
 {
-    m_marks.push_back(m_held.size());
-}
-
-void SiftLog::release(qsizetype finished)
-{
-    if (m_marks.empty())
-        return;
-    const qsizetype end =
-        finished < qsizetype(m_marks.size()) ? m_marks[size_t(finished)] : m_held.size();
-    if (end > 0)
-        m_target.append(m_held.first(end));
-    m_held.clear();
-    m_marks.clear();
-    logCaretToEnd();
+    m_target.append(entries.toString());
 }
 
 void SiftLog::write(const QString &text)
 {
-    if (m_marks.empty())
-        m_target.append(text);
-    else
-        m_held.append(text);
+    m_target.append(text);
 }

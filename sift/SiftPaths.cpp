@@ -1,5 +1,7 @@
 #include "sift/SiftPaths.h"
 
+#include "platform/fs/BytePath.h"
+
 #include <QString>
 
 namespace {
@@ -56,18 +58,12 @@ qsizetype utf8SequenceLength(const QByteArray &name)
 
 QByteArray SiftPaths::joinPath(const QByteArray &folder, const QByteArray &name)
 {
-    QByteArray path;
-    path.reserve(folder.size() + 1 + name.size());
-    path += folder;
-    if (!folder.endsWith('/'))
-        path += '/';
-    path += name;
-    return path;
+    return BytePath::joined(folder, name);
 }
 
 QByteArray SiftPaths::destinationBase(const QByteArray &destinationFolder)
 {
-    return destinationFolder.endsWith('/') ? destinationFolder : destinationFolder + '/';
+    return BytePath::withSlash(destinationFolder);
 }
 
 QByteArray SiftPaths::firstCharacter(const QByteArray &name)

@@ -1,16 +1,15 @@
 #include "sift/SiftRun.h"
 
 #include "platform/fs/AppInfo.h"
-#include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/PreviewFileSystem.h"
 #include "sift/SiftJob.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftObserver.h"
 #include "sift/SystemFolders.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 
 #include <cstring>
 
@@ -73,10 +72,12 @@ SiftResult SiftRun::run(const SiftRequest &request)
     m_observer.runStarted(fileCount);
 
     SiftLog log(m_log);
-    SiftJob job(m_fileSystem, log, request, result.tally);
-    const auto ended = qScopeGuard([this] { m_fileSystem.runEnded(); });
-    const CopyProgress copyProgress(
-        [this](qint64 copied, qint64 total) { m_observer.fileProgress(copied, total); });
+    // A preview decides and logs every step on what it remembers having done. The job
+    // owns the run's session with the file system: whatever it holds pending when the
+    // run ends goes with it, whatever the order things end in here.
+    PreviewFileSystem preview(m_fileSystem);
+    SiftJob job(request.dryRun ? preview : m_fileSystem, log, request, result.tally,
+                [this](qint64 copied, qint64 total) { m_observer.fileProgress(copied, total); });
     std::optional<FsError> failure;
     try {
         log.logRunStart();
@@ -91,8 +92,10 @@ SiftResult SiftRun::run(const SiftRequest &request)
             name.truncate(0);
             name.append(request.names.view(i));
             job.siftFile(name, request.names.kind(i));
-            log.logCaretToEnd();
-            job.finishMoves(true);
+            // Entries held behind a pending move get the caret once they are let through.
+            if (!job.hasPendingMoves())
+                log.logCaretToEnd();
+            job.finishDueMoves();
         }
         job.finishMoves();
     } catch (const FsError &error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/LogTarget.h"
+#include "sift/LogRelay.h"
 #include "sift/RunProgress.h"
 #include "sift/SiftObserver.h"
 #include "sift/SiftRequest.h"
@@ -14,19 +15,20 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class FileSystem;
+class LogTarget;
 class QThread;
 
 // Runs a sift on a thread of its own while the thread that starts it goes on with its
-// event loop. What the run writes into the log and how far it has come reach that
-// thread in order, a frame's worth at a time; a message and the refresh at the end are
-// handed to it while the run waits for them. Towards the run it is the log and the
-// observer; the real ones are only ever touched on the starting thread. A run still going
-// when the worker goes (the application quits) is abandoned: it stops at the next file,
-// and what it would hand over and wait for is dropped.
-class SiftWorker : public QObject, private LogTarget, private SiftObserver
+// event loop; one run at a time, any number in turn. What the run writes into the log and
+// how far it has come reach that thread in order, a frame's worth at a time, through a
+// LogRelay; a message and the refresh at the end are handed to it while the run waits for
+// them. Towards the run it is the observer; the real log and observer are only ever
+// touched on the starting thread. A run still going when the application quits or the
+// worker goes is abandoned: it stops at the next file, and what it would hand over and
+// wait for is dropped.
+class SiftWorker : public QObject, private SiftObserver
 {
     Q_OBJECT
 public:
@@ -35,12 +37,13 @@ public:
     // the moves left unfinished at most: it no longer waits on this thread.
     ~SiftWorker() override;
 
-    void start(SiftRequest request, std::unique_ptr<FileSystem> fileSystem);
-
-    // Lets tests act at a chosen point of a run: while set, it is called on the run's
-    // thread with each file's index before the file is sifted. Empty: none.
+    // Lets tests act at a chosen point of a run: called on the run's thread with each
+    // file's index before the file is sifted.
     using FileHook = std::function<void(qsizetype index)>;
-    static void setFileHook(FileHook hook);
+
+    // Starts the run and returns at once; finished() follows its end. Not while a run
+    // goes on.
+    void start(SiftRequest request, std::unique_ptr<FileSystem> fileSystem, FileHook fileHook = {});
     bool isRunning() const;
     // What the run came to; read after finished().
     SiftResult result() const { return m_result; }
@@ -55,14 +58,10 @@ private:
     // Runs task on the starting thread after what came before it, and waits for it; once
     // the run is abandoned, neither.
     void onStartingThread(const std::function<void()> &task);
-    // The run is told to stop, and a wait in onStartingThread ends.
+    // The run is asked to stop, and a wait in onStartingThread ends.
     void abandon();
-
-    // LogTarget, called by the run
-    qsizetype length() const override { return m_length; }
-    void append(const QString &text) override;
-    void chop(qsizetype count) override;
-    void setCaret(qsizetype position) override;
+    // Abandons a run still going, waits for its thread to end and hands on its last lines.
+    void endThread();
 
     // SiftObserver, called by the run
     void showMessage(const QString &text) override;
@@ -71,37 +70,22 @@ private:
     void fileProgress(qint64 copied, qint64 total) override;
     void runFinished() override;
 
-    // The log writes in order: runs of appended text, and chops between them.
-    struct LogWrite
-    {
-        QString text;          // appended, when chopped is 0
-        qsizetype chopped = 0; // characters taken off the end
-    };
-    struct Pending
-    {
-        std::vector<LogWrite> writes;
-        qsizetype caret = -1;
-        qsizetype fileCount = -1; // the run has started with that many files
-        qsizetype index = -1;     // the file now being sifted
-        qint64 copied = 0;
-        qint64 total = 0;
-        double position = 0; // of the whole run, 0 to 1
-        bool progressed = false;
-    };
-
     LogTarget &m_log;
     SiftObserver &m_observer;
-    QThread *m_thread = nullptr;
+    std::unique_ptr<QThread> m_thread;
     QTimer m_frame;
     SiftResult m_result;
+    LogRelay m_relay;
 
     // What the run is asked: 0 to go on, SiftRun::applicationQuit once abandoned.
     std::atomic<int> m_interruption{0};
 
-    mutable QMutex m_mutex;
+    QMutex m_mutex;
     QWaitCondition m_taskDone; // a task of onStartingThread ran, or the run was abandoned
     bool m_abandoned = false;  // guarded by m_mutex
-    Pending m_pending;         // guarded by m_mutex
-    qsizetype m_length = 0;    // the log's length as the run has made it; the run's thread only
-    RunProgress m_progress;    // what each file weighs; the run's thread only
+
+    // The run's thread only:
+    FileHook m_fileHook;
+    RunProgress m_progress; // what each file weighs
+    qsizetype m_fileIndex = -1;
 };

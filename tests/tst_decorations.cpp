@@ -11,6 +11,8 @@
 // splash window goes without, and the windows stay normal and dialog so that they keep
 // their place in taskbars and window switching.
 
+#include "SorterControls.h"
+
 #include "platform/controls/FolderList.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/TitleBar.h"
@@ -330,8 +332,9 @@ class TestDecorations : public QObject
     static Sorter *newSorter(const QTemporaryDir &tmp)
     {
         auto *sorter = new Sorter;
-        sorter->findChild<FolderList *>(QStringLiteral("Dir1"))->setPath(tmp.path().toUtf8());
-        sorter->findChild<FolderList *>(QStringLiteral("Dir2"))->setPath(tmp.path().toUtf8());
+        sorterControl<FolderList>(sorter, SorterRole::SourceFolders)->setPath(tmp.path().toUtf8());
+        sorterControl<FolderList>(sorter, SorterRole::DestinationFolders)
+            ->setPath(tmp.path().toUtf8());
         return sorter;
     }
 

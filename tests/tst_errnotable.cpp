@@ -68,6 +68,35 @@ private slots:
         QCOMPARE(error.reason(), QString::fromLocal8Bit(strerror(ENOENT)));
         QVERIFY(!error.reason().isEmpty());
     }
+
+    // A failure told under another path (the folder's given name for its descriptor's),
+    // or with what it left, is the same failure: its number, its parts and the errno a
+    // retry asks stay, and the text is composed anew from them.
+    void errorKeepsItsPartsUnderAnotherPath()
+    {
+        const FsError error =
+            errnoError(ENOENT, "/proc/self/fd/7/", PathKind::Folder,
+                       QStringLiteral("cannot move to /tmp/A/"), QStringLiteral("a detail"))
+                .withPath("/tmp/A/")
+                .withNotes({QStringLiteral("a file is kept as /tmp/A/.x")});
+        QCOMPARE(error.number(), 76);
+        QCOMPARE(error.systemError(), ENOENT);
+        QCOMPARE(error.path(), QByteArray("/tmp/A/"));
+        QCOMPARE(error.operation(), QStringLiteral("cannot move to /tmp/A/"));
+        QCOMPARE(error.detail(), QStringLiteral("a detail"));
+        QCOMPARE(error.message(), QStringLiteral("/tmp/A/: cannot move to /tmp/A/: a detail: ") +
+                                      QString::fromLocal8Bit(strerror(ENOENT)) +
+                                      QStringLiteral("; a file is kept as /tmp/A/.x"));
+        QCOMPARE(QString::fromStdString(error.what()), error.message());
+    }
+
+    // A failure in our own words may stand for an errno without showing the system's text.
+    void ownDetailHidesTheSystemText()
+    {
+        const FsError error(70, "/a", QStringLiteral("not allowed"), EACCES);
+        QCOMPARE(error.systemError(), EACCES);
+        QCOMPARE(error.message(), QStringLiteral("/a: not allowed"));
+    }
 };
 
 QTEST_MAIN(TestErrnoTable)

@@ -58,10 +58,13 @@ QByteArray logText(const QStringList &lines, const QString &source, const QStrin
     return text.toUtf8();
 }
 
-// The message on standard error, one line.
-QByteArray failureLine(int number)
+// Log text as standard output shows it: Unix lines, and a line feed at the end.
+QByteArray unixText(QByteArray text)
 {
-    return failureMessage(number).toUtf8() + '\n';
+    text.replace("\r\n", "\n");
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text.append('\n');
+    return text;
 }
 
 } // namespace
@@ -103,17 +106,17 @@ private slots:
                    summary({" Files moved: 3", " Folders created: 2"})
             << QByteArray();
         QTest::newRow("no file matches")
-            << fruit << QStringList() << QStringList{"--mask", "*.png"} << 1 << QStringList()
-            << QByteArray("No files match the mask (*.png) in selected folder!\n");
+            << fruit << QStringList() << QStringList{"--mask", "*.png"} << 3 << QStringList()
+            << QByteArray("ordwick-sift: SRC: no files match the mask (*.png)\n");
         QTest::newRow("empty source folder")
-            << QStringList() << QStringList() << QStringList() << 1 << QStringList()
-            << QByteArray("No files match the mask (*.*) in selected folder!\n");
+            << QStringList() << QStringList() << QStringList() << 3 << QStringList()
+            << QByteArray("ordwick-sift: SRC: no files match the mask (*.*)\n");
         QTest::newRow("failure on the third of five files")
             << QStringList{"apple", "banana", "cherry", "date", "elder"} << QStringList{"C"}
             << QStringList() << 1
             << QStringList{"[+] Folder => DEST/a", "[+] SRC/apple => DEST/A/",
                            "[+] Folder => DEST/b", "[+] SRC/banana => DEST/B/", QString()}
-            << failureLine(58) + "ordwick-sift: DEST/C: cannot create folder: File exists\n";
+            << QByteArray("ordwick-sift: DEST/C: cannot create folder: File exists (error 58)\n");
     }
     void sifts()
     {
@@ -137,9 +140,11 @@ private slots:
 
         const Result result =
             runDriver(QStringList{"--from", source, "--to", destination} + options);
-        QCOMPARE(result.err,
-                 QString::fromUtf8(err).replace(QStringLiteral("DEST"), destination).toUtf8());
-        QCOMPARE(result.out, logText(lines, source, destination));
+        QCOMPARE(result.err, QString::fromUtf8(err)
+                                 .replace(QStringLiteral("SRC"), source)
+                                 .replace(QStringLiteral("DEST"), destination)
+                                 .toUtf8());
+        QCOMPARE(result.out, unixText(logText(lines, source, destination)));
         QCOMPARE(result.exitCode, exitCode);
     }
 
@@ -160,10 +165,11 @@ private slots:
         const Result result = runDriver({"--from", source, "--to", destination});
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, logText(QStringList{"[+] Folder => DEST/\uFFFD",
-                                                 "[+] SRC/\uFFFDa.txt => DEST/\uFFFD/"} +
-                                         summary({" Files moved: 1", " Folders created: 1"}),
-                                     source, destination));
+        QCOMPARE(result.out,
+                 unixText(logText(QStringList{"[+] Folder => DEST/\uFFFD",
+                                              "[+] SRC/\uFFFDa.txt => DEST/\uFFFD/"} +
+                                      summary({" Files moved: 1", " Folders created: 1"}),
+                                  source, destination)));
         QVERIFY(::access(placed.constData(), F_OK) == 0);
         QVERIFY(::access(path.constData(), F_OK) != 0);
     }
@@ -191,7 +197,7 @@ private slots:
                       QStringLiteral("/bin/sh"), QFile::decodeName(work));
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
-        QVERIFY2(result.out.startsWith("[+] Folder => to/a\r\n[+] from\xef\xbf\xbd/apple => to/A/"),
+        QVERIFY2(result.out.startsWith("[+] Folder => to/a\n[+] from\xef\xbf\xbd/apple => to/A/"),
                  result.out);
         QVERIFY(::access(placed.constData(), F_OK) == 0);
         QVERIFY(::access((source + "/apple").constData(), F_OK) == 0);
@@ -215,34 +221,33 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("none") << QStringList() << "Option 'from' is missing.";
-        QTest::newRow("no destination")
-            << QStringList{"--from", "SRC"} << "Option 'to' is missing.";
-        QTest::newRow("no source") << QStringList{"--to", "DEST"} << "Option 'from' is missing.";
-        QTest::newRow("unknown option")
-            << QStringList{"--from", "SRC", "--to", "DEST", "--fast"} << "Unknown option 'fast'.";
+        QTest::newRow("none") << QStringList() << "missing SRC folder";
+        QTest::newRow("no destination") << QStringList{"--from", "SRC"} << "missing DEST folder";
+        QTest::newRow("no source") << QStringList{"--to", "DEST"} << "missing SRC folder";
+        QTest::newRow("unknown option") << QStringList{"--from", "SRC", "--to", "DEST", "--fast"}
+                                        << "unrecognized option '--fast'";
         QTest::newRow("unknown option, not ASCII")
             << QStringList{"--from", "SRC", "--to", "DEST", QString::fromUtf8("--f\u00e9st")}
-            << QString::fromUtf8("Unknown option 'f\u00e9st'.");
+            << QString::fromUtf8("unrecognized option '--f\u00e9st'");
         QTest::newRow("option without its value")
-            << QStringList{"--from", "SRC", "--to"} << "Missing value after '--to'.";
+            << QStringList{"--from", "SRC", "--to"} << "option '--to' requires an argument";
         QTest::newRow("mask without its value")
             << QStringList{"--from", "SRC", "--to", "DEST", "--mask"}
-            << "Missing value after '--mask'.";
+            << "option '--mask' requires an argument";
         QTest::newRow("empty source")
-            << QStringList{"--from", "", "--to", "DEST"} << "Option 'from' needs a folder.";
+            << QStringList{"--from", "", "--to", "DEST"} << "empty SRC folder name";
         QTest::newRow("empty log file") << QStringList{"--from", "SRC", "--to", "DEST", "--log", ""}
-                                        << "Option 'log' needs a file.";
+                                        << "option '--log' needs a file name";
         QTest::newRow("stray word")
-            << QStringList{"--from", "SRC", "--to", "DEST", "now"} << "Unexpected argument 'now'.";
+            << QStringList{"--from", "SRC", "--to", "DEST", "now"} << "extra operand 'now'";
         QTest::newRow("a folder given twice")
             << QStringList{"--from", "SRC", "--to", "DEST", "--to", "SRC"}
-            << "Option 'to' is given more than once.";
+            << "option '--to' is given more than once";
         QTest::newRow("a switch given twice")
             << QStringList{"--copy", "--from", "SRC", "--to", "DEST", "--copy"}
-            << "Option 'copy' is given more than once.";
+            << "option '--copy' is given more than once";
         QTest::newRow("help given twice")
-            << QStringList{"--help", "--help"} << "Option 'help' is given more than once.";
+            << QStringList{"--help", "--help"} << "option '--help' is given more than once";
     }
     void rejectsBadArguments()
     {
@@ -257,8 +262,7 @@ private slots:
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(result.err, "ordwick-sift: " + problem.toUtf8() +
-                                 "\nusage: ordwick-sift --from SRC --to DEST [--mask MASK] "
-                                 "[--copy] [--overwrite] [--log FILE]\n");
+                                 "\nTry 'ordwick-sift --help' for more information.\n");
         // Nothing was sifted.
         QVERIFY(QFile::exists(sourceDir.path() + "/apple"));
         QCOMPARE(QDir(destinationDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -277,7 +281,7 @@ private slots:
 
         // Nothing listed: the message, and the log file is not made.
         const Result none = runDriver(common);
-        QCOMPARE(none.exitCode, 1);
+        QCOMPARE(none.exitCode, 3);
         QCOMPARE(none.out, QByteArray());
         QVERIFY(!QFile::exists(logFile));
 
@@ -288,7 +292,7 @@ private slots:
                         summary({" Files moved: 1", " Folders created: 1"}),
                     source, destination);
         QCOMPARE(first.exitCode, 0);
-        QCOMPARE(first.out, firstLog);
+        QCOMPARE(first.out, unixText(firstLog));
         QCOMPARE(readFile(logFile), firstLog);
 
         // A file where the letter folder M must go makes the second run fail after lime.
@@ -296,28 +300,28 @@ private slots:
         writeFile(source + "/mango", "m");
         writeFile(destination + "/M", "in the way");
         const Result second = runDriver(common);
-        const QByteArray secondLog =
-            firstLog + "\r\n\r\n" +
-            logText({"[+] Folder => DEST/l", "[+] SRC/lime => DEST/L/", QString()}, source,
-                    destination);
-        QCOMPARE(second.err, failureLine(58) + "ordwick-sift: " + destination.toUtf8() +
-                                 "/M: cannot create folder: File exists\n");
+        const QByteArray secondText = logText(
+            {"[+] Folder => DEST/l", "[+] SRC/lime => DEST/L/", QString()}, source, destination);
+        const QByteArray secondLog = firstLog + "\r\n\r\n" + secondText;
+        QCOMPARE(second.err, "ordwick-sift: " + destination.toUtf8() +
+                                 "/M: cannot create folder: File exists (error 58)\n");
         QCOMPARE(second.exitCode, 1);
-        QCOMPARE(second.out, secondLog);
+        // Standard output shows this run's lines, not the earlier text of the file.
+        QCOMPARE(second.out, unixText(secondText));
         QCOMPARE(readFile(logFile), secondLog);
 
         // After the failed run, two empty lines separate it from the next one.
         QVERIFY(QFile::remove(destination + "/M"));
         const Result third = runDriver(common);
-        const QByteArray thirdLog =
-            secondLog + "\r\n\r\n" +
+        const QByteArray thirdText =
             logText(QStringList{"[+] Folder => DEST/m", "[+] SRC/mango => DEST/M/"} +
                         summary({" Files moved: 1", " Folders created: 1"}),
                     source, destination);
+        const QByteArray thirdLog = secondLog + "\r\n\r\n" + thirdText;
         QVERIFY(thirdLog.contains("/L/\r\n\r\n\r\n[+] Folder => "));
         QCOMPARE(third.err, QByteArray());
         QCOMPARE(third.exitCode, 0);
-        QCOMPARE(third.out, thirdLog);
+        QCOMPARE(third.out, unixText(thirdText));
         QCOMPARE(readFile(logFile), thirdLog);
         // Beside it only the lock that runs sharing it take turns under.
         QCOMPARE(
@@ -336,7 +340,7 @@ private slots:
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(result.err, "ordwick-sift: " + destinationDir.path().toUtf8() +
-                                 ": cannot read file: Is a directory\n");
+                                 ": cannot read file: Is a directory (error 75)\n");
         QVERIFY(QFile::exists(sourceDir.path() + "/apple"));
     }
 
@@ -414,13 +418,10 @@ private slots:
             out[run] += runs[run].readAllStandardOutput();
             QCOMPARE(runs[run].readAllStandardError(), QByteArray());
             QCOMPARE(runs[run].exitCode(), 0);
-            // Each run shows the text the file held when it began, then its own.
-            QVERIFY(out[run].startsWith(earlier));
-            blocks[run] = out[run].mid(earlier.size());
-            if (!earlier.isEmpty()) {
-                QVERIFY(blocks[run].startsWith("\r\n\r\n"));
-                blocks[run].remove(0, 4);
-            }
+            // Each run shows its own text, in Unix lines: back in CR LF, it is the text the
+            // run saved.
+            QVERIFY(out[run].endsWith('\n'));
+            blocks[run] = out[run].chopped(1).replace("\n", "\r\n");
             QVERIFY(blocks[run].endsWith(
                 QStringLiteral(" Files moved: %1\r\n Folders created: 1").arg(files).toUtf8()));
         }
@@ -465,11 +466,13 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QByteArray());
         if (arguments.contains(QStringLiteral("--version"))) {
-            QCOMPARE(result.out, QByteArray("ordwick-sift 1.0.0\n"));
+            QVERIFY2(result.out.startsWith("ordwick-sift (Ordwick) 1.0.0\nCopyright (C) "),
+                     result.out);
         } else {
-            QVERIFY2(result.out.startsWith("Usage: ordwick-sift [options]\n"), result.out);
-            for (const char *option : {"--from <SRC>", "--to <DEST>", "--mask <MASK>", "--copy",
-                                       "--overwrite", "--log <FILE>", "--help", "--version"})
+            QVERIFY2(result.out.startsWith("Usage: ordwick-sift [OPTION]... SRC DEST\n"),
+                     result.out);
+            for (const char *option : {"--from=SRC", "--to=DEST", "--mask=MASK", "--copy",
+                                       "--overwrite", "--log=FILE", "--help", "--version"})
                 QVERIFY2(result.out.contains(option), option);
         }
         // Nothing was sifted.
@@ -486,13 +489,13 @@ private slots:
         writeFile(sourceDir.path() + "/zebra", "z");
         const Result result = runDriver({"--from", sourceDir.path(), "--to", destinationDir.path(),
                                          "--log", logFile, "--copy"});
-        const QByteArray expected =
-            "typed by hand \xc3\xa9\r\n\r\n" +
+        const QByteArray text =
             logText(QStringList{"[+] Folder => DEST/z", "[+] SRC/zebra => DEST/Z/"} +
                         summary({" Files copied: 1", " Folders created: 1"}),
                     sourceDir.path(), destinationDir.path());
+        const QByteArray expected = "typed by hand \xc3\xa9\r\n\r\n" + text;
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, expected);
+        QCOMPARE(result.out, unixText(text));
         QCOMPARE(readFile(logFile), expected);
     }
 

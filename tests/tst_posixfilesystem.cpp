@@ -4,6 +4,7 @@
 #include "platform/fs/CopyProgress.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FsError.h"
+#include "platform/fs/MoveSession.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/fs/UniqueFd.h"
 
@@ -427,6 +428,55 @@ private slots:
         QCOMPARE(fs.fileId(dangling), (FileId{lstatOf(dangling).st_dev, lstatOf(dangling).st_ino}));
         QCOMPARE(fs.fileId(pathIn(dir, "none")), std::nullopt);
         QCOMPARE(fs.fileId(file + "/below"), std::nullopt);
+    }
+
+    void sessionHoldsMovesAcrossDevicesUntilTheyEnd_data()
+    {
+        QTest::addColumn<bool>("finish");
+        QTest::newRow("finished: the sources go") << true;
+        QTest::newRow("session ended first: taken back") << false;
+    }
+    // A run's session leaves a move across devices pending, its copy in place and its
+    // source still there, until the run finishes it; a session that ends first takes it
+    // back, and the copy's progress reaches the listener the run gave.
+    void sessionHoldsMovesAcrossDevicesUntilTheyEnd()
+    {
+        QFETCH(bool, finish);
+        QTemporaryDir dir;
+        TmpfsMount mount(pathIn(dir, "other"));
+        REQUIRE_MOUNT(mount);
+        const QByteArray folder = pathIn(dir, "other/A/");
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        const QByteArray sources[] = {pathIn(dir, "apple.jpg"), pathIn(dir, "avocado.jpg")};
+        for (const QByteArray &source : sources)
+            writeFile(source, "bytes of " + source);
+        PosixFileSystem fs;
+        qint64 reported = 0;
+        {
+            const std::unique_ptr<MoveSession> session =
+                fs.startRun(MoveBatching::On, [&](qint64 copied, qint64) { reported = copied; });
+            for (const QByteArray &source : sources)
+                fs.moveFile(source, folder, false);
+            QCOMPARE(session->pendingCount(), 2);
+            QVERIFY(reported > 0);
+            for (const QByteArray &source : sources) {
+                QVERIFY(exists(source));
+                QCOMPARE(readFile(folder + source.mid(source.lastIndexOf('/') + 1)),
+                         "bytes of " + source);
+            }
+            if (finish) {
+                const FinishedMoves finished = session->finish();
+                QCOMPARE(finished.finished, 2);
+                QVERIFY(!finished.failure);
+                QVERIFY(finished.notTakenBack.isEmpty());
+                QCOMPARE(session->pendingCount(), 0);
+            }
+        }
+        for (const QByteArray &source : sources) {
+            QCOMPARE(exists(source), !finish);
+            QCOMPARE(exists(folder + source.mid(source.lastIndexOf('/') + 1)), finish);
+        }
+        QCOMPARE(entries(folder).size(), finish ? 2 : 0);
     }
 
     void createsAndDeletes()
@@ -868,12 +918,15 @@ private slots:
         UniqueFd out(::open(pathIn(dir, "out").constData(), O_WRONLY | O_CREAT, 0600));
         qint64 reported = 0;
         bool backwards = false;
-        const CopyProgress progress([&](qint64 copied, qint64 total) {
+        const CopyProgress progress = [&](qint64 copied, qint64 total) {
             backwards = backwards || copied < reported || total != size;
             reported = copied;
-        });
+        };
 
-        QCOMPARE(copyBytesUpTo(in.get(), out.get(), size, step, readOn, readOn), 0);
+        QCOMPARE(copyBytesUpTo(in.get(), out.get(), size, step,
+                               readOn ? CopyReach::ToEndBeforeSync : CopyReach::UpToSize, -1,
+                               progress),
+                 0);
         QCOMPARE(readFile(pathIn(dir, "out")), readFile(pathIn(dir, "in")));
         const struct stat copied = lstatOf(pathIn(dir, "out"));
         QCOMPARE(qint64(copied.st_size), size);

@@ -373,7 +373,8 @@ private slots:
             << QByteArray("{\\rtf1{\\header h}{\\headerl h}{\\headerr h}{\\headerf h}{\\footer f}"
                           "{\\footerl f}{\\footerr f}{\\footerf f}x}")
             << "x";
-        QTest::newRow("footnote") << QByteArray("{\\rtf1 x{\\footnote\\chftn note}y}") << "xy";
+        QTest::newRow("footnote, shown after the text")
+            << QByteArray("{\\rtf1 x{\\footnote\\chftn note}y}") << "xy\n1\tnote";
         QTest::newRow("annotation")
             << QByteArray("{\\rtf1 x{\\*\\atnid A}{\\*\\annotation a}y}") << "xy";
         QTest::newRow("unknown ignorable destination")
@@ -1097,6 +1098,29 @@ private slots:
         QCOMPARE(found[0]->rows() + found[1]->rows(), RtfTable::kMaxRows + 10);
         QCOMPARE(found[1]->cellAt(found[1]->rows() - 1, 0).firstCursorPosition().block().text(),
                  "r" + QString::number(RtfTable::kMaxRows + 9));
+    }
+
+    // A document that ends inside its table still has the table's cells merged.
+    void tableAtTheEndKeepsItsMerges()
+    {
+        const auto doc = readRtf(document("\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000"
+                                          "\\pard\\intbl a\\cell\\cell\\row"));
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0]->cellAt(0, 0).columnSpan(), 2);
+    }
+
+    // A merge down that never ends is not kept whole past the row limit.
+    void endlessMergeDownGoesOnInANewTable()
+    {
+        QByteArray body = "\\trowd\\clvmgf\\cellx2000\\pard\\intbl top\\cell\\row";
+        for (int i = 0; i < RtfTable::kMaxRows + 10; ++i)
+            body += "\\trowd\\clvmrg\\cellx2000\\pard\\intbl\\cell\\row";
+        const auto doc = readRtf(document(body));
+        const QList<QTextTable *> found = tablesOf(*doc);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found[0]->rows(), RtfTable::kMaxRows);
+        QCOMPARE(found[0]->cellAt(0, 0).rowSpan(), RtfTable::kMaxRows);
     }
 
     // Malformed and hostile input: no crash, no hang, the readable part is read.

@@ -28,10 +28,10 @@ private slots:
         QFETCH(QString, expected);
         StringLog target;
         SiftLog log(target);
-        const QString source = QStringLiteral("/pics/apple.jpg");
-        const QString folder = QStringLiteral("/srv/sorted/A/");
+        const QByteArray source("/pics/apple.jpg");
+        const QByteArray folder("/srv/sorted/A/");
         if (kind == "folder")
-            log.logFolderCreated(QStringLiteral("/srv/sorted/a"));
+            log.logFolderCreated(QByteArray("/srv/sorted/a"));
         else if (kind == "placed")
             log.logPlaced(source, folder);
         else if (kind == "overwritten")
@@ -46,7 +46,7 @@ private slots:
         StringLog target;
         SiftLog log(target);
         // Texts that look like format placeholders or hold odd characters stay verbatim.
-        log.logPlaced(QStringLiteral("/p/%1 \uFFFD.txt"), QStringLiteral("/d/%2/"));
+        log.logPlaced(QByteArray("/p/%1 \uFFFD.txt"), QByteArray("/d/%2/"));
         QCOMPARE(target.text(), QStringLiteral("[+] /p/%1 \uFFFD.txt => /d/%2/\r\n"));
     }
 
@@ -55,12 +55,12 @@ private slots:
         StringLog target;
         SiftLog log(target);
         log.logRunStart();
-        log.logFolderCreated(QStringLiteral("/srv/sorted/a"));
-        log.logPlaced(QStringLiteral("/pics/apple.jpg"), QStringLiteral("/srv/sorted/A/"));
+        log.logFolderCreated(QByteArray("/srv/sorted/a"));
+        log.logPlaced(QByteArray("/pics/apple.jpg"), QByteArray("/srv/sorted/A/"));
         log.logCaretToEnd();
-        log.logPlaced(QStringLiteral("/pics/avocado.jpg"), QStringLiteral("/srv/sorted/A/"));
+        log.logPlaced(QByteArray("/pics/avocado.jpg"), QByteArray("/srv/sorted/A/"));
         log.logCaretToEnd();
-        log.logSkipped(QStringLiteral("/pics/banana.jpg"), QStringLiteral("/srv/sorted/B/"));
+        log.logSkipped(QByteArray("/pics/banana.jpg"), QByteArray("/srv/sorted/B/"));
         log.logCaretToEnd();
         const qsizetype caretBeforeSummary = target.caret();
         SiftTally tally;
@@ -91,7 +91,7 @@ private slots:
         StringLog target(QStringLiteral("earlier"));
         SiftLog log(target);
         log.logRunStart();
-        log.logPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
+        log.logPlaced(QByteArray("/p/x"), QByteArray("/d/X/"));
         log.logCaretToEnd();
         QCOMPARE(target.caret(), target.length() - 2);
         QCOMPARE(target.text().mid(target.caret()), QStringLiteral("\r\n"));
@@ -120,7 +120,7 @@ private slots:
         StringLog target(before);
         SiftLog log(target);
         log.logRunStart();
-        log.logPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
+        log.logPlaced(QByteArray("/p/x"), QByteArray("/d/X/"));
         QCOMPARE(target.text(), expected);
     }
 
@@ -153,7 +153,8 @@ private slots:
             SiftTally tally;
             log.logRunStart();
             for (int i = 0; i < entries; ++i) {
-                log.logPlaced(QStringLiteral("/p/\u65e5%1").arg(i), QStringLiteral("/d/\u65e5/"));
+                log.logPlaced(QStringLiteral("/p/\u65e5%1").arg(i).toUtf8(),
+                              QByteArray("/d/\u65e5/"));
                 ++tally.moved;
             }
             if (summary)
@@ -172,7 +173,7 @@ private slots:
         tally.copied = 1;
         for (int run = 0; run < 2; ++run) {
             log.logRunStart();
-            log.logPlaced(QStringLiteral("/p/x"), QStringLiteral("/d/X/"));
+            log.logPlaced(QByteArray("/p/x"), QByteArray("/d/X/"));
             log.logCaretToEnd();
             log.logSummary(tally);
         }

@@ -1,11 +1,15 @@
+#include "BatchingFileSystem.h"
 #include "ByteNamedTempDir.h"
+#include "CaseFoldingFileSystem.h"
+#include "FaultyFileSystem.h"
 #include "FileTree.h"
 #include "SiftTesting.h"
 #include "TestFiles.h"
 #include "TmpfsMount.h"
+#include "VanishingFolderFileSystem.h"
 
 #include "platform/fs/FsError.h"
-#include "platform/fs/MoveListener.h"
+#include "platform/fs/MoveSession.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "sift/SiftObserver.h"
@@ -134,242 +138,6 @@ public:
     int finished = 0;
 };
 
-// Lets every call through to the real service, but fails the one numbered failAt:
-// before it does anything, or after it has done its work.
-class FaultyFileSystem : public FileSystem
-{
-public:
-    enum class When
-    {
-        Before,
-        After
-    };
-    FaultyFileSystem(qsizetype failAt, When when) : m_failAt(failAt), m_when(when) {}
-
-    static int injectedNumber(qsizetype call) { return 1000 + int(call); }
-    qsizetype calls() const { return m_calls; }
-
-    bool folderExists(const QByteArray &path) override
-    {
-        return pass(path, [&] { return m_real.folderExists(path); });
-    }
-    bool fileExists(const QByteArray &path) override
-    {
-        return pass(path, [&] { return m_real.fileExists(path); });
-    }
-    void createFolder(const QByteArray &path) override
-    {
-        pass(path, [&] {
-            m_real.createFolder(path);
-            return 0;
-        });
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        return pass(source, [&] { return m_real.moveFile(source, folder, replace); });
-    }
-    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        return pass(source, [&] { return m_real.copyFile(source, folder, replace); });
-    }
-    void deleteFile(const QByteArray &path) override
-    {
-        pass(path, [&] {
-            m_real.deleteFile(path);
-            return 0;
-        });
-    }
-    std::optional<FileId> fileId(const QByteArray &path) override
-    {
-        return pass(path, [&] { return m_real.fileId(path); });
-    }
-
-private:
-    template <typename Operation>
-    std::invoke_result_t<Operation> pass(const QByteArray &path, Operation operation)
-    {
-        const qsizetype call = ++m_calls;
-        const FsError fault(injectedNumber(call), path, QStringLiteral("injected fault"));
-        if (call == m_failAt && m_when == When::Before)
-            throw fault;
-        auto result = operation();
-        if (call == m_failAt)
-            throw fault;
-        return result;
-    }
-
-    PosixFileSystem m_real;
-    qsizetype m_failAt;
-    When m_when;
-    qsizetype m_calls = 0;
-};
-
-// The real service seen through a destination that ignores letter case, as a FAT
-// stick does: a name finds a file or folder of any case in its folder, and placing a
-// file over a case variant replaces that variant.
-class CaseFoldingFileSystem : public FileSystem
-{
-public:
-    bool folderExists(const QByteArray &path) override
-    {
-        return m_real.folderExists(resolved(path));
-    }
-    bool fileExists(const QByteArray &path) override { return m_real.fileExists(resolved(path)); }
-    void createFolder(const QByteArray &path) override
-    {
-        if (resolved(path) != path)
-            throw FsError(ErrFileAlreadyExists, path, QStringLiteral("File exists"));
-        m_real.createFolder(path);
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        clearVariant(source, folder, replace);
-        return m_real.moveFile(source, resolved(folder.chopped(1)) + '/', replace);
-    }
-    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        clearVariant(source, folder, replace);
-        return m_real.copyFile(source, resolved(folder.chopped(1)) + '/', replace);
-    }
-    void deleteFile(const QByteArray &path) override { m_real.deleteFile(resolved(path)); }
-    std::optional<FileId> fileId(const QByteArray &path) override
-    {
-        return m_real.fileId(resolved(path));
-    }
-
-private:
-    // path with its last part replaced by the entry of its folder that matches it ignoring
-    // case (the exact name first).
-    static QByteArray resolved(const QByteArray &path)
-    {
-        const qsizetype slash = path.lastIndexOf('/');
-        const QByteArray folder = path.left(slash + 1);
-        const QByteArray name = path.mid(slash + 1);
-        struct stat status;
-        if (::lstat(path.constData(), &status) == 0)
-            return path;
-        DIR *dir = ::opendir(folder.constData());
-        if (!dir)
-            return path;
-        QByteArray match = path;
-        while (const dirent *entry = ::readdir(dir)) {
-            if (QString::fromUtf8(entry->d_name)
-                    .compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0) {
-                match = folder + entry->d_name;
-                break;
-            }
-        }
-        ::closedir(dir);
-        return match;
-    }
-    void clearVariant(const QByteArray &source, const QByteArray &folder, bool replace)
-    {
-        const QByteArray wanted =
-            resolved(folder.chopped(1)) + '/' + source.mid(source.lastIndexOf('/') + 1);
-        const QByteArray standing = resolved(wanted);
-        if (standing == wanted || !m_real.fileExists(standing))
-            return;
-        if (!replace)
-            throw FsError(ErrFileAlreadyExists, wanted, QStringLiteral("File exists"));
-        m_real.deleteFile(standing);
-    }
-
-    PosixFileSystem m_real;
-};
-
-// The real service, but the first letter folder placed into is taken away right after
-// that first placement, as another program might do while a run lasts.
-class VanishingFolderFileSystem : public PosixFileSystem
-{
-public:
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        return takeAway(folder, PosixFileSystem::moveFile(source, folder, replace));
-    }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
-                                           ListedKind listed) override
-    {
-        const std::optional<FileId> id = PosixFileSystem::moveFileIfAbsent(source, folder, listed);
-        return id ? takeAway(folder, *id) : id;
-    }
-    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        return takeAway(folder, PosixFileSystem::copyFile(source, folder, replace));
-    }
-
-private:
-    FileId takeAway(const QByteArray &folder, FileId id)
-    {
-        if (!m_done) {
-            m_done = true;
-            const QByteArray away = folder.chopped(1) + "-taken";
-            if (::rename(folder.chopped(1).constData(), away.constData()) != 0)
-                qFatal("cannot take %s away", folder.constData());
-        }
-        return id;
-    }
-    bool m_done = false;
-};
-
-// Moves on one device, each left unfinished as a move across devices may be, and finished
-// two at a time, before a folder is made and at the end. Where told to, finishing fails
-// at the n-th move of the run: the moves before it finish, it and those after it are
-// taken back (renamed home) and the failure is thrown.
-class BatchingFileSystem : public PosixFileSystem
-{
-public:
-    explicit BatchingFileSystem(int failingMove = -1) : m_failingMove(failingMove) {}
-
-    void batchMoves(MoveListener *listener) override { m_listener = listener; }
-    void finishMoves(bool dueOnly) override
-    {
-        if (m_unfinished.isEmpty() || (dueOnly && m_unfinished.size() < 2))
-            return;
-        const qsizetype failing = m_failingMove - m_finished;
-        const QList<std::pair<QByteArray, QByteArray>> moves = std::exchange(m_unfinished, {});
-        if (failing < 0 || failing >= moves.size()) {
-            m_finished += moves.size();
-            m_listener->movesEnded(moves.size());
-            return;
-        }
-        for (qsizetype i = failing; i < moves.size(); ++i)
-            QCOMPARE_EQ(::rename(moves[i].second.constData(), moves[i].first.constData()), 0);
-        m_listener->movesEnded(failing);
-        throw FsError(ErrDiskFull, moves[failing].first, QStringLiteral("cannot finish"));
-    }
-    void createFolder(const QByteArray &path) override
-    {
-        finishMoves(false);
-        PosixFileSystem::createFolder(path);
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        const FileId id = PosixFileSystem::moveFile(source, folder, replace);
-        leftUnfinished(source, folder);
-        return id;
-    }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
-                                           ListedKind listed) override
-    {
-        const std::optional<FileId> id = PosixFileSystem::moveFileIfAbsent(source, folder, listed);
-        if (id)
-            leftUnfinished(source, folder);
-        return id;
-    }
-
-private:
-    void leftUnfinished(const QByteArray &source, const QByteArray &folder)
-    {
-        m_unfinished.append({source, folder + source.mid(source.lastIndexOf('/') + 1)});
-        m_listener->moveLeftUnfinished();
-    }
-
-    MoveListener *m_listener = nullptr;
-    QList<std::pair<QByteArray, QByteArray>> m_unfinished; // source, target
-    qsizetype m_finished = 0;
-    qsizetype m_failingMove;
-};
-
 struct Outcome
 {
     SiftResult result;
@@ -435,6 +203,12 @@ private slots:
     void leavesTheRunsOwnTemporaryFiles();
     void fileGoneSinceListedWhoseNameIsTaken_data();
     void fileGoneSinceListedWhoseNameIsTaken();
+    void previewAgreesWithTheRun_data() { sifts_data(); }
+    void previewAgreesWithTheRun();
+    void previewSparesTheSourceItself_data() { sourceIsNeverItsOwnVictim_data(); }
+    void previewSparesTheSourceItself();
+    void previewForeseesAFileGone_data() { fileGoneSinceListedWhoseNameIsTaken_data(); }
+    void previewForeseesAFileGone();
 };
 
 void TestSiftRun::sifts_data()
@@ -1471,6 +1245,134 @@ void TestSiftRun::fileGoneSinceListedWhoseNameIsTaken()
     after.insert("L/lime", "l");
     QCOMPARE(snapshot(destination), after);
     QCOMPARE(snapshot(source), move ? Files() : (Files{{"kiwi", "k"}, {"lime", "l"}}));
+}
+
+// A preview of each case changes nothing on disk and logs, line for line, what the real
+// run then logs and does.
+void TestSiftRun::previewAgreesWithTheRun()
+{
+    QFETCH(QByteArrayList, names);
+    QFETCH(Files, destinationBefore);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(QStringList, lines);
+    QFETCH(SiftTally, tally);
+    QFETCH(Files, destinationAfter);
+
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    const QByteArray source = pathOf(sourceDir);
+    const QByteArray destination = pathOf(destinationDir);
+    Files sourceBefore;
+    for (const QByteArray &name : names)
+        sourceBefore.insert(name, contentOf(name));
+    makeTree(source, sourceBefore);
+    makeTree(destination, destinationBefore);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    SiftRequest request = requestFor(names, source, destination, move, overwrite);
+    request.dryRun = true;
+    const Outcome preview = runSift(fileSystem, observer, request);
+    QCOMPARE(preview.result.outcome, SiftOutcome::Completed);
+    QCOMPARE(preview.result.tally, tally);
+    QCOMPARE(snapshot(source), sourceBefore);
+    QCOMPARE(snapshot(destination), destinationBefore);
+
+    request.dryRun = false;
+    const Outcome real = runSift(fileSystem, observer, request);
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(real.log.split(QStringLiteral("\r\n")), preview.log.split(QStringLiteral("\r\n")));
+    QCOMPARE(real.log, expectedLog(lines, source, destination));
+    QCOMPARE(snapshot(destination), destinationAfter);
+}
+
+// The preview, too, finds the file at the target to be the source itself, however it is.
+void TestSiftRun::previewSparesTheSourceItself()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+
+    ByteNamedTempDir root;
+    const QByteArray destination = pathOf(root) + "/sorted";
+    QByteArray source = pathOf(root) + "/pics";
+    makeTree(pathOf(root), Files{{"sorted/", ""}, {"sorted/X/", ""}, {"pics/", ""}});
+    const QByteArray placed = destination + "/X/x.txt";
+    const QByteArray original = source + "/x.txt";
+    const QByteArray content = contentOf("x.txt");
+    if (kind == "source folder is the letter folder") {
+        source = destination + "/X";
+        writeFile(placed, content);
+    } else if (kind == "hard link") {
+        writeFile(original, content);
+        QCOMPARE(::link(original.constData(), placed.constData()), 0);
+    } else if (kind == "destination links to the source") {
+        writeFile(original, content);
+        QCOMPARE(::symlink(original.constData(), placed.constData()), 0);
+    } else {
+        writeFile(placed, content);
+        QCOMPARE(::symlink(placed.constData(), original.constData()), 0);
+    }
+    // A second file that the run does place, so that a preview that placed it would show.
+    writeFile(source + "/yak.txt", "y");
+    const Files before = snapshot(pathOf(root));
+
+    PosixFileSystem fileSystem;
+    RecordingObserver observer;
+    SiftRequest request = requestFor({"x.txt", "yak.txt"}, source, destination, move, overwrite);
+    request.dryRun = true;
+    const Outcome preview = runSift(fileSystem, observer, request);
+    QCOMPARE(snapshot(pathOf(root)), before);
+    request.dryRun = false;
+    const Outcome real = runSift(fileSystem, observer, request);
+    QCOMPARE(observer.messages, QStringList());
+    QCOMPARE(real.log.split(QStringLiteral("\r\n")), preview.log.split(QStringLiteral("\r\n")));
+    QVERIFY(real.log.contains(QStringLiteral("/x.txt exists => ")));
+    QVERIFY(real.log.contains(QStringLiteral("[+] Folder => ")));
+}
+
+// A listed file gone before the run reaches it, on one device and across two: the preview
+// skips it or fails at it as the real run then does, with the same lines and message.
+void TestSiftRun::previewForeseesAFileGone()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, acrossDevices);
+    QFETCH(bool, taken);
+    std::optional<AcrossDevices> devices;
+    ByteNamedTempDir sourceDir;
+    ByteNamedTempDir destinationDir;
+    QByteArray source = pathOf(sourceDir);
+    QByteArray destination = pathOf(destinationDir);
+    if (acrossDevices) {
+        devices.emplace("size=4m");
+        if (!devices->skipReason.isEmpty())
+            QSKIP(qPrintable(devices->skipReason));
+        source = devices->source;
+        destination = devices->destination;
+    }
+    makeTree(source, Files{{"kiwi", "k"}, {"lime", "l"}});
+    if (taken)
+        makeTree(destination, Files{{"G/", {}}, {"G/gone.txt", "already there"}});
+    const Files sourceBefore = snapshot(source);
+    const Files destinationBefore = snapshot(destination);
+
+    PosixFileSystem fileSystem;
+    RecordingObserver previewObserver;
+    SiftRequest request =
+        requestFor({"gone.txt", "kiwi", "lime"}, source, destination, move, false);
+    request.dryRun = true;
+    const Outcome preview = runSift(fileSystem, previewObserver, request);
+    QCOMPARE(snapshot(source), sourceBefore);
+    QCOMPARE(snapshot(destination), destinationBefore);
+    RecordingObserver observer;
+    request.dryRun = false;
+    const Outcome real = runSift(fileSystem, observer, request);
+    QCOMPARE(preview.result.outcome, real.result.outcome);
+    QCOMPARE(previewObserver.messages, observer.messages);
+    QCOMPARE(preview.result.tally, real.result.tally);
+    QCOMPARE(real.log.split(QStringLiteral("\r\n")), preview.log.split(QStringLiteral("\r\n")));
+    QVERIFY(real.log.contains(QStringLiteral("[+] Folder => ")));
 }
 
 QTEST_GUILESS_MAIN(TestSiftRun)

@@ -1,4 +1,6 @@
-#include "platform/fs/CopyProgress.h"
+#include "SampleTrees.h"
+#include "TestFiles.h"
+
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/fs/QuitOnSignal.h"
 #include "sift/RunProgress.h"
@@ -23,33 +25,6 @@
 #include <thread>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("x"))
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-// Three sources and a file standing where the letter folder C must go: the run places
-// two files and fails on the third.
-void makeTree(const QString &root)
-{
-    for (const char *name : {"apple.txt", "berry.txt", "cherry.txt"})
-        writeFile(root + "/src/" + QString::fromLatin1(name));
-    writeFile(root + "/dst/C");
-}
-
-SiftRequest requestFor(const QString &root)
-{
-    SiftRequest request;
-    request.names = {"apple.txt", "berry.txt", "cherry.txt"};
-    request.sourceFolder = QFile::encodeName(root + "/src");
-    request.destinationFolder = QFile::encodeName(root + "/dst");
-    request.move = false;
-    return request;
-}
 
 // What reaches the starting thread, and on which thread it came.
 class Recorder : public SiftObserver
@@ -93,18 +68,18 @@ private:
     StringLog &m_log;
 };
 
-// Copies after telling of a quarter, a half and three quarters copied, each time waiting
-// until the starting thread has heard it: a copy that spans frames, whatever the speed.
+// Copies after reporting a quarter, a half and three quarters copied, each time waiting
+// until the starting thread has received it: a copy that spans frames, whatever the speed.
 class PacedFileSystem : public PosixFileSystem
 {
 public:
-    QSemaphore heard;
+    QSemaphore received;
 
     FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
     {
         for (int quarter = 1; quarter <= 3; ++quarter) {
-            CopyProgress::report(quarter, 4);
-            heard.acquire();
+            reportProgress(quarter, 4);
+            received.acquire();
         }
         return PosixFileSystem::copyFile(source, folder, replace);
     }
@@ -153,20 +128,20 @@ private slots:
     {
         QTemporaryDir direct;
         QTemporaryDir relayed;
-        makeTree(direct.path());
-        makeTree(relayed.path());
+        makeFailingTree(direct.path());
+        makeFailingTree(relayed.path());
 
         // The same run without a thread of its own, for comparison.
         StringLog directLog(QStringLiteral("earlier text"));
         Recorder directRecorder(directLog);
         PosixFileSystem fileSystem;
-        SiftRun(fileSystem, directLog, directRecorder).run(requestFor(direct.path()));
+        SiftRun(fileSystem, directLog, directRecorder).run(failingTreeRequest(direct.path()));
 
         StringLog log(QStringLiteral("earlier text"));
         Recorder recorder(log);
         SiftWorker worker(log, recorder);
         QSignalSpy finished(&worker, &SiftWorker::finished);
-        worker.start(requestFor(relayed.path()), std::make_unique<PosixFileSystem>());
+        worker.start(failingTreeRequest(relayed.path()), std::make_unique<PosixFileSystem>());
         QVERIFY(finished.wait());
         QVERIFY(!worker.isRunning());
 
@@ -185,13 +160,13 @@ private slots:
     void aCompletedRunEndsWithItsRefresh()
     {
         QTemporaryDir tmp;
-        makeTree(tmp.path());
+        makeFailingTree(tmp.path());
         QFile::remove(tmp.filePath("dst/C"));
         StringLog log;
         Recorder recorder(log);
         SiftWorker worker(log, recorder);
         QSignalSpy finished(&worker, &SiftWorker::finished);
-        worker.start(requestFor(tmp.path()), std::make_unique<PosixFileSystem>());
+        worker.start(failingTreeRequest(tmp.path()), std::make_unique<PosixFileSystem>());
         QVERIFY(finished.wait());
         QCOMPARE(worker.result().outcome, SiftOutcome::Completed);
         QCOMPARE(recorder.events, QStringList({"started 3", "finished"}));
@@ -202,7 +177,7 @@ private slots:
     void tellsTheProgressWithinAFileAcrossFrames()
     {
         QTemporaryDir tmp;
-        writeFile(tmp.filePath("src/big.bin"), QByteArray(1 << 20, 'b'));
+        placeFile(tmp.filePath("src/big.bin"), QByteArray(1 << 20, 'b'));
         QDir(tmp.path()).mkpath("dst");
         SiftRequest request;
         request.names = {"big.bin"};
@@ -214,7 +189,7 @@ private slots:
         Recorder recorder(log);
         auto paced = std::make_unique<PacedFileSystem>();
         PacedFileSystem *fileSystem = paced.get();
-        recorder.onProgress = [&] { fileSystem->heard.release(); };
+        recorder.onProgress = [&] { fileSystem->received.release(); };
         SiftWorker worker(log, recorder);
         QSignalSpy finished(&worker, &SiftWorker::finished);
         worker.start(request, std::move(paced));
@@ -228,14 +203,11 @@ private slots:
         }
         QVERIFY(shares.size() >= 3);
         QCOMPARE(shares.mid(0, 3), QList<double>({0.25, 0.5, 0.75}));
-        // The real copy told of its bytes too, up to the whole file.
+        // The real copy reported its bytes too, up to the whole file.
         QCOMPARE(shares.last(), 1.0);
         QCOMPARE(QFileInfo(tmp.filePath("dst/B/big.bin")).size(), qint64(1 << 20));
     }
 
-    // The application quits in the middle of a run, as when the session ends: the loop
-    // the window waits in ends, and the worker goes with the run still going. The run
-    // ends with the file at hand, logs that it was interrupted, and nothing waits for ever.
     void weighsTheBytesARunCopies_data()
     {
         QTest::addColumn<bool>("move");
@@ -266,7 +238,7 @@ private slots:
             request.names.append(name);
             const QString path = tmp.filePath("src/" + QString::fromLatin1(name));
             if (sizes[i] >= 0)
-                writeFile(path, QByteArray(sizes[i], 'x'));
+                placeFile(path, QByteArray(sizes[i], 'x'));
             else if (sizes[i] == -1)
                 QVERIFY(QFile::link(tmp.filePath("src/f0"), path));
         }
@@ -281,11 +253,14 @@ private slots:
         QCOMPARE(progress.position(sizes.size()), 1.0);
     }
 
+    // The application quits in the middle of a run, as when the session ends: the loop
+    // waiting for the run ends, and the worker goes with the run still going. The run
+    // ends with the file at hand, logs that it was interrupted, and nothing waits for ever.
     void quittingMidRunEndsTheRunAtTheFileAtHand_data()
     {
         QTest::addColumn<int>("signalNumber");
         QTest::newRow("quit") << 0;
-        // As a session that ends tells the window.
+        // As a session that ends sends them to the window.
         QTest::newRow("SIGTERM") << SIGTERM;
         QTest::newRow("SIGHUP") << SIGHUP;
         QTest::newRow("SIGINT") << SIGINT;
@@ -298,15 +273,15 @@ private slots:
         QTemporaryDir tmp;
         const QStringList names = {"apple.txt", "berry.txt", "cherry.txt", "damson.txt"};
         for (const QString &name : names)
-            writeFile(tmp.filePath("src/" + name), name.toUtf8());
+            placeFile(tmp.filePath("src/" + name), name.toUtf8());
         QVERIFY(QDir(tmp.path()).mkpath("dst"));
-        SiftRequest request = requestFor(tmp.path());
+        SiftRequest request = failingTreeRequest(tmp.path());
         request.names = {"apple.txt", "berry.txt", "cherry.txt", "damson.txt"};
         request.move = true;
 
-        // At the second file the application is told to quit; the file goes on once the
-        // run has been told to stop, or after a while if it never is.
-        SiftWorker::setFileHook([signalNumber](qsizetype index) {
+        // At the second file the application is asked to quit; the file goes on once the
+        // run has been asked to stop, or after a while if it never is.
+        const SiftWorker::FileHook hook = [signalNumber](qsizetype index) {
             if (index != 1)
                 return;
             if (signalNumber != 0)
@@ -318,8 +293,7 @@ private slots:
             const QDeadlineTimer patience(std::chrono::seconds(10));
             while (!QThread::currentThread()->isInterruptionRequested() && !patience.hasExpired())
                 QThread::msleep(1);
-        });
-        const auto unhook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+        };
         // The quit stays in force for every loop of this thread until the application's
         // own loop has run once: the tests after this one wait in loops too.
         const auto quitOver = qScopeGuard([] {
@@ -333,11 +307,11 @@ private slots:
         bool stillRunning = false;
         int status = -1;
         {
-            // As the window runs it.
+            // A loop that ends with the quit, as the application's does.
             SiftWorker worker(log, recorder);
             QEventLoop untilEnded;
             connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
-            worker.start(request, std::make_unique<PosixFileSystem>());
+            worker.start(request, std::make_unique<PosixFileSystem>(), hook);
             status = untilEnded.exec();
             stillRunning = worker.isRunning();
         }

@@ -1,4 +1,7 @@
+#include "SampleTrees.h"
+#include "SorterControls.h"
 #include "TestFiles.h"
+#include "TreeText.h"
 
 #include "platform/controls/DriveList.h"
 #include "platform/controls/FileList.h"
@@ -9,7 +12,6 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/TitleBar.h"
 #include "platform/window/Twips.h"
-#include "sift/SiftWorker.h"
 #include "ui/main/Sorter.h"
 #include "ui/main/SorterLayout.h"
 
@@ -39,6 +41,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,45 +50,14 @@
 
 namespace {
 
-// A file with the folders it stands in, "x" unless the case needs other bytes.
-void placeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("x"))
-{
-    QDir().mkpath(QFileInfo(path).path());
-    writeFile(path, content);
-}
-
 QByteArray bytes(const QString &path)
 {
     return QFile::encodeName(path);
 }
 
-// Every file under root, as "relative path=content", sorted.
-QStringList treeOf(const QString &root)
-{
-    QStringList entries;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        entries << QDir(root).relativeFilePath(path) + QLatin1Char('=') +
-                       QString::fromUtf8(readFile(path));
-    }
-    entries.sort();
-    return entries;
-}
-
-void makeSampleTree(const QString &root)
-{
-    for (const char *name :
-         {"apple.jpg", "Avocado.jpg", "banana.jpg", "1999.txt", ".hidden", "cherry.txt", "_x.jpg"})
-        placeFile(root + "/src/" + QString::fromLatin1(name), QByteArray("new ") + name);
-    placeFile(root + "/dst/B/banana.jpg", "old banana");
-    placeFile(root + "/dst/C/cherry.txt", "old cherry");
-}
-
 } // namespace
 
-class TestSorter : public QObject
+class TestSorter : public QObject, private SorterControls
 {
     Q_OBJECT
 
@@ -99,12 +71,16 @@ class TestSorter : public QObject
             qFatal("no control %s", name);
         return found;
     }
-    FolderList *dir(int n) { return control<FolderList>(n == 1 ? "Dir1" : "Dir2"); }
-    DriveList *drive(int n) { return control<DriveList>(n == 1 ? "Drive1" : "Drive2"); }
-    FileList *file1() { return control<FileList>("File1"); }
-    QLineEdit *text1() { return control<QLineEdit>("Text1"); }
-    LogBox *text2() { return control<LogBox>("Text2"); }
+    QObject *sorterWindow() const override { return m_sorter; }
     QAction *action(const char *name) { return control<QAction>(name); }
+
+    // Sifts through the menu and waits for the run's end.
+    void sift()
+    {
+        QSignalSpy ended(m_sorter.data(), &Sorter::runEnded);
+        siftCommand()->trigger();
+        QVERIFY(ended.wait(60000));
+    }
 
     // Sifts through the menu; the run waits before the file at index while whileHeld runs
     // on the window's thread.
@@ -112,7 +88,7 @@ class TestSorter : public QObject
     {
         QSemaphore resume;
         bool held = false;
-        SiftWorker::setFileHook([&](qsizetype at) {
+        m_sorter->setFileHook([&](qsizetype at) {
             if (at != index)
                 return;
             QMetaObject::invokeMethod(
@@ -125,17 +101,17 @@ class TestSorter : public QObject
                 Qt::QueuedConnection);
             resume.acquire();
         });
-        action("mnuSiftSift")->trigger();
-        SiftWorker::setFileHook({});
+        sift();
+        m_sorter->setFileHook({});
         QVERIFY(held);
     }
 
     // Opens source in Dir1 and destination in Dir2, as a user would.
     void openFolders(const QString &source, const QString &destination)
     {
-        dir(1)->setPath(bytes(source));
-        dir(2)->setPath(bytes(destination));
-        QCOMPARE(file1()->folder(), bytes(source));
+        sourceFolders()->setPath(bytes(source));
+        destinationFolders()->setPath(bytes(destination));
+        QCOMPARE(sourceFiles()->folder(), bytes(source));
     }
 
 private slots:
@@ -166,24 +142,24 @@ private slots:
     {
         QCOMPARE(m_sorter->objectName(), QStringLiteral("Sorter"));
         QCOMPARE(m_sorter->windowTitle(), versionCaption());
-        QVERIFY(control<QRadioButton>("Option1")->isChecked());
-        QVERIFY(!control<QRadioButton>("Option2")->isChecked());
-        QVERIFY(!control<QCheckBox>("Check1")->isChecked());
-        QCOMPARE(text1()->text(), QStringLiteral("*.*"));
-        QCOMPARE(text2()->text(), QString());
-        auto *bar = control<QProgressBar>("ProgressBar1");
+        QVERIFY(moveChoice()->isChecked());
+        QVERIFY(!copyChoice()->isChecked());
+        QVERIFY(!overwriteChoice()->isChecked());
+        QCOMPARE(maskEdit()->text(), QStringLiteral("*.*"));
+        QCOMPARE(runLog()->text(), QString());
+        auto *bar = runProgress();
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->minimum(), 0);
         QCOMPARE(bar->maximum(), 100);
         QCOMPARE(bar->value(), 0);
         QCOMPARE(bar->orientation(), Qt::Horizontal);
         for (int n : {1, 2}) {
-            QCOMPARE(drive(n)->drive(), QByteArrayLiteral("/"));
-            QCOMPARE(dir(n)->path(), QByteArrayLiteral("/"));
+            QCOMPARE(drives(n)->drive(), QByteArrayLiteral("/"));
+            QCOMPARE(folders(n)->path(), QByteArrayLiteral("/"));
         }
-        QCOMPARE(file1()->folder(), QByteArrayLiteral("/"));
-        QCOMPARE(file1()->pattern(), QStringLiteral("*.*"));
-        QCOMPARE(file1()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
+        QCOMPARE(sourceFiles()->folder(), QByteArrayLiteral("/"));
+        QCOMPARE(sourceFiles()->pattern(), QStringLiteral("*.*"));
+        QCOMPARE(sourceFiles()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -195,10 +171,10 @@ private slots:
         QVERIFY(QDir::setCurrent(QStringLiteral("/")));
         m_sorter = new Sorter;
         QVERIFY(QDir::setCurrent(before));
-        QCOMPARE(dir(1)->path(), QByteArrayLiteral("/"));
-        QVERIFY(dir(1)->count() > 1);
-        QCOMPARE(file1()->folder(), QByteArrayLiteral("/"));
-        QCOMPARE(file1()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
+        QCOMPARE(sourceFolders()->path(), QByteArrayLiteral("/"));
+        QVERIFY(sourceFolders()->count() > 1);
+        QCOMPARE(sourceFiles()->folder(), QByteArrayLiteral("/"));
+        QCOMPARE(sourceFiles()->names(), listFolderFiles("/", FilePattern(QStringLiteral("*.*"))));
     }
 
     void opensCentredWithItsIcon()
@@ -371,8 +347,8 @@ private slots:
             QSKIP("the screen is not at 96 dpi");
         QCOMPARE(m_sorter->centralWidget()->size(), QSize(601, 608));
         QCOMPARE(control<QWidget>("Frame3")->geometry(), QRect(8, 408, 585, 193));
-        QCOMPARE(control<QWidget>("Text2")->geometry(), QRect(8, 16, 569, 137));
-        QCOMPARE(control<QWidget>("Text1")->geometry(), QRect(464, 160, 105, 19));
+        QCOMPARE(runLog()->geometry(), QRect(8, 16, 569, 137));
+        QCOMPARE(maskEdit()->geometry(), QRect(464, 160, 105, 19));
     }
 
     void usesTheWindowFonts()
@@ -391,7 +367,7 @@ private slots:
             QCOMPARE(font.pointSizeF(), 8.25);
             QVERIFY2(!font.bold(), name);
         }
-        const QFont log = text2()->font();
+        const QFont log = runLog()->font();
         QCOMPARE(log.family(), QStringLiteral("Terminal"));
         QCOMPARE(log.pointSizeF(), 6.0);
         QVERIFY(log.bold());
@@ -426,7 +402,7 @@ private slots:
     {
         QApplication::setActiveWindow(m_sorter);
         QVERIFY(QTest::qWaitForWindowActive(m_sorter));
-        dir(1)->setFocus();
+        sourceFolders()->setFocus();
         QStringList visited;
         for (int i = 0; i < 10; ++i) {
             QWidget *focused = QApplication::focusWidget();
@@ -445,12 +421,12 @@ private slots:
         QTemporaryDir tmp;
         placeFile(tmp.filePath("src/one.txt"));
         placeFile(tmp.filePath("src/two.jpg"));
-        dir(1)->setPath(bytes(tmp.filePath("src")));
-        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
-        QCOMPARE(file1()->names(), QList<QByteArray>({"one.txt", "two.jpg"}));
-        QCOMPARE(drive(1)->drive(), QByteArrayLiteral("/"));
+        sourceFolders()->setPath(bytes(tmp.filePath("src")));
+        QCOMPARE(sourceFiles()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(sourceFiles()->names(), QList<QByteArray>({"one.txt", "two.jpg"}));
+        QCOMPARE(sourceDrives()->drive(), QByteArrayLiteral("/"));
         // The destination group is left alone.
-        QCOMPARE(dir(2)->path(), QByteArrayLiteral("/"));
+        QCOMPARE(destinationFolders()->path(), QByteArrayLiteral("/"));
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -458,13 +434,13 @@ private slots:
     {
         QTemporaryDir tmp;
         QDir(tmp.path()).mkpath("dst");
-        const QList<QByteArray> listed = file1()->names();
-        dir(2)->setPath(bytes(tmp.filePath("dst")));
-        QCOMPARE(dir(2)->path(), bytes(tmp.filePath("dst")));
-        QCOMPARE(drive(2)->drive(), QByteArrayLiteral("/"));
-        QCOMPARE(dir(1)->path(), QByteArrayLiteral("/"));
-        QCOMPARE(file1()->folder(), QByteArrayLiteral("/"));
-        QCOMPARE(file1()->names(), listed);
+        const QList<QByteArray> listed = sourceFiles()->names();
+        destinationFolders()->setPath(bytes(tmp.filePath("dst")));
+        QCOMPARE(destinationFolders()->path(), bytes(tmp.filePath("dst")));
+        QCOMPARE(destinationDrives()->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(sourceFolders()->path(), QByteArrayLiteral("/"));
+        QCOMPARE(sourceFiles()->folder(), QByteArrayLiteral("/"));
+        QCOMPARE(sourceFiles()->names(), listed);
     }
 
     void pickingADriveOpensIt_data()
@@ -479,13 +455,13 @@ private slots:
         QTemporaryDir stick;
         placeFile(stick.filePath("photo.jpg"));
         const QList<Volume> volumes = {{"/", QString()}, {bytes(stick.path()), "STICK"}};
-        drive(group)->setVolumes(volumes);
-        drive(group)->setCurrentIndex(1);
-        QCOMPARE(drive(group)->drive(), bytes(stick.path()));
-        QCOMPARE(dir(group)->path(), bytes(stick.path()));
+        drives(group)->setVolumes(volumes);
+        drives(group)->setCurrentIndex(1);
+        QCOMPARE(drives(group)->drive(), bytes(stick.path()));
+        QCOMPARE(folders(group)->path(), bytes(stick.path()));
         if (group == 1)
-            QCOMPARE(file1()->names(), QList<QByteArray>({"photo.jpg"}));
-        QCOMPARE(dir(3 - group)->path(), QByteArrayLiteral("/"));
+            QCOMPARE(sourceFiles()->names(), QList<QByteArray>({"photo.jpg"}));
+        QCOMPARE(folders(3 - group)->path(), QByteArrayLiteral("/"));
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -500,22 +476,22 @@ private slots:
         QFETCH(int, group);
         QTemporaryDir tmp;
         placeFile(tmp.filePath("src/kept.txt"));
-        dir(group)->setPath(bytes(tmp.filePath("src")));
+        folders(group)->setPath(bytes(tmp.filePath("src")));
         const QByteArray gone = bytes(tmp.filePath("unplugged"));
-        drive(group)->setVolumes({{"/", QString()}, {gone, "GONE"}});
-        drive(group)->setCurrentIndex(1);
+        drives(group)->setVolumes({{"/", QString()}, {gone, "GONE"}});
+        drives(group)->setCurrentIndex(1);
 
-        // The user hears why, and every list stays as it was, the drive list included.
+        // The message says why, and every list stays as it was, the drive list included.
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
                  qPrintable(m_messages[0]));
         QVERIFY(m_messages[0].contains(QString::fromUtf8(gone)));
-        QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
-        QCOMPARE(drive(group)->currentIndex(), 0);
-        QCOMPARE(dir(group)->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(drives(group)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(drives(group)->currentIndex(), 0);
+        QCOMPARE(folders(group)->path(), bytes(tmp.filePath("src")));
         if (group == 1) {
-            QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
-            QCOMPARE(file1()->names(), QList<QByteArray>({"kept.txt"}));
+            QCOMPARE(sourceFiles()->folder(), bytes(tmp.filePath("src")));
+            QCOMPARE(sourceFiles()->names(), QList<QByteArray>({"kept.txt"}));
         }
     }
 
@@ -543,26 +519,26 @@ private slots:
         m_sorter->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_sorter));
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
-        const int index = int(volumeIndexForPath(drive(group)->volumes(), card.path()));
+        const int index = int(volumeIndexForPath(drives(group)->volumes(), card.path()));
         QVERIFY(index > 0);
-        QTRY_COMPARE(drive(group)->readiness(card.path()), DriveList::Readiness::Ready);
-        const QByteArray before = drive(group)->drive();
+        QTRY_COMPARE(drives(group)->readiness(card.path()), DriveList::Readiness::Ready);
+        const QByteArray before = drives(group)->drive();
 
-        drive(group)->showPopup();
+        drives(group)->showPopup();
         QVERIFY(card.unmount());
-        drive(group)->setCurrentIndex(index);
-        drive(group)->hidePopup();
+        drives(group)->setCurrentIndex(index);
+        drives(group)->hidePopup();
 
         // Refused as a detached volume is: the message, and every list as it was.
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
                  qPrintable(m_messages[0]));
         QVERIFY(m_messages[0].contains(QString::fromUtf8(card.path())));
-        QCOMPARE(drive(group)->drive(), before);
-        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
-        QCOMPARE(dir(2)->path(), bytes(tmp.filePath("dst")));
-        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
-        QCOMPARE(file1()->names(), QList<QByteArray>({"kept.txt"}));
+        QCOMPARE(drives(group)->drive(), before);
+        QCOMPARE(sourceFolders()->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(destinationFolders()->path(), bytes(tmp.filePath("dst")));
+        QCOMPARE(sourceFiles()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(sourceFiles()->names(), QList<QByteArray>({"kept.txt"}));
     }
 
     void aFolderOffEveryDriveIsReported_data()
@@ -579,21 +555,21 @@ private slots:
         placeFile(tmp.filePath("elsewhere/found.txt"));
         const QByteArray volume = bytes(tmp.filePath("volume"));
         // Only a volume that does not hold the folder opened next, picked by the user.
-        drive(group)->setVolumes({{volume, "V"}});
-        drive(group)->setCurrentIndex(0);
-        QCOMPARE(dir(group)->path(), volume);
+        drives(group)->setVolumes({{volume, "V"}});
+        drives(group)->setCurrentIndex(0);
+        QCOMPARE(folders(group)->path(), volume);
         m_messages.clear();
 
-        dir(group)->setPath(bytes(tmp.filePath("elsewhere")));
+        folders(group)->setPath(bytes(tmp.filePath("elsewhere")));
 
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
                  qPrintable(m_messages[0]));
         QVERIFY(m_messages[0].contains(tmp.filePath("elsewhere")));
-        QCOMPARE(drive(group)->drive(), volume);
-        QCOMPARE(dir(group)->path(), bytes(tmp.filePath("elsewhere")));
+        QCOMPARE(drives(group)->drive(), volume);
+        QCOMPARE(folders(group)->path(), bytes(tmp.filePath("elsewhere")));
         if (group == 1)
-            QCOMPARE(file1()->names(), QList<QByteArray>({"found.txt"}));
+            QCOMPARE(sourceFiles()->names(), QList<QByteArray>({"found.txt"}));
         QVERIFY(m_sorter->isVisible());
     }
 
@@ -606,29 +582,29 @@ private slots:
         placeFile(tmp.filePath("src/d.txt"));
         placeFile(tmp.filePath("src/noext"));
         const QByteArray folder = bytes(tmp.filePath("src"));
-        dir(1)->setPath(folder);
+        sourceFolders()->setPath(folder);
 
         QList<QList<QByteArray>> seen;
         QStringList masks;
-        connect(text1(), &QLineEdit::textChanged, this, [&](const QString &text) {
+        connect(maskEdit(), &QLineEdit::textChanged, this, [&](const QString &text) {
             masks << text;
-            seen << file1()->names();
+            seen << sourceFiles()->names();
         });
-        text1()->setFocus();
-        text1()->selectAll();
-        QTest::keyClicks(text1(), QStringLiteral("*.jpg"));
+        maskEdit()->setFocus();
+        maskEdit()->selectAll();
+        QTest::keyClicks(maskEdit(), QStringLiteral("*.jpg"));
 
         QCOMPARE(masks, QStringList({"*", "*.", "*.j", "*.jp", "*.jpg"}));
         for (qsizetype i = 0; i < masks.size(); ++i)
             QCOMPARE(seen[i], listFolderFiles(folder, FilePattern(masks[i])));
-        QCOMPARE(file1()->names(), QList<QByteArray>({"a.jpg"}));
-        QCOMPARE(dir(1)->path(), folder);
+        QCOMPARE(sourceFiles()->names(), QList<QByteArray>({"a.jpg"}));
+        QCOMPARE(sourceFolders()->path(), folder);
 
         // A mask typed before the folder changes stays in force.
         placeFile(tmp.filePath("other/e.jpg"));
         placeFile(tmp.filePath("other/f.txt"));
-        dir(1)->setPath(bytes(tmp.filePath("other")));
-        QCOMPARE(file1()->names(), QList<QByteArray>({"e.jpg"}));
+        sourceFolders()->setPath(bytes(tmp.filePath("other")));
+        QCOMPARE(sourceFiles()->names(), QList<QByteArray>({"e.jpg"}));
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -637,16 +613,16 @@ private slots:
         QTemporaryDir tmp;
         placeFile(tmp.filePath("src/a.jpg"));
         placeFile(tmp.filePath("src/b.txt"));
-        dir(1)->setPath(bytes(tmp.filePath("src")));
-        text1()->setText(QStringLiteral("*.jpg"));
-        file1()->setCurrentIndex(file1()->model()->index(0, 0));
-        const QList<QByteArray> before = file1()->names();
+        sourceFolders()->setPath(bytes(tmp.filePath("src")));
+        maskEdit()->setText(QStringLiteral("*.jpg"));
+        sourceFiles()->setCurrentIndex(sourceFiles()->model()->index(0, 0));
+        const QList<QByteArray> before = sourceFiles()->names();
 
-        text1()->setText(tmp.filePath("missing") + QStringLiteral("/*.txt"));
+        maskEdit()->setText(tmp.filePath("missing") + QStringLiteral("/*.txt"));
 
-        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
-        QCOMPARE(file1()->pattern(), QStringLiteral("*.jpg"));
-        QCOMPARE(file1()->names(), before);
+        QCOMPARE(sourceFiles()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(sourceFiles()->pattern(), QStringLiteral("*.jpg"));
+        QCOMPARE(sourceFiles()->names(), before);
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -657,7 +633,7 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QStringList>("sifted"); // where each listed file lands
-        // On the way, "@/src/su" lists the file "su" of src; the folder sub is what stands.
+        // On the way, "@/src/su" lists the file "su" of src; the folder sub is what exists.
         QTest::newRow("a folder") << "@/src/sub"
                                   << "@/src/sub"
                                   << "*.*" << false << QStringList({"S/s.jpg", "T/t.txt"});
@@ -684,22 +660,22 @@ private slots:
         placeFile(tmp.filePath("src/sub/t.txt"));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("dir1"), tmp.filePath("dst"));
-        const QColor normalText = text1()->palette().color(QPalette::Text);
+        const QColor normalText = maskEdit()->palette().color(QPalette::Text);
         QApplication::setActiveWindow(m_sorter);
         QVERIFY(QTest::qWaitForWindowActive(m_sorter));
-        text1()->setFocus();
-        text1()->selectAll();
+        maskEdit()->setFocus();
+        maskEdit()->selectAll();
 
-        QTest::keyClicks(text1(), typed.replace(QLatin1Char('@'), tmp.path()));
+        QTest::keyClicks(maskEdit(), typed.replace(QLatin1Char('@'), tmp.path()));
 
-        QCOMPARE(file1()->folder(), bytes(folder.replace(QLatin1Char('@'), tmp.path())));
-        QCOMPARE(file1()->pattern(), pattern);
-        QCOMPARE(file1()->names(),
-                 listFolderFiles(file1()->folder(), FilePattern(file1()->pattern())));
-        QCOMPARE(text1()->palette().color(QPalette::Text) != normalText, refused);
-        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("dir1")));
+        QCOMPARE(sourceFiles()->folder(), bytes(folder.replace(QLatin1Char('@'), tmp.path())));
+        QCOMPARE(sourceFiles()->pattern(), pattern);
+        QCOMPARE(sourceFiles()->names(),
+                 listFolderFiles(sourceFiles()->folder(), FilePattern(sourceFiles()->pattern())));
+        QCOMPARE(maskEdit()->palette().color(QPalette::Text) != normalText, refused);
+        QCOMPARE(sourceFolders()->path(), bytes(tmp.filePath("dir1")));
 
-        action("mnuSiftSift")->trigger();
+        sift();
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QStringList landed = treeOf(tmp.filePath("dst"));
         for (QString &entry : landed)
@@ -710,10 +686,10 @@ private slots:
         QVERIFY(QFile::exists(tmp.filePath("dir1/one.txt")));
 
         // Typed back to a plain pattern, the list is the source folder's again.
-        text1()->selectAll();
-        QTest::keyClicks(text1(), QStringLiteral("*.*"));
-        QCOMPARE(file1()->folder(), bytes(tmp.filePath("dir1")));
-        QCOMPARE(text1()->palette().color(QPalette::Text), normalText);
+        maskEdit()->selectAll();
+        QTest::keyClicks(maskEdit(), QStringLiteral("*.*"));
+        QCOMPARE(sourceFiles()->folder(), bytes(tmp.filePath("dir1")));
+        QCOMPARE(maskEdit()->palette().color(QPalette::Text), normalText);
     }
 
     void aRefusedKeystrokeLeavesTheListAsTheOneBefore_data()
@@ -754,24 +730,24 @@ private slots:
         placeFile(tmp.filePath("shown/other.jpg"));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
-        control<QRadioButton>("Option2")->setChecked(true);
-        const QColor normalText = text1()->palette().color(QPalette::Text);
+        copyChoice()->setChecked(true);
+        const QColor normalText = maskEdit()->palette().color(QPalette::Text);
         QApplication::setActiveWindow(m_sorter);
         QVERIFY(QTest::qWaitForWindowActive(m_sorter));
-        text1()->setFocus();
-        text1()->selectAll();
-        QTest::keyClicks(text1(), typed.replace(QLatin1Char('@'), tmp.path()));
-        const QList<QByteArray> listed = file1()->names();
-        QCOMPARE(text1()->palette().color(QPalette::Text), normalText);
+        maskEdit()->setFocus();
+        maskEdit()->selectAll();
+        QTest::keyClicks(maskEdit(), typed.replace(QLatin1Char('@'), tmp.path()));
+        const QList<QByteArray> listed = sourceFiles()->names();
+        QCOMPARE(maskEdit()->palette().color(QPalette::Text), normalText);
 
         // Each key makes a text no list can show: the mask turns red, the list stays.
-        QTest::keyClicks(text1(), refusedKeys);
+        QTest::keyClicks(maskEdit(), refusedKeys);
 
-        QVERIFY(text1()->palette().color(QPalette::Text) != normalText);
-        QCOMPARE(file1()->folder(), bytes(folder.replace(QLatin1Char('@'), tmp.path())));
-        QCOMPARE(file1()->pattern(), pattern);
-        QCOMPARE(file1()->names(), listed);
-        action("mnuSiftSift")->trigger();
+        QVERIFY(maskEdit()->palette().color(QPalette::Text) != normalText);
+        QCOMPARE(sourceFiles()->folder(), bytes(folder.replace(QLatin1Char('@'), tmp.path())));
+        QCOMPARE(sourceFiles()->pattern(), pattern);
+        QCOMPARE(sourceFiles()->names(), listed);
+        sift();
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QStringList landed = treeOf(tmp.filePath("dst"));
         for (QString &entry : landed)
@@ -785,28 +761,29 @@ private slots:
         QDir(tmp.path()).mkpath("src/gone");
         QDir(tmp.path()).mkpath("src/kept");
         placeFile(tmp.filePath("src/a.txt"));
-        dir(1)->setPath(bytes(tmp.filePath("src")));
+        sourceFolders()->setPath(bytes(tmp.filePath("src")));
         QVERIFY(QDir(tmp.filePath("src")).rmdir("gone"));
         const QByteArray goneEntry = bytes(tmp.filePath("src/gone"));
-        for (int row = 0; row < dir(1)->count(); ++row) {
-            if (dir(1)->item(row)->data(FolderList::PathRole).toByteArray() == goneEntry)
-                dir(1)->setCurrentRow(row);
+        for (int row = 0; row < sourceFolders()->count(); ++row) {
+            if (sourceFolders()->item(row)->data(FolderList::PathRole).toByteArray() == goneEntry)
+                sourceFolders()->setCurrentRow(row);
         }
-        QCOMPARE(dir(1)->currentItem()->data(FolderList::PathRole).toByteArray(), goneEntry);
+        QCOMPARE(sourceFolders()->currentItem()->data(FolderList::PathRole).toByteArray(),
+                 goneEntry);
 
-        QTest::keyClick(dir(1), Qt::Key_Return);
+        QTest::keyClick(sourceFolders(), Qt::Key_Return);
 
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '76':")),
                  qPrintable(m_messages[0]));
         QVERIFY(m_messages[0].contains(tmp.filePath("src/gone")));
-        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(sourceFolders()->path(), bytes(tmp.filePath("src")));
         // The selection is back on the open folder, and the list read again.
-        QCOMPARE(dir(1)->currentItem()->data(FolderList::PathRole).toByteArray(),
+        QCOMPARE(sourceFolders()->currentItem()->data(FolderList::PathRole).toByteArray(),
                  bytes(tmp.filePath("src")));
-        QVERIFY(dir(1)->findItems(QStringLiteral("gone"), Qt::MatchExactly).isEmpty());
-        QVERIFY(!dir(1)->findItems(QStringLiteral("kept"), Qt::MatchExactly).isEmpty());
-        QCOMPARE(file1()->names(), QList<QByteArray>({"a.txt"}));
+        QVERIFY(sourceFolders()->findItems(QStringLiteral("gone"), Qt::MatchExactly).isEmpty());
+        QVERIFY(!sourceFolders()->findItems(QStringLiteral("kept"), Qt::MatchExactly).isEmpty());
+        QCOMPARE(sourceFiles()->names(), QList<QByteArray>({"a.txt"}));
     }
 
     void aVolumeThatDoesNotAnswerHoldsUpNothing()
@@ -824,62 +801,64 @@ private slots:
         m_sorter = new Sorter;
         m_sorter->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_sorter));
-        const int index = int(volumeIndexForPath(drive(1)->volumes(), hung.path()));
+        const int index = int(volumeIndexForPath(sourceDrives()->volumes(), hung.path()));
         QVERIFY(index > 0);
-        QCOMPARE(drive(1)->volumes()[index].mountPoint, hung.path());
-        QTRY_COMPARE(drive(1)->readiness(hung.path()), DriveList::Readiness::NotReady);
-        QCOMPARE(drive(1)->itemText(index), QString::fromUtf8(hung.path()) + " (not ready)");
+        QCOMPARE(sourceDrives()->volumes()[index].mountPoint, hung.path());
+        QTRY_COMPARE(sourceDrives()->readiness(hung.path()), DriveList::Readiness::NotReady);
+        QCOMPARE(sourceDrives()->itemText(index), QString::fromUtf8(hung.path()) + " (not ready)");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
-        const QList<QByteArray> listed = file1()->names();
+        const QList<QByteArray> listed = sourceFiles()->names();
 
         // Picked, it is refused with 68 and nothing changes.
-        drive(1)->setCurrentIndex(index);
+        sourceDrives()->setCurrentIndex(index);
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
                  qPrintable(m_messages[0]));
         QVERIFY(m_messages[0].contains(QString::fromUtf8(hung.path())));
-        QCOMPARE(drive(1)->drive(), QByteArrayLiteral("/"));
-        QCOMPARE(drive(1)->currentIndex(), 0);
-        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
-        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
-        QCOMPARE(file1()->names(), listed);
+        QCOMPARE(sourceDrives()->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(sourceDrives()->currentIndex(), 0);
+        QCOMPARE(sourceFolders()->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(sourceFiles()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(sourceFiles()->names(), listed);
 
         // Opened from its parent folder, it is refused within about a second; the list
         // stays on that folder.
         m_messages.clear();
-        dir(2)->setPath("/mnt");
-        for (int row = 0; row < dir(2)->count(); ++row) {
-            if (dir(2)->item(row)->data(FolderList::PathRole).toByteArray() == hung.path())
-                dir(2)->setCurrentRow(row);
+        destinationFolders()->setPath("/mnt");
+        for (int row = 0; row < destinationFolders()->count(); ++row) {
+            if (destinationFolders()->item(row)->data(FolderList::PathRole).toByteArray() ==
+                hung.path())
+                destinationFolders()->setCurrentRow(row);
         }
-        QCOMPARE(dir(2)->currentItem()->data(FolderList::PathRole).toByteArray(), hung.path());
+        QCOMPARE(destinationFolders()->currentItem()->data(FolderList::PathRole).toByteArray(),
+                 hung.path());
         // Meanwhile the window paints: asked to repaint halfway through the wait, it does.
         PaintCounter paints;
         m_sorter->installEventFilter(&paints);
         QTimer::singleShot(300, m_sorter, [this] { m_sorter->update(); });
         QElapsedTimer refusal;
         refusal.start();
-        QTest::keyClick(dir(2), Qt::Key_Return);
+        QTest::keyClick(destinationFolders(), Qt::Key_Return);
         qInfo("opening the volume was refused after %lld ms", refusal.elapsed());
         m_sorter->removeEventFilter(&paints);
         QVERIFY(paints.count > 0);
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
                  qPrintable(m_messages[0]));
-        QCOMPARE(dir(2)->path(), QByteArrayLiteral("/mnt"));
-        QCOMPARE(drive(2)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(destinationFolders()->path(), QByteArrayLiteral("/mnt"));
+        QCOMPARE(destinationDrives()->drive(), QByteArrayLiteral("/"));
 
         // A mask naming a folder on it is refused, and the list stays.
         m_messages.clear();
-        text1()->setText(QString::fromUtf8(hung.path()) + QStringLiteral("/*.jpg"));
-        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
-        QCOMPARE(file1()->names(), listed);
+        maskEdit()->setText(QString::fromUtf8(hung.path()) + QStringLiteral("/*.jpg"));
+        QCOMPARE(sourceFiles()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(sourceFiles()->names(), listed);
         QVERIFY(m_messages.isEmpty());
-        text1()->setText(QStringLiteral("*.*"));
+        maskEdit()->setText(QStringLiteral("*.*"));
 
         // The other volumes work on: a run in the temporary folders.
-        dir(2)->setPath(bytes(tmp.filePath("dst")));
-        action("mnuSiftSift")->trigger();
+        destinationFolders()->setPath(bytes(tmp.filePath("dst")));
+        sift();
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QCOMPARE(readFile(tmp.filePath("dst/A/apple.txt")), QByteArrayLiteral("apple"));
         QVERIFY(m_sorter->isVisible());
@@ -888,10 +867,10 @@ private slots:
         // nothing.
         hung.end();
         QTest::qWait(300);
-        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("src")));
-        QCOMPARE(dir(2)->path(), bytes(tmp.filePath("dst")));
-        QCOMPARE(file1()->folder(), bytes(tmp.filePath("src")));
-        QCOMPARE(drive(1)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(sourceFolders()->path(), bytes(tmp.filePath("src")));
+        QCOMPARE(destinationFolders()->path(), bytes(tmp.filePath("dst")));
+        QCOMPARE(sourceFiles()->folder(), bytes(tmp.filePath("src")));
+        QCOMPARE(sourceDrives()->drive(), QByteArrayLiteral("/"));
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -904,17 +883,17 @@ private slots:
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("dir1"), tmp.filePath("dst"));
 
-        text1()->setText(tmp.filePath("shown") + QStringLiteral("/*.txt"));
-        QCOMPARE(file1()->folder(), bytes(tmp.filePath("shown")));
-        QCOMPARE(dir(1)->path(), bytes(tmp.filePath("dir1")));
-        action("mnuSiftSift")->trigger();
+        maskEdit()->setText(tmp.filePath("shown") + QStringLiteral("/*.txt"));
+        QCOMPARE(sourceFiles()->folder(), bytes(tmp.filePath("shown")));
+        QCOMPARE(sourceFolders()->path(), bytes(tmp.filePath("dir1")));
+        sift();
 
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(readFile(tmp.filePath("dst/S/same.txt")), QByteArrayLiteral("from shown"));
         QCOMPARE(readFile(tmp.filePath("dir1/same.txt")), QByteArrayLiteral("from dir1"));
         QVERIFY(QFile::exists(tmp.filePath("shown/skip.jpg")));
-        QVERIFY(text2()->text().contains(tmp.filePath("shown/same.txt")));
-        QVERIFY(file1()->names().isEmpty());
+        QVERIFY(runLog()->text().contains(tmp.filePath("shown/same.txt")));
+        QVERIFY(sourceFiles()->names().isEmpty());
     }
 
     void siftsThroughTheMenu()
@@ -928,7 +907,7 @@ private slots:
         placeFile(dst + "/B/banana.jpg", "old banana");
         openFolders(src, dst);
 
-        action("mnuSiftSift")->trigger();
+        sift();
 
         QVERIFY(m_messages.isEmpty());
         const QString log =
@@ -945,26 +924,26 @@ private slots:
                             " Folders created: 1",
                         })
                 .join("\r\n");
-        QCOMPARE(text2()->text(), log);
+        QCOMPARE(runLog()->text(), log);
         QCOMPARE(readFile(dst + "/A/apple.jpg"), QByteArrayLiteral("apple"));
         QCOMPARE(readFile(dst + "/A/avocado.jpg"), QByteArrayLiteral("avocado"));
         QCOMPARE(readFile(dst + "/B/banana.jpg"), QByteArrayLiteral("old banana"));
         QCOMPARE(readFile(src + "/banana.jpg"), QByteArrayLiteral("new banana"));
         // The lists show what the run left behind.
-        QCOMPARE(file1()->names(), QList<QByteArray>({"banana.jpg"}));
-        QVERIFY(!dir(2)->findItems(QStringLiteral("A"), Qt::MatchEndsWith).isEmpty());
+        QCOMPARE(sourceFiles()->names(), QList<QByteArray>({"banana.jpg"}));
+        QVERIFY(!destinationFolders()->findItems(QStringLiteral("A"), Qt::MatchEndsWith).isEmpty());
         // The bar reached its end.
-        auto *bar = control<QProgressBar>("ProgressBar1");
+        auto *bar = runProgress();
         QVERIFY(bar->isVisible());
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
 
         // A second run in Copy mode with overwrite on, after one empty line.
-        control<QRadioButton>("Option2")->setChecked(true);
-        control<QCheckBox>("Check1")->setChecked(true);
-        action("mnuSiftSift")->trigger();
+        copyChoice()->setChecked(true);
+        overwriteChoice()->setChecked(true);
+        sift();
         QVERIFY(m_messages.isEmpty());
-        QCOMPARE(text2()->text(),
+        QCOMPARE(runLog()->text(),
                  log + "\r\n\r\n[+] " + src + "/banana.jpg => " + dst +
                      "/B/ (overwritten)\r\n\r\n--[Ordwick Summary]--\r\n\r\n Files copied: 1\r\n"
                      " Files overwritten: 1");
@@ -980,9 +959,9 @@ private slots:
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
 
-        action("mnuSiftSift")->trigger();
+        sift();
 
-        LogBox *log = text2();
+        LogBox *log = runLog();
         const QString text = log->text();
         // The caret stays at the end of the last entry; below it the summary shows.
         QCOMPARE(log->caret(), text.indexOf(QStringLiteral("\r\n\r\n--[Ordwick Summary]--")));
@@ -1016,10 +995,10 @@ private slots:
         makeSampleTree(driverRoot.path());
 
         openFolders(windowRoot.filePath("src"), windowRoot.filePath("dst"));
-        text1()->setText(mask);
-        control<QRadioButton>(copy ? "Option2" : "Option1")->setChecked(true);
-        control<QCheckBox>("Check1")->setChecked(overwrite);
-        action("mnuSiftSift")->trigger();
+        maskEdit()->setText(mask);
+        (copy ? copyChoice() : moveChoice())->setChecked(true);
+        overwriteChoice()->setChecked(overwrite);
+        sift();
         QVERIFY(m_messages.isEmpty());
 
         QStringList arguments = {"--from", driverRoot.filePath("src"),
@@ -1033,10 +1012,15 @@ private slots:
         process.start(driver, arguments);
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);
-        const QString driverLog = QString::fromUtf8(process.readAllStandardOutput())
+        // The driver writes Unix lines, ending in a line feed; the window's log ends at its
+        // summary's last line, in CR LF.
+        const QByteArray out = process.readAllStandardOutput();
+        QVERIFY(out.endsWith('\n'));
+        const QString driverLog = QString::fromUtf8(out.chopped(1))
+                                      .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
                                       .replace(driverRoot.path(), windowRoot.path());
 
-        QCOMPARE(text2()->text(), driverLog);
+        QCOMPARE(runLog()->text(), driverLog);
         QCOMPARE(treeOf(windowRoot.path()), treeOf(driverRoot.path()));
     }
 
@@ -1046,24 +1030,24 @@ private slots:
         placeFile(tmp.filePath("src/a.txt"));
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
-        text1()->setText(QStringLiteral("*.none"));
-        QVERIFY(file1()->names().isEmpty());
+        maskEdit()->setText(QStringLiteral("*.none"));
+        QVERIFY(sourceFiles()->names().isEmpty());
 
-        action("mnuSiftSift")->trigger();
-        action("mnuSiftSift")->trigger();
+        sift();
+        sift();
 
         const QString message =
             QStringLiteral("No files match the mask (*.none) in selected folder!");
         QCOMPARE(m_messages, QStringList({message, message}));
-        QCOMPARE(text2()->text(), QString());
+        QCOMPARE(runLog()->text(), QString());
         QCOMPARE(QDir(tmp.filePath("dst")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList());
-        QCOMPARE(control<QProgressBar>("ProgressBar1")->maximum(), 100);
+        QCOMPARE(runProgress()->maximum(), 100);
     }
 
     void theSystemsFoldersAreRefused_data()
     {
-        // "TMP" stands for a temporary folder holding "empty" and a link "usr-link" to /usr.
+        // "TMP" is a temporary folder holding "empty" and a link "usr-link" to /usr.
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("destination"); // empty: "/", as the window starts
         QTest::addColumn<bool>("move");
@@ -1087,24 +1071,24 @@ private slots:
         source.replace(QStringLiteral("TMP"), tmp.path());
         destination.replace(QStringLiteral("TMP"), tmp.path());
         refused.replace(QStringLiteral("TMP"), tmp.path());
-        QCOMPARE(dir(2)->path(), QByteArrayLiteral("/"));
-        dir(1)->setPath(bytes(source));
+        QCOMPARE(destinationFolders()->path(), QByteArrayLiteral("/"));
+        sourceFolders()->setPath(bytes(source));
         if (!destination.isEmpty())
-            dir(2)->setPath(bytes(destination));
-        text1()->setText(QStringLiteral("ordwick-no-such-file-*"));
-        control<QRadioButton>(move ? "Option1" : "Option2")->setChecked(true);
-        QCOMPARE(file1()->folder(), bytes(source));
-        QVERIFY(file1()->names().isEmpty());
+            destinationFolders()->setPath(bytes(destination));
+        maskEdit()->setText(QStringLiteral("ordwick-no-such-file-*"));
+        (move ? moveChoice() : copyChoice())->setChecked(true);
+        QCOMPARE(sourceFiles()->folder(), bytes(source));
+        QVERIFY(sourceFiles()->names().isEmpty());
         m_messages.clear();
 
-        action("mnuSiftSift")->trigger();
+        sift();
 
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(refused + QStringLiteral(" is ")),
                  qPrintable(m_messages[0]));
         QVERIFY2(m_messages[0].contains(QStringLiteral("a folder of the operating system")),
                  qPrintable(m_messages[0]));
-        QCOMPARE(text2()->text(), QString());
+        QCOMPARE(runLog()->text(), QString());
         QCOMPARE(QDir(tmp.filePath("empty")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList());
     }
@@ -1115,22 +1099,22 @@ private slots:
         placeFile(tmp.filePath("src/apple.txt"));
         placeFile(tmp.filePath("src/berry.txt"));
         placeFile(tmp.filePath("src/cherry.txt"));
-        // A file stands where the letter folder B must go.
+        // A file exists where the letter folder B must go.
         placeFile(tmp.filePath("dst/B"));
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
 
-        action("mnuSiftSift")->trigger();
+        sift();
 
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Error ")), qPrintable(m_messages[0]));
         QVERIFY(m_messages[0].contains(supportEmail()));
         QVERIFY(QFile::exists(tmp.filePath("dst/A/apple.txt")));
         QVERIFY(QFile::exists(tmp.filePath("src/cherry.txt")));
-        QVERIFY(!text2()->text().contains(QStringLiteral("Summary")));
-        QVERIFY(text2()->text().endsWith(QStringLiteral("\r\n")));
+        QVERIFY(!runLog()->text().contains(QStringLiteral("Summary")));
+        QVERIFY(runLog()->text().endsWith(QStringLiteral("\r\n")));
         QVERIFY(!m_sorter->isRunning());
         // The bar stays where the run stopped: at the second of three files.
-        auto *bar = control<QProgressBar>("ProgressBar1");
+        auto *bar = runProgress();
         QCOMPARE(bar->value(), bar->maximum() / 3);
     }
 
@@ -1141,7 +1125,7 @@ private slots:
         openFolders(tmp.filePath("empty"), tmp.filePath("empty"));
         QApplication::setActiveWindow(m_sorter);
         QVERIFY(QTest::qWaitForWindowActive(m_sorter));
-        dir(1)->setFocus();
+        sourceFolders()->setFocus();
 
         QTest::keyClick(m_sorter, Qt::Key_S, Qt::AltModifier);
         QMenu *menu = control<QMenu>("mnuSift");
@@ -1156,7 +1140,7 @@ private slots:
     {
         // The program ends with its last window: nothing but the closing keeps it going.
         QVERIFY(m_sorter->testAttribute(Qt::WA_QuitOnClose));
-        action("mnuSiftExit")->trigger();
+        exitCommand()->trigger();
         QVERIFY(!m_sorter->isVisible());
         QTRY_VERIFY(m_sorter.isNull());
         for (QWidget *window : QApplication::topLevelWidgets())
@@ -1182,7 +1166,7 @@ private slots:
         }
         QVERIFY(opened);
         // Exit leaves the secondary window open: the program goes on until it closes.
-        action("mnuSiftExit")->trigger();
+        exitCommand()->trigger();
         QTRY_VERIFY(m_sorter.isNull());
         QVERIFY(opened->isVisible());
         opened->close();
@@ -1208,13 +1192,13 @@ private slots:
             QVERIFY(m_sorter->isRunning());
             closed = m_sorter->close();
             // A second Sift while one runs starts nothing.
-            action("mnuSiftSift")->trigger();
+            siftCommand()->trigger();
         });
 
         QVERIFY(!closed);
         QVERIFY(m_sorter->isVisible());
         QVERIFY(!m_sorter->isRunning());
-        QCOMPARE(text2()->text().count(QStringLiteral("--[Ordwick Summary]--")), 1);
+        QCOMPARE(runLog()->text().count(QStringLiteral("--[Ordwick Summary]--")), 1);
         QCOMPARE(QDir(tmp.filePath("dst/F")).entryList(QDir::Files).size(), 50);
     }
 
@@ -1226,7 +1210,7 @@ private slots:
         QDir(tmp.path()).mkpath("dst");
         openFolders(tmp.filePath("src"), tmp.filePath("dst"));
         QApplication::setActiveWindow(m_sorter);
-        text1()->setFocus();
+        maskEdit()->setFocus();
 
         QString shownMidway;
         int barMidway = -1;
@@ -1234,19 +1218,19 @@ private slots:
             // The run waits before its sixth file; the window meanwhile gets a key, a click
             // and a wheel turn, all dropped, and goes on painting.
             verifyRunningWindowPaintsAndRefusesInput(m_sorter);
-            QTRY_VERIFY(text2()->text().contains(tmp.filePath("src/f04.txt")));
-            shownMidway = text2()->text();
-            auto *bar = control<QProgressBar>("ProgressBar1");
+            QTRY_VERIFY(runLog()->text().contains(tmp.filePath("src/f04.txt")));
+            shownMidway = runLog()->text();
+            auto *bar = runProgress();
             QTRY_COMPARE(bar->value(), bar->maximum() / 4);
             barMidway = bar->value();
         });
-        QCOMPARE(text1()->text(), QStringLiteral("*.*"));
-        QVERIFY(control<QRadioButton>("Option1")->isChecked());
+        QCOMPARE(maskEdit()->text(), QStringLiteral("*.*"));
+        QVERIFY(moveChoice()->isChecked());
         // The log box showed the entries of the first files while the run went on, and the
         // bar a quarter of the way.
         QVERIFY(!shownMidway.contains(tmp.filePath("src/f05.txt")));
         QVERIFY(!shownMidway.contains(QStringLiteral("Summary")));
-        auto *bar = control<QProgressBar>("ProgressBar1");
+        auto *bar = runProgress();
         QCOMPARE(barMidway, bar->maximum() / 4);
         QCOMPARE(bar->value(), bar->maximum());
     }
@@ -1290,10 +1274,10 @@ private slots:
             placeFile(source + QStringLiteral("/b%1.txt").arg(i));
         QDir().mkpath(destination);
         openFolders(source, destination);
-        control<QRadioButton>(move ? "Option1" : "Option2")->setChecked(true);
-        QCOMPARE(file1()->names().size(), 10);
+        (move ? moveChoice() : copyChoice())->setChecked(true);
+        QCOMPARE(sourceFiles()->names().size(), 10);
 
-        auto *bar = control<QProgressBar>("ProgressBar1");
+        auto *bar = runProgress();
         int barAfterTheBigFile = -1;
         siftHeldAt(1, [&] {
             if (byBytes)
@@ -1307,7 +1291,7 @@ private slots:
                      qPrintable(QString::number(barAfterTheBigFile)));
         else
             QCOMPARE(barAfterTheBigFile, bar->maximum() / 10);
-        // The run completed: the bar stands at its end.
+        // The run completed: the bar is at its end.
         QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(QFileInfo(destination + QStringLiteral("/A/a.bin")).size(), qint64(4 << 20));
         QCOMPARE(QDir(destination + QStringLiteral("/B")).entryList(QDir::Files).size(), 9);
@@ -1337,13 +1321,13 @@ private slots:
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         answer.start(20);
-        action("mnuSiftSift")->trigger();
+        sift();
 
         QVERIFY2(shown.startsWith(QStringLiteral("Error ")), qPrintable(shown));
         QVERIFY(runningMeanwhile);
         QVERIFY(!m_sorter->isRunning());
         QVERIFY(QFile::exists(tmp.filePath("dst/A/apple.txt")));
-        QVERIFY(text2()->text().endsWith(QStringLiteral("\r\n")));
+        QVERIFY(runLog()->text().endsWith(QStringLiteral("\r\n")));
     }
 
     void optionsTakeAClickAnywhereOnThem_data()
@@ -1362,7 +1346,7 @@ private slots:
                           QPoint(button->width() - 2, button->height() - 2));
         QVERIFY(button->isChecked());
         if (name == QLatin1String("Option2"))
-            QVERIFY(!control<QRadioButton>("Option1")->isChecked());
+            QVERIFY(!moveChoice()->isChecked());
     }
 };
 

@@ -3,6 +3,7 @@
 // (qt6-wayland) fails, since the program could not start in such a session.
 
 #include "SecondaryWindowTesting.h"
+#include "SorterControls.h"
 
 #include "platform/controls/FolderList.h"
 #include "platform/window/MessageBox.h"
@@ -89,8 +90,10 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
         QTemporaryDir tmp;
         std::unique_ptr<Sorter> sorter(new Sorter);
-        sorter->findChild<FolderList *>(QStringLiteral("Dir1"))->setPath(tmp.path().toUtf8());
-        sorter->findChild<FolderList *>(QStringLiteral("Dir2"))->setPath(tmp.path().toUtf8());
+        sorterControl<FolderList>(sorter.get(), SorterRole::SourceFolders)
+            ->setPath(tmp.path().toUtf8());
+        sorterControl<FolderList>(sorter.get(), SorterRole::DestinationFolders)
+            ->setPath(tmp.path().toUtf8());
         sorter->show();
         QVERIFY(QTest::qWaitForWindowExposed(sorter.get()));
 

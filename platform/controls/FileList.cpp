@@ -5,14 +5,15 @@
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/FolderPath.h"
 #include "platform/fs/FsError.h"
-#include "platform/fs/PosixFileSystem.h"
+#include "platform/fs/PathProbe.h"
 #include "platform/fs/VolumeCall.h"
 
 namespace {
 
-bool isFolder(const QByteArray &path)
+// Asked on a thread of its own, as a volume that hangs must not hang the window.
+bool isFolderOnVolume(const QByteArray &path)
 {
-    return callVolume<bool>(path, [path](Heartbeat &) { return PosixFileSystem().isFolder(path); });
+    return callVolume<bool>(path, [path](Heartbeat &) { return isFolder(path); });
 }
 
 // What filesOf gives for files kept: the watch stays.
@@ -72,7 +73,7 @@ void FileList::setFileName(const QByteArray &text)
 void FileList::setFileName(const QByteArray &text, const QByteArray &baseFolder,
                            const FilePattern &basePattern)
 {
-    const FileNameText read(text, baseFolder, isFolder);
+    const FileNameText read(text, baseFolder, isFolderOnVolume);
     const QByteArray folder = read.folder();
     const FilePattern pattern = read.pattern() ? FilePattern(*read.pattern()) : basePattern;
     // Reading first: a folder that cannot be read rejects the whole text.

@@ -37,11 +37,9 @@ int errorNumberForErrno(int errnoValue, PathKind kind)
     }
 }
 
-FsError errnoError(int errnoValue, const QByteArray &path, PathKind kind, const QString &action)
+FsError errnoError(int errnoValue, const QByteArray &path, PathKind kind, const QString &action,
+                   const QString &detail)
 {
-    char buffer[256];
-    // The GNU strerror_r: thread-safe, returns the text (not always in buffer).
-    const QString text = QString::fromLocal8Bit(strerror_r(errnoValue, buffer, sizeof buffer));
-    const QString reason = action.isEmpty() ? text : action + QStringLiteral(": ") + text;
-    return FsError(errorNumberForErrno(errnoValue, kind), path, reason, errnoValue);
+    return FsError::ofOperation(errorNumberForErrno(errnoValue, kind), path, action, detail,
+                                errnoValue);
 }

@@ -14,6 +14,6 @@ enum class PathKind
 int errorNumberForErrno(int errnoValue, PathKind kind);
 
 // An FsError for errno, its reason being strerror's text, after what was being done
-// when given ("cannot create folder: Not a directory").
+// and what went wrong beyond it when given ("cannot create folder: Not a directory").
 FsError errnoError(int errnoValue, const QByteArray &path, PathKind kind,
-                   const QString &action = QString());
+                   const QString &action = QString(), const QString &detail = QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -13,6 +14,12 @@ struct FileId
 
     bool operator==(const FileId &) const = default;
 };
+
+// The identity in a status fstat or lstat gave.
+inline FileId idOf(const struct stat &status)
+{
+    return FileId{status.st_dev, status.st_ino};
+}
 
 template <> struct std::hash<FileId>
 {

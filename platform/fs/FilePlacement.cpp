@@ -1,6 +1,5 @@
 #include "platform/fs/FilePlacement.h"
 
-#include "platform/fs/CopyProgress.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
@@ -68,11 +67,13 @@ struct CopiedBytes
 {
     qint64 copied = 0;
     qint64 total = 0;
+    const CopyProgress &progress;
 
     void add(qint64 bytes)
     {
         copied += bytes;
-        CopyProgress::report(copied, qMax(copied, total));
+        if (progress)
+            progress(copied, qMax(copied, total));
     }
 };
 
@@ -262,17 +263,16 @@ int renameNoReplaceAt(int fromFolder, const char *from, int toFolder, const char
 
 int copyBytes(int in, int out, CopyStep first)
 {
-    struct stat status;
-    const qint64 size =
-        CopyProgress::isHeard() && ::fstat(in, &status) == 0 ? qint64(status.st_size) : 0;
-    return copyBytesUpTo(in, out, size, first, true);
+    // Nobody hears its progress, so its size need not be looked up.
+    return copyBytesUpTo(in, out, 0, first, CopyReach::ToEnd);
 }
 
-int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn, bool writeBack,
-                  qint64 allocated)
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, CopyReach reach, qint64 allocated,
+                  const CopyProgress &progress)
 {
-    CopiedBytes bytes;
-    bytes.total = size;
+    const bool readOn = reach != CopyReach::UpToSize;
+    const bool writeBack = reach == CopyReach::ToEndBeforeSync;
+    CopiedBytes bytes{0, size, progress};
     if ((size > 0 || readOn) && looksSparse(in, size, allocated)) {
         const int result = copyDataExtents(in, out, size, step, readOn, writeBack, bytes);
         if (result != extentsUnknown)

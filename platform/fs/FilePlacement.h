@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/TemporaryName.h"
 
 #include <QByteArray>
@@ -38,17 +39,28 @@ enum class CopyStep
 // Copies from in's offset to its end onto out at out's offset, starting at first and
 // falling back where a kernel or file system cannot do a step.
 int copyBytes(int in, int out, CopyStep first = CopyStep::CopyFileRange);
-// The same, but stops once size bytes are copied (the size fstat gave, which spares the
-// call that finds the end), or at the end should the file have shrunk. With readOn (or a
-// negative size) it goes on to the very end, size then telling only the progress. step
+// How far copyBytesUpTo reads, and whether the copy is about to be synced.
+enum class CopyReach
+{
+    // Stops at the size given, or at the end should the file have shrunk.
+    UpToSize,
+    // Goes on to the very end, the size telling only the progress.
+    ToEnd,
+    // As ToEnd, and the bytes copied of a file that takes more than one step are started
+    // on their way to the disk as the copy goes on: a move's copy, about to be synced.
+    ToEndBeforeSync,
+};
+
+// The same as copyBytes, but stops where reach says, and size is the size fstat gave
+// (which spares the call that finds the end; negative reads on to the very end). step
 // starts the copy and is left at the step that did it, for the next file between the
-// same two file systems. With writeBack, the bytes copied of a file that takes more than
-// one step are started on their way to the disk as the copy goes on (for a copy about to
-// be synced). The holes of a sparse file stay holes in the copy, where the file system
-// can tell them; allocated is what the file takes on its volume (st_blocks * 512), from
-// the caller's fstat, or negative to have it looked up.
-int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step, bool readOn = false,
-                  bool writeBack = false, qint64 allocated = -1);
+// same two file systems. The holes of a sparse file stay holes in the copy, where the
+// file system can tell them; allocated is what the file takes on its volume
+// (st_blocks * 512), from the caller's fstat, or negative to have it looked up. progress
+// hears of every step.
+int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step,
+                  CopyReach reach = CopyReach::UpToSize, qint64 allocated = -1,
+                  const CopyProgress &progress = {});
 
 // Makes a new temporary name in folder through create(name), which returns 0 or an
 // errno; names already taken are passed over. On success name holds the name made.

@@ -1,5 +1,6 @@
 #include "platform/fs/FileRewrite.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/RetryOnInterrupt.h"
@@ -12,13 +13,9 @@
 
 #include <climits>
 
-namespace {
+using BytePath::folderOf;
 
-QByteArray folderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
+namespace {
 
 void writeAll(int fd, QByteArrayView bytes, const QByteArray &path)
 {

@@ -1,6 +1,9 @@
 #include "platform/fs/FileSystem.h"
 
 #include "platform/fs/FsError.h"
+#include "platform/fs/MoveSession.h"
+
+#include <QCoreApplication>
 
 std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
                                                    const QByteArray &folder, ListedKind)
@@ -11,14 +14,9 @@ std::optional<FileId> FileSystem::moveFileIfAbsent(const QByteArray &source,
     return moveFile(source, folder, false);
 }
 
-bool FileSystem::isFolder(const QByteArray &path)
+std::unique_ptr<MoveSession> FileSystem::startRun(MoveBatching, CopyProgress)
 {
-    try {
-        return folderExists(path);
-    } catch (const FsError &) {
-        // No search right, a name too long, a link loop: nothing to move to.
-        return false;
-    }
+    return std::make_unique<MoveSession>();
 }
 
 std::optional<bool> FileSystem::ignoresCase(const QByteArray &, const QByteArray &)
@@ -35,4 +33,19 @@ bool FileSystem::isSameFolder(const QByteArray &a, const QByteArray &b)
 {
     const std::optional<FileId> id = fileId(a);
     return id && id == fileId(b);
+}
+
+std::optional<FileId> FileSystem::placeFileAs(const QByteArray &source, const QByteArray &folder,
+                                              const QByteArray &name, bool)
+{
+    (void)source;
+    throw FsError(
+        ErrPathFileAccess, folder + name,
+        QCoreApplication::translate("FileSystem", "cannot place a file under another name"));
+}
+
+FileLikeness FileSystem::compareFiles(const QByteArray &source, const QByteArray &target, bool move,
+                                      bool removeSource)
+{
+    return ::compareFiles(source, target, move, removeSource);
 }

@@ -1,14 +1,24 @@
 #pragma once
 
 #include "platform/fs/CaseFolding.h"
+#include "platform/fs/CopyProgress.h"
 #include "platform/fs/FileId.h"
+#include "platform/fs/FileLikeness.h"
 #include "platform/fs/NameList.h"
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 
-class MoveListener;
+class MoveSession;
+
+// Whether a run lets moves across devices be left pending, to finish them in batches.
+enum class MoveBatching
+{
+    Off,
+    On,
+};
 
 // The file-system service of a sift run. Paths are native byte strings; every
 // failure throws FsError with its number.
@@ -19,9 +29,6 @@ public:
 
     // True when a folder (or a link to one) of that path exists.
     virtual bool folderExists(const QByteArray &path) = 0;
-    // As folderExists, but a path that cannot be looked at is no folder instead of a
-    // failure: for reading what a person typed.
-    bool isFolder(const QByteArray &path);
     // True when anything but a folder stands at that path, dangling links included.
     virtual bool fileExists(const QByteArray &path) = 0;
     // Creates that one folder; its parent exists.
@@ -42,6 +49,16 @@ public:
     // As moveFile, but the source stays; a link's target content is copied.
     virtual FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) = 0;
     virtual void deleteFile(const QByteArray &path) = 0;
+    // Moves (with move) or copies source into folder under name instead of its own name,
+    // never replacing anything, not even a file that takes that name meanwhile: then
+    // nothing is touched and the result is empty. The default cannot place under another
+    // name and fails.
+    virtual std::optional<FileId> placeFileAs(const QByteArray &source, const QByteArray &folder,
+                                              const QByteArray &name, bool move);
+    // How the file at source stands to the one at target, its bytes compared; with
+    // removeSource an identical source is deleted too (compareFiles says how).
+    virtual FileLikeness compareFiles(const QByteArray &source, const QByteArray &target, bool move,
+                                      bool removeSource);
     // The file a path names, following links (the link itself when dangling);
     // nullopt when nothing stands there.
     virtual std::optional<FileId> fileId(const QByteArray &path) = 0;
@@ -54,13 +71,9 @@ public:
     // Whether two folder paths name one folder, also on a volume that ignores case and
     // gives each spelling of a name its own inode number.
     virtual bool isSameFolder(const QByteArray &a, const QByteArray &b);
-    // Lets moves across devices be left unfinished and finished in batches (finishMoves),
-    // each told to listener; null: every move finishes before it returns (the default).
-    virtual void batchMoves(MoveListener *listener) { (void)listener; }
-    // Finishes the moves left unfinished: all of them, or with dueOnly only once their batch
-    // is full or has waited long enough. A failure throws FsError as the move would have.
-    virtual void finishMoves(bool dueOnly = false) { (void)dueOnly; }
-    // A run is over: what the service learnt about its folders (whether their paths can
-    // be trusted, whether moves between them cross devices) no longer holds.
-    virtual void runEnded() {}
+    // A run begins; it lasts as long as the session returned, which ends before the
+    // service does. With batching, moves across devices may be left pending in the
+    // session; progress hears how far each copy of the run has come. The default session
+    // leaves nothing pending and tells no progress.
+    virtual std::unique_ptr<MoveSession> startRun(MoveBatching batching, CopyProgress progress);
 };

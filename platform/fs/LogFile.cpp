@@ -1,5 +1,6 @@
 #include "platform/fs/LogFile.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FilePlacement.h"
 #include "platform/fs/FileRewrite.h"
@@ -16,13 +17,9 @@
 #include <cstdio>
 #include <optional>
 
-namespace {
+using BytePath::folderOf;
 
-QByteArray folderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
+namespace {
 
 QString readAction()
 {

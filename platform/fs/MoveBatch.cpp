@@ -1,9 +1,9 @@
 #include "platform/fs/MoveBatch.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/FileContent.h"
 #include "platform/fs/FilePlacement.h"
-#include "platform/fs/MoveListener.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/RetryOnInterrupt.h"
 
@@ -20,11 +20,6 @@
 #include <utility>
 
 namespace {
-
-QByteArray withSlash(const QByteArray &folder)
-{
-    return folder.endsWith('/') ? folder : folder + '/';
-}
 
 // Whether the source still names the very file that was copied, unchanged: an editor
 // that saves a new version renames a new file over the name, or writes into the old one.
@@ -115,7 +110,7 @@ QString mayStandTwice(const QByteArray &path)
 QString keptAs(const QByteArray &folder, const QByteArray &name)
 {
     return QCoreApplication::translate("PosixFileSystem", "a file is kept as %1")
-        .arg(displayName(withSlash(folder) + name));
+        .arg(displayName(BytePath::joined(folder, name)));
 }
 
 // Gives the file at name in folder a new random name beside it, so that what stands
@@ -175,11 +170,7 @@ QStringList takeBackOne(UnfinishedMove &move)
 // The error, its message telling what a take-back left.
 FsError told(const FsError &error, const QStringList &left)
 {
-    if (left.isEmpty())
-        return error;
-    return FsError(error.number(), error.path(),
-                   error.reason() + QStringLiteral("; ") + left.join(QStringLiteral("; ")),
-                   error.systemError());
+    return left.isEmpty() ? error : error.withNotes(left);
 }
 
 // Where the source cannot even be looked at any more (its volume was pulled, its daemon
@@ -211,12 +202,12 @@ std::optional<FsError> deleteSource(UnfinishedMove &move)
             return unreachable;
         // Another program saved the name anew meanwhile: deleting it would delete a
         // version that was never copied. The copy and the new version both stay.
-        return FsError(
-            ErrPermissionDenied, move.source,
+        return FsError::ofOperation(
+            ErrPermissionDenied, move.source, move.action,
             QCoreApplication::translate("PosixFileSystem",
-                                        "%1: the file changed while it was being moved; the copy "
-                                        "and the new version are both kept")
-                .arg(move.action));
+                                        "the file changed while it was being moved; the copy "
+                                        "and the new version are both kept"),
+            0);
     }
     if (retryOnInterrupt(
             [&] { return ::unlinkat(move.sourceFolder, move.sourceName.constData(), 0); }) != 0) {
@@ -253,10 +244,11 @@ int syncFolderAt(int folder)
 }
 
 // Finishes the moves in order: every letter folder synced once, then the sources deleted.
-// Returns how many finished; the moves from the one that failed on are taken back, that
-// one as a single move's failure leaves it, and failure tells why.
-std::size_t finishMoves(std::vector<UnfinishedMove> &moves, std::optional<FsError> &failure)
+// The moves from the one that failed on are taken back, that one as a single move's
+// failure leaves it.
+FinishedMoves finishMoves(std::vector<UnfinishedMove> &moves)
 {
+    std::optional<FsError> failure;
     std::size_t failed = moves.size();
     std::size_t takenBackFrom = moves.size();
     QSet<QByteArray> synced;
@@ -287,7 +279,7 @@ std::size_t finishMoves(std::vector<UnfinishedMove> &moves, std::optional<FsErro
     if (failure)
         failure = told(*failure, left);
     moves.clear();
-    return failed;
+    return {qsizetype(failed), std::move(failure), std::move(left)};
 }
 
 } // namespace
@@ -339,34 +331,36 @@ void MoveBatch::add(UnfinishedMove move, const QByteArray &sourceFolder)
     }
     m_bytes += qMax<qint64>(move.copied.st_size, 0);
     m_moves.push_back(std::move(move));
-    m_listener->moveLeftUnfinished();
 }
 
-void MoveBatch::finish()
+FinishedMoves MoveBatch::finish()
 {
     if (m_moves.empty())
-        return;
-    std::optional<FsError> failure;
-    const std::size_t finished = finishMoves(m_moves, failure);
+        return {};
+    FinishedMoves finished = finishMoves(m_moves);
     m_sourceFolder.reset();
     m_folders.clear();
-    if (m_listener)
-        m_listener->movesEnded(qsizetype(finished));
-    if (failure)
-        throw *failure;
+    return finished;
 }
 
-void MoveBatch::takeBack()
+void MoveBatch::finishFirst()
 {
     if (m_moves.empty())
         return;
+    m_ended.push_back(finish());
+    if (m_ended.back().failure)
+        throw *m_ended.back().failure;
+}
+
+QStringList MoveBatch::takeBack()
+{
+    QStringList left;
     for (std::size_t i = m_moves.size(); i-- > 0;)
-        takeBackOne(m_moves[i]);
+        left += takeBackOne(m_moves[i]);
     m_moves.clear();
     m_sourceFolder.reset();
     m_folders.clear();
-    if (m_listener)
-        m_listener->movesEnded(0);
+    return left;
 }
 
 int MoveBatch::holdFolder(const QByteArray &folder, int descriptor)
@@ -386,8 +380,6 @@ void MoveBatch::finishAlone(UnfinishedMove &move)
 {
     std::vector<UnfinishedMove> alone;
     alone.push_back(std::move(move));
-    std::optional<FsError> failure;
-    finishMoves(alone, failure);
-    if (failure)
-        throw *failure;
+    if (FinishedMoves finished = finishMoves(alone); finished.failure)
+        throw *finished.failure;
 }

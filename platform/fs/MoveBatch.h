@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/FileId.h"
+#include "platform/fs/FinishedMoves.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
@@ -14,8 +15,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-class MoveListener;
 
 // A move across devices whose copy stands complete (synced) under its name in the letter
 // folder while its source still stands.
@@ -54,25 +53,32 @@ public:
     // What is still unfinished is taken back.
     ~MoveBatch();
 
-    // Moves are batched only while someone hears of them.
-    void setListener(MoveListener *listener) { m_listener = listener; }
-    bool isBatching() const { return m_listener != nullptr; }
+    // Moves are batched only while a run asks for it; else each finishes alone.
+    void setBatching(bool batching) { m_batching = batching; }
+    bool isBatching() const { return m_batching; }
     bool isEmpty() const { return m_moves.empty(); }
+    qsizetype size() const { return qsizetype(m_moves.size()); }
     // Whether a move of that file (its status as copied) from that source folder may join
     // the batch; else the batch is finished first.
     bool hasRoomFor(const struct stat &file, const QByteArray &sourceFolder) const;
     // Full, or waiting long enough that its log lines should be shown.
     bool isDue() const;
 
-    // The move is left unfinished, told to the listener; its source stays reachable even
-    // when the descriptor it was named by goes.
+    // The move is left unfinished; its source stays reachable even when the descriptor it
+    // was named by goes.
     void add(UnfinishedMove move, const QByteArray &sourceFolder);
-    // Finishes every move. Throws FsError for the first that cannot finish: those before
-    // it are finished, it and those after it are taken back (or left as a single move
-    // that fails leaves them), and the listener is told how many finished.
-    void finish();
-    // Every move taken back, the listener told; for a run that ends without finishing.
-    void takeBack();
+    // Finishes every move, in order. Where one cannot finish, those before it are
+    // finished, it and those after it are taken back (or left as a single move that fails
+    // leaves them); the result says so.
+    FinishedMoves finish();
+    // Finishes every move before a step that cannot wait for them: as finish, the result
+    // kept for takeEnded, and a failure thrown.
+    void finishFirst();
+    // What finishFirst finished since the last time asked.
+    std::vector<FinishedMoves> takeEnded() { return std::exchange(m_ended, {}); }
+    // Every move taken back, for a run that ends without finishing them; returns what
+    // could not be.
+    QStringList takeBack();
 
     // Finishes one move that is no batch's, throwing FsError as finish does.
     static void finishAlone(UnfinishedMove &move);
@@ -97,5 +103,6 @@ private:
     // The sources' folder, held open for the batch.
     UniqueFd m_sourceFolder;
     QByteArray m_sourcePath;
-    MoveListener *m_listener = nullptr;
+    bool m_batching = false;
+    std::vector<FinishedMoves> m_ended;
 };

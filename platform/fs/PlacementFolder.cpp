@@ -1,5 +1,6 @@
 #include "platform/fs/PlacementFolder.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/ErrnoTable.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/RetryOnInterrupt.h"
@@ -16,11 +17,6 @@
 
 namespace {
 
-QByteArray withSlash(const QByteArray &folder)
-{
-    return folder.endsWith('/') ? folder : folder + '/';
-}
-
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -29,7 +25,7 @@ bool sameFile(const struct stat &a, const struct stat &b)
 } // namespace
 
 PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action)
-    : m_folder(withSlash(folder)), m_path(m_folder)
+    : m_folder(BytePath::withSlash(folder)), m_path(m_folder)
 {
     QByteArray path = folder;
     while (path.size() > 1 && path.endsWith('/'))
@@ -68,7 +64,8 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         return;
     }
 
-    const QString refused = linkNotFollowed(action);
+    const FsError refused =
+        FsError::ofOperation(ErrPermissionDenied, path, action, linkNotFollowed(), 0);
     // Whatever stands under the name now is what is opened: a folder, never through a
     // link, or else a link that may be followed, through it once.
     bool isLink = false;
@@ -78,7 +75,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         if (error != ENOTDIR || ::lstat(path.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
             throw errnoError(error, m_folder, PathKind::Folder, action);
         if (!mayFollowLink(entry))
-            throw FsError(ErrPermissionDenied, path, refused);
+            throw refused;
         struct stat target;
         if (::stat(path.constData(), &target) != 0)
             throw errnoError(errno, m_folder, PathKind::Folder, action);
@@ -88,7 +85,7 @@ PlacementFolder::PlacementFolder(const QByteArray &folder, const QString &action
         struct stat now;
         if (::fstat(m_fd.get(), &opened) != 0 || !sameFile(opened, target) ||
             ::lstat(path.constData(), &now) != 0 || !S_ISLNK(now.st_mode) || !mayFollowLink(now))
-            throw FsError(ErrPermissionDenied, path, refused);
+            throw refused;
         isLink = true;
     }
     // Where the shared folder and the letter folder belong to the runner or root, nobody
@@ -134,14 +131,13 @@ FsError PlacementFolder::named(const FsError &error) const
 {
     if (m_path == m_folder)
         return error;
-    QByteArray path = error.path();
+    // Every text names the folder as given; only the path may be the descriptor's.
+    const QByteArray path = error.path();
     if (path.startsWith(m_path))
-        path = m_folder + path.mid(m_path.size());
-    else if (path == m_path.chopped(1))
-        path = m_folder.chopped(1);
-    QString reason = error.reason();
-    reason.replace(displayName(m_path), displayName(m_folder));
-    return FsError(error.number(), path, reason);
+        return error.withPath(m_folder + path.mid(m_path.size()));
+    if (path == m_path.chopped(1))
+        return error.withPath(m_folder.chopped(1));
+    return error;
 }
 
 bool PlacementFolder::onlyAppends(const QString &action)

@@ -14,10 +14,8 @@ bool mayFollowLink(const struct stat &link)
     return link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
-QString linkNotFollowed(const QString &action)
+QString linkNotFollowed()
 {
     return QCoreApplication::translate(
-               "SharedFolder",
-               "%1: a link in a shared folder that belongs to another user is not followed")
-        .arg(action);
+        "SharedFolder", "a link in a shared folder that belongs to another user is not followed");
 }

@@ -11,5 +11,5 @@
 
 bool isSharedFolder(const struct stat &folder);
 bool mayFollowLink(const struct stat &link);
-// The reason given where a link is not followed; action names what was being done.
-QString linkNotFollowed(const QString &action);
+// The detail given where a link is not followed.
+QString linkNotFollowed();

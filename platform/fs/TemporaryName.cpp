@@ -1,5 +1,7 @@
 #include "platform/fs/TemporaryName.h"
 
+#include "platform/fs/BytePath.h"
+
 #include <QRandomGenerator>
 
 #include <unistd.h>
@@ -32,10 +34,7 @@ TemporaryName::~TemporaryName()
 QByteArray TemporaryName::randomName(const QByteArray &folder, Holds holds)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name = folder;
-    if (!name.endsWith('/'))
-        name += '/';
-    name += ".ordwick-";
+    QByteArray name = BytePath::joined(folder, ".ordwick-");
     for (int i = 0; i < 6; ++i)
         name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
     name += holds == Holds::Replaced ? ".old" : ".part";

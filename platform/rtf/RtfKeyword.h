@@ -29,6 +29,8 @@ enum class RtfKeyword
     ListText,
     ParagraphNumberText,
     ShapePicture,
+    Footnote,
+    FootnoteMark,
     // font table entries
     Font,
     FontCharset,
@@ -97,10 +99,14 @@ enum class RtfKeyword
     RightToLeftParagraph,
     LeftToRightParagraph,
     InTable,
+    NestLevel,
     // tables
     RowDefaults,
     Cell,
     Row,
+    NestedCell,
+    NestedRow,
+    NestedTableProperties,
     CellBoundary,
     RowLeft,
     RowGap,
@@ -112,6 +118,10 @@ enum class RtfKeyword
     CellBorderBottom,
     CellBorderRight,
     CellShading,
+    CellMergeFirst,
+    CellMerge,
+    CellVerticalMergeFirst,
+    CellVerticalMerge,
     // borders of cells and paragraphs
     ParagraphBorderTop,
     ParagraphBorderLeft,
@@ -127,6 +137,8 @@ enum class RtfKeyword
     // unicode
     Unicode,
     UnicodeSkip,
+    UnicodePair,
+    UnicodeForm,
     // special characters
     Bullet,
     EnDash,
@@ -145,6 +157,7 @@ enum class RtfKeyword
     // pictures
     PngBlip,
     JpegBlip,
+    MetafileBlip,
     PictureWidth,
     PictureHeight,
     PictureGoalWidth,

@@ -27,6 +27,7 @@ struct RtfParagraphFormat
     bool lineSpacingMultiple = false;
     bool rightToLeft = false;
     bool inTable = false;
+    int nestLevel = 1;                // 2 and more: in a table inside a table's cell
     bool bottomBorder = false;        // shown as a rule under the paragraph
     int shading = 0;                  // colour table index of the background, 0: none
     QList<QTextOption::Tab> tabStops; // positions in twips

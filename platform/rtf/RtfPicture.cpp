@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -74,7 +75,7 @@ QImage RtfPicture::decode(qint64 pixelBudget) const
     return image;
 }
 
-QSizeF RtfPicture::displaySize(const QSize &imageSize) const
+QSizeF RtfPicture::displaySize(const QSizeF &imageSize) const
 {
     const double scaleWidth = std::clamp(scaleX, 1, 1000) / 100.0;
     const double scaleHeight = std::clamp(scaleY, 1, 1000) / 100.0;
@@ -83,4 +84,28 @@ QSizeF RtfPicture::displaySize(const QSize &imageSize) const
     width = std::min(width * scaleWidth, kMaxDisplaySide);
     height = std::min(height * scaleHeight, kMaxDisplaySide);
     return {width, height};
+}
+
+QSizeF RtfPicture::statedSize() const
+{
+    // A metafile's own size is in hundredths of a millimetre.
+    const auto side = [this](int own) {
+        return kind == Kind::Metafile ? std::clamp(own, 0, 1000000) * 96.0 / 2540 : own;
+    };
+    const QSizeF size = displaySize(QSizeF(std::clamp<double>(side(width), 0, kMaxSide),
+                                           std::clamp<double>(side(height), 0, kMaxSide)));
+    return size.width() >= 1 && size.height() >= 1 ? size : QSizeF();
+}
+
+QImage RtfPicture::placeholder(const QSizeF &size, qint64 pixelBudget)
+{
+    const QSize pixels = size.toSize().expandedTo(QSize(2, 2));
+    if (qint64(pixels.width()) * pixels.height() > std::min(pixelBudget, kMaxPixels))
+        return QImage();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(QRect(QPoint(0, 0), pixels - QSize(1, 1)));
+    return image;
 }

@@ -13,7 +13,8 @@ public:
     {
         Other,
         Png,
-        Jpeg
+        Jpeg,
+        Metafile // WMF or EMF: not drawn, shown as a frame of its size
     };
 
     static constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
@@ -25,6 +26,8 @@ public:
     int goalHeight = 0;
     int scaleX = 100; // percent
     int scaleY = 100;
+    int width = 0; // \picw, \pich: pixels, or 0.01 mm for a metafile
+    int height = 0;
 
     void appendHex(QByteArrayView text);
     void appendBinary(QByteArrayView data);
@@ -33,7 +36,13 @@ public:
     // kMaxPixels or pixelBudget.
     QImage decode(qint64 pixelBudget) const;
     // Display size in pixels at 96 DPI, from the goal sizes and scales when given.
-    QSizeF displaySize(const QSize &imageSize) const;
+    QSizeF displaySize(const QSizeF &imageSize) const;
+    // The size the document gives a picture that cannot be shown; empty when it
+    // gives none.
+    QSizeF statedSize() const;
+    // A thin grey frame, where a picture that cannot be shown would be; null past
+    // pixelBudget.
+    static QImage placeholder(const QSizeF &size, qint64 pixelBudget);
 
 private:
     void append(char byte);

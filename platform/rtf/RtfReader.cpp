@@ -7,6 +7,7 @@
 #include "platform/rtf/RtfUnits.h"
 
 #include <QCoreApplication>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -19,6 +20,7 @@ namespace {
 using Destination = RtfState::Destination;
 
 constexpr int kMaxDistance = kRtfMaxDistance;
+constexpr int kMaxCellEdge = 1 << 20;
 constexpr int kMaxFontSize = 3276; // half-points
 constexpr int kMaxUnicodeSkip = 255;
 constexpr qsizetype kMaxFontNameLength = 256;
@@ -97,6 +99,10 @@ void RtfReader::run(QByteArrayView input)
     }
     if (!m_lastParagraphDone)
         applyParagraphFormat(state());
+    // A document may end inside a table: its merges are made and its columns noted.
+    m_nested.leave();
+    m_table.leave();
+    insertNotes();
     if (m_cut) {
         // Said in the document's own last paragraph, so it is seen where the text stops.
         m_cursor.movePosition(QTextCursor::End);
@@ -189,6 +195,10 @@ void RtfReader::openGroup()
         return;
     }
     RtfState child = m_stack.back();
+    if (child.unicodePair) {
+        child.unicodePair = false;
+        child.destination = Destination::Skip; // the ANSI form, unless it is {\*\ud}
+    }
     child.ignorableDestination = false;
     child.documentGroup = false;
     child.fieldIsHyperlink = false;
@@ -230,8 +240,14 @@ void RtfReader::controlWord(const RtfToken &token)
     if (s.ignorableDestination) {
         s.ignorableDestination = false;
         // After \* only the destinations we read are entered; the rest are skipped whole.
+        if (keyword == RtfKeyword::UnicodeForm && depth() > 0) {
+            // The text of \upr in Unicode: read as its group's parent reads.
+            s.destination = m_stack[m_stack.size() - 2].destination;
+            return;
+        }
         switch (keyword) {
         case RtfKeyword::FieldInstruction:
+        case RtfKeyword::NestedTableProperties:
         case RtfKeyword::ShapePicture:
         case RtfKeyword::Picture:
         case RtfKeyword::FieldResult:
@@ -250,53 +266,12 @@ void RtfReader::controlWord(const RtfToken &token)
             s.destination = Destination::Body;
         return;
     case Destination::FontTable:
-        switch (keyword) {
-        case RtfKeyword::Font:
-            commitFont();
-            m_fontEntry = std::max(parameter, 0);
+        if (fontTableWord(keyword, parameter))
             return;
-        case RtfKeyword::FontCharset:
-            m_font.charsetCodePage = RtfCodePage::fromCharset(parameter);
-            return;
-        case RtfKeyword::FontCodePage:
-            m_font.codePage = std::max(parameter, 0);
-            return;
-        case RtfKeyword::FontFamilyRoman:
-            m_font.styleHint = QFont::Serif;
-            return;
-        case RtfKeyword::FontFamilySwiss:
-            m_font.styleHint = QFont::SansSerif;
-            return;
-        case RtfKeyword::FontFamilyModern:
-            m_font.styleHint = QFont::TypeWriter;
-            return;
-        case RtfKeyword::FontFamilyScript:
-            m_font.styleHint = QFont::Cursive;
-            return;
-        case RtfKeyword::FontFamilyDecor:
-            m_font.styleHint = QFont::Decorative;
-            return;
-        default:
-            break;
-        }
         break;
     case Destination::ColorTable:
-        switch (keyword) {
-        case RtfKeyword::Red:
-            m_red = std::clamp(parameter, 0, 255);
-            m_colorGiven = true;
+        if (colorTableWord(keyword, parameter))
             return;
-        case RtfKeyword::Green:
-            m_green = std::clamp(parameter, 0, 255);
-            m_colorGiven = true;
-            return;
-        case RtfKeyword::Blue:
-            m_blue = std::clamp(parameter, 0, 255);
-            m_colorGiven = true;
-            return;
-        default:
-            break;
-        }
         break;
     case Destination::Picture:
         if (pictureWord(keyword, parameter))
@@ -313,12 +288,99 @@ void RtfReader::controlWord(const RtfToken &token)
         unicode(parameter);
         return;
     }
+    if (noteWord(keyword))
+        return;
     if (state().destination != Destination::Body)
         return;
     if (paragraphWord(keyword, parameter) || tableWord(keyword, parameter))
         return;
     if (const char16_t c = rtfSpecialCharacter(keyword))
         appendCharacter(c);
+}
+
+// The mark of a footnote, and the words a note's text is read with.
+bool RtfReader::noteWord(RtfKeyword keyword)
+{
+    if (keyword == RtfKeyword::FootnoteMark) {
+        // Where the text is: the number of the note that comes next. In the note
+        // itself: the list of notes gives the number.
+        if (state().destination == Destination::Body)
+            appendText(QString::number(m_notes.size() + 1));
+        return true;
+    }
+    if (state().destination != Destination::Footnote)
+        return false;
+    if (keyword == RtfKeyword::Paragraph || keyword == RtfKeyword::Line ||
+        keyword == RtfKeyword::Tab)
+        appendCharacter(u' '); // a note is shown as one paragraph
+    else if (const char16_t c = rtfSpecialCharacter(keyword))
+        appendCharacter(c);
+    return true;
+}
+
+void RtfReader::startNote()
+{
+    RtfState &s = state();
+    if (s.destination == Destination::Body && m_notes.size() < kMaxNotes) {
+        flushRun(); // the text before it keeps its place
+        s.destination = Destination::Footnote;
+        m_notes.emplace_back();
+    } else {
+        s.destination = Destination::Skip;
+    }
+}
+
+bool RtfReader::fontTableWord(RtfKeyword keyword, int parameter)
+{
+    switch (keyword) {
+    case RtfKeyword::Font:
+        commitFont();
+        m_fontEntry = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::FontCharset:
+        m_font.charsetCodePage = RtfCodePage::fromCharset(parameter);
+        return true;
+    case RtfKeyword::FontCodePage:
+        m_font.codePage = std::max(parameter, 0);
+        return true;
+    case RtfKeyword::FontFamilyRoman:
+        m_font.styleHint = QFont::Serif;
+        return true;
+    case RtfKeyword::FontFamilySwiss:
+        m_font.styleHint = QFont::SansSerif;
+        return true;
+    case RtfKeyword::FontFamilyModern:
+        m_font.styleHint = QFont::TypeWriter;
+        return true;
+    case RtfKeyword::FontFamilyScript:
+        m_font.styleHint = QFont::Cursive;
+        return true;
+    case RtfKeyword::FontFamilyDecor:
+        m_font.styleHint = QFont::Decorative;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::colorTableWord(RtfKeyword keyword, int parameter)
+{
+    switch (keyword) {
+    case RtfKeyword::Red:
+        m_red = std::clamp(parameter, 0, 255);
+        m_colorGiven = true;
+        return true;
+    case RtfKeyword::Green:
+        m_green = std::clamp(parameter, 0, 255);
+        m_colorGiven = true;
+        return true;
+    case RtfKeyword::Blue:
+        m_blue = std::clamp(parameter, 0, 255);
+        m_colorGiven = true;
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool RtfReader::destinationWord(RtfKeyword keyword)
@@ -387,6 +449,12 @@ bool RtfReader::destinationWord(RtfKeyword keyword)
         return true;
     case RtfKeyword::ShapePicture:
         return true;
+    case RtfKeyword::UnicodePair:
+        s.unicodePair = true;
+        return true;
+    case RtfKeyword::Footnote:
+        startNote();
+        return true;
     default:
         return false;
     }
@@ -439,25 +507,6 @@ bool RtfReader::characterWord(RtfKeyword keyword, bool hasParameter, int paramet
     case RtfKeyword::Italic:
         c.italic = on;
         return true;
-    case RtfKeyword::Underline:
-        c.underline = on ? Format::Underline::Single : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineDouble:
-        // The document's underlines have no double line: a single one marks the text.
-        c.underline = on ? Format::Underline::Single : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineDotted:
-        c.underline = on ? Format::Underline::Dotted : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineDashed:
-        c.underline = on ? Format::Underline::Dashed : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineWave:
-        c.underline = on ? Format::Underline::Wave : Format::Underline::None;
-        return true;
-    case RtfKeyword::UnderlineNone:
-        c.underline = Format::Underline::None;
-        return true;
     case RtfKeyword::Strike:
         c.strike = on;
         return true;
@@ -484,30 +533,68 @@ bool RtfReader::characterWord(RtfKeyword keyword, bool hasParameter, int paramet
     case RtfKeyword::Highlight:
         c.background = std::max(parameter, 0);
         return true;
-    case RtfKeyword::Superscript:
-        c.position = on ? Format::Position::Superscript : Format::Position::Normal;
-        return true;
-    case RtfKeyword::Subscript:
-        c.position = on ? Format::Position::Subscript : Format::Position::Normal;
-        return true;
-    case RtfKeyword::Up:
-        // Raised or lowered text, as LibreOffice writes superscripts and subscripts.
-        c.position = hasParameter && parameter == 0 ? Format::Position::Normal
-                                                    : Format::Position::Superscript;
-        return true;
-    case RtfKeyword::Down:
-        c.position =
-            hasParameter && parameter == 0 ? Format::Position::Normal : Format::Position::Subscript;
-        return true;
-    case RtfKeyword::NoSuperSub:
-        c.position = Format::Position::Normal;
-        return true;
     case RtfKeyword::Plain: {
         const bool link = c.link;
         c = Format();
         c.link = link;
         return true;
     }
+    default:
+        return underlineWord(keyword, on) || positionWord(keyword, hasParameter, parameter);
+    }
+}
+
+bool RtfReader::underlineWord(RtfKeyword keyword, bool on)
+{
+    using Underline = RtfCharacterFormat::Underline;
+    Underline &u = state().character.underline;
+    switch (keyword) {
+    case RtfKeyword::Underline:
+        u = on ? Underline::Single : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineDouble:
+        // The document's underlines have no double line: a single one marks the text.
+        u = on ? Underline::Single : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineDotted:
+        u = on ? Underline::Dotted : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineDashed:
+        u = on ? Underline::Dashed : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineWave:
+        u = on ? Underline::Wave : Underline::None;
+        return true;
+    case RtfKeyword::UnderlineNone:
+        u = Underline::None;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::positionWord(RtfKeyword keyword, bool hasParameter, int parameter)
+{
+    using Position = RtfCharacterFormat::Position;
+    Position &position = state().character.position;
+    const bool on = !hasParameter || parameter != 0;
+    switch (keyword) {
+    case RtfKeyword::Superscript:
+        position = on ? Position::Superscript : Position::Normal;
+        return true;
+    case RtfKeyword::Subscript:
+        position = on ? Position::Subscript : Position::Normal;
+        return true;
+    case RtfKeyword::Up:
+        // Raised or lowered text, as LibreOffice writes superscripts and subscripts.
+        position = hasParameter && parameter == 0 ? Position::Normal : Position::Superscript;
+        return true;
+    case RtfKeyword::Down:
+        position = hasParameter && parameter == 0 ? Position::Normal : Position::Subscript;
+        return true;
+    case RtfKeyword::NoSuperSub:
+        position = Position::Normal;
+        return true;
     default:
         return false;
     }
@@ -565,6 +652,29 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::LineSpacingMultiple:
         p.lineSpacingMultiple = parameter == 1;
         return true;
+    case RtfKeyword::RightToLeftParagraph:
+        p.rightToLeft = true;
+        return true;
+    case RtfKeyword::LeftToRightParagraph:
+        p.rightToLeft = false;
+        return true;
+    case RtfKeyword::InTable:
+        p.inTable = true;
+        return true;
+    case RtfKeyword::NestLevel:
+        p.nestLevel = std::clamp(parameter, 0, 2); // deeper tables go on in the inner one
+        p.inTable = p.inTable || parameter > 0;
+        return true;
+    default:
+        return tabWord(keyword, parameter) || paragraphBorderWord(keyword, parameter);
+    }
+}
+
+bool RtfReader::tabWord(RtfKeyword keyword, int parameter)
+{
+    using Format = RtfParagraphFormat;
+    Format &p = state().paragraph;
+    switch (keyword) {
     case RtfKeyword::TabRight:
         p.nextTabType = QTextOption::RightTab;
         return true;
@@ -596,21 +706,21 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
         p.nextTabType = QTextOption::LeftTab;
         p.nextTabLeader = QTextCharFormat::NoUnderline;
         return true;
-    case RtfKeyword::RightToLeftParagraph:
-        p.rightToLeft = true;
-        return true;
-    case RtfKeyword::LeftToRightParagraph:
-        p.rightToLeft = false;
-        return true;
-    case RtfKeyword::InTable:
-        p.inTable = true;
-        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::paragraphBorderWord(RtfKeyword keyword, int parameter)
+{
+    RtfParagraphFormat &p = state().paragraph;
+    switch (keyword) {
     case RtfKeyword::ParagraphShading:
         p.shading = std::max(parameter, 0);
         return true;
     case RtfKeyword::ParagraphBorderBottom:
-        p.bottomBorder = true;
-        m_borderTarget = BorderTarget::Paragraph;
+        // Drawn once a style says how: a border named alone has none.
+        m_borderTarget = BorderTarget::ParagraphBottom;
         return true;
     case RtfKeyword::ParagraphBorderTop:
     case RtfKeyword::ParagraphBorderLeft:
@@ -625,95 +735,145 @@ bool RtfReader::paragraphWord(RtfKeyword keyword, int parameter)
 
 bool RtfReader::tableWord(RtfKeyword keyword, int parameter)
 {
+    RtfTable &table = definedTable();
     switch (keyword) {
     case RtfKeyword::RowDefaults:
-        m_table.startRow();
+        table.startRow();
         m_borderTarget = BorderTarget::None;
         return true;
     case RtfKeyword::RowLeft:
-        m_table.setRowLeft(rtfDistance(parameter));
+        table.setRowLeft(rtfDistance(parameter));
         return true;
     case RtfKeyword::PaperWidth:
-        if (parameter > 0)
+        if (parameter > 0) {
             m_table.setPageWidth(rtfDistance(parameter));
+            m_nested.setPageWidth(rtfDistance(parameter));
+        }
         return true;
     case RtfKeyword::MarginLeft:
         m_table.setLeftMargin(std::clamp(parameter, 0, kMaxDistance));
+        m_nested.setLeftMargin(std::clamp(parameter, 0, kMaxDistance));
         return true;
     case RtfKeyword::MarginRight:
         m_table.setRightMargin(std::clamp(parameter, 0, kMaxDistance));
+        m_nested.setRightMargin(std::clamp(parameter, 0, kMaxDistance));
         return true;
     case RtfKeyword::RowGap:
-        m_table.setRowGap(rtfDistance(parameter));
+        table.setRowGap(rtfDistance(parameter));
         return true;
     case RtfKeyword::CellBoundary:
-        m_table.addCellBoundary(rtfDistance(parameter));
+        // Not held to a page's width: LibreOffice gives the edges of a table as wide as
+        // the page as shares of 65535.
+        table.addCellBoundary(std::clamp(parameter, -kMaxCellEdge, kMaxCellEdge));
         m_borderTarget = BorderTarget::None;
         return true;
     case RtfKeyword::CellShading:
-        m_table.setCellShading(parameter);
+        table.setCellShading(parameter);
         return true;
+    case RtfKeyword::Cell:
+        endTableCell(false);
+        return true;
+    case RtfKeyword::NestedCell:
+        // Outside an inner table's paragraph, as a cell of the table the text is in.
+        endTableCell(state().paragraph.nestLevel >= 2);
+        return true;
+    case RtfKeyword::NestedTableProperties:
+        state().nestedRow = true;
+        return true;
+    case RtfKeyword::Row:
+    case RtfKeyword::NestedRow: {
+        const bool nested = keyword == RtfKeyword::NestedRow &&
+                            (state().nestedRow || state().paragraph.nestLevel >= 2);
+        if (!nested && !m_table.active()) {
+            endParagraph();
+            return true;
+        }
+        flushRun();
+        m_paragraphPending = false;
+        (nested ? m_nested : m_table).endRow();
+        return true;
+    }
+    default:
+        return cellWord(keyword) || borderWord(keyword, parameter);
+    }
+}
+
+bool RtfReader::cellWord(RtfKeyword keyword)
+{
+    switch (keyword) {
+    case RtfKeyword::CellMergeFirst:
+    case RtfKeyword::CellMerge:
+        definedTable().setCellMerge(keyword == RtfKeyword::CellMerge ? RtfTableCell::Merge::Continue
+                                                                     : RtfTableCell::Merge::First);
+        return true;
+    case RtfKeyword::CellVerticalMergeFirst:
+    case RtfKeyword::CellVerticalMerge:
+        definedTable().setCellVerticalMerge(keyword == RtfKeyword::CellVerticalMerge
+                                                ? RtfTableCell::Merge::Continue
+                                                : RtfTableCell::Merge::First);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::borderWord(RtfKeyword keyword, int parameter)
+{
+    switch (keyword) {
     case RtfKeyword::CellBorderTop:
     case RtfKeyword::CellBorderLeft:
     case RtfKeyword::CellBorderBottom:
     case RtfKeyword::CellBorderRight:
-        m_table.selectCellBorder(keyword == RtfKeyword::CellBorderTop      ? RtfTableCell::Top
-                                 : keyword == RtfKeyword::CellBorderLeft   ? RtfTableCell::Left
-                                 : keyword == RtfKeyword::CellBorderBottom ? RtfTableCell::Bottom
-                                                                           : RtfTableCell::Right);
+        definedTable().selectCellBorder(keyword == RtfKeyword::CellBorderTop    ? RtfTableCell::Top
+                                        : keyword == RtfKeyword::CellBorderLeft ? RtfTableCell::Left
+                                        : keyword == RtfKeyword::CellBorderBottom
+                                            ? RtfTableCell::Bottom
+                                            : RtfTableCell::Right);
         m_borderTarget = BorderTarget::Cell;
         return true;
     case RtfKeyword::BorderSingle:
     case RtfKeyword::BorderDouble:
     case RtfKeyword::BorderNone:
         if (m_borderTarget == BorderTarget::Cell)
-            m_table.setBorderStyle(keyword != RtfKeyword::BorderNone,
-                                   keyword == RtfKeyword::BorderDouble);
-        else if (m_borderTarget == BorderTarget::Paragraph && keyword == RtfKeyword::BorderNone)
-            state().paragraph.bottomBorder = false;
+            definedTable().setBorderStyle(keyword != RtfKeyword::BorderNone,
+                                          keyword == RtfKeyword::BorderDouble);
+        else if (m_borderTarget == BorderTarget::ParagraphBottom)
+            state().paragraph.bottomBorder = keyword != RtfKeyword::BorderNone;
         return true;
     case RtfKeyword::BorderWidth:
         if (m_borderTarget == BorderTarget::Cell)
-            m_table.setBorderWidth(parameter);
+            definedTable().setBorderWidth(parameter);
         return true;
     case RtfKeyword::BorderColor:
         if (m_borderTarget == BorderTarget::Cell)
-            m_table.setBorderColor(parameter);
-        return true;
-    case RtfKeyword::Cell:
-        if (!state().paragraph.inTable && !m_table.active()) {
-            appendCharacter(u'\t'); // a cell outside any table reads as a tab
-            return true;
-        }
-        {
-            // A paragraph ended just before keeps the format it ended with: its group
-            // may be closed by now.
-            const bool ended = m_paragraphPending && m_run.isEmpty() && !m_highSurrogate;
-            if (ended)
-                m_paragraphPending = false;
-            m_cellEnding = true; // the cell's text may close its own group before \cell
-            flushRun();
-            placeContent();
-            m_cellEnding = false;
-            if (!ended)
-                applyParagraphFormat(state());
-            m_table.endCell();
-            if (++m_tableCells >= kMaxTableCells)
-                stop();
-            return true;
-        }
-    case RtfKeyword::Row:
-        if (!m_table.active()) {
-            endParagraph();
-            return true;
-        }
-        flushRun();
-        m_paragraphPending = false;
-        m_table.endRow();
+            definedTable().setBorderColor(parameter);
         return true;
     default:
         return false;
     }
+}
+
+void RtfReader::endTableCell(bool nested)
+{
+    if (!state().paragraph.inTable && !m_table.active()) {
+        appendCharacter(u'\t'); // a cell outside any table reads as a tab
+        return;
+    }
+    // A paragraph ended just before keeps the format it ended with: its group may be
+    // closed by now.
+    const bool ended = m_paragraphPending && m_run.isEmpty() && !m_highSurrogate;
+    if (ended)
+        m_paragraphPending = false;
+    m_cellEnding = true; // the cell's text may close its own group before \cell
+    m_nestedCellEnding = nested;
+    flushRun();
+    placeContent();
+    m_cellEnding = m_nestedCellEnding = false;
+    if (!ended)
+        applyParagraphFormat(state());
+    (nested ? m_nested : m_table).endCell();
+    if (++m_tableCells >= kMaxTableCells)
+        stop();
 }
 
 bool RtfReader::pictureWord(RtfKeyword keyword, int parameter)
@@ -739,9 +899,15 @@ bool RtfReader::pictureWord(RtfKeyword keyword, int parameter)
     case RtfKeyword::PictureScaleY:
         m_picture.scaleY = parameter;
         return true;
+    case RtfKeyword::MetafileBlip:
+        m_picture.kind = RtfPicture::Kind::Metafile;
+        return true;
     case RtfKeyword::PictureWidth:
+        m_picture.width = parameter; // a decoded image's own size is read from its data
+        return true;
     case RtfKeyword::PictureHeight:
-        return true; // the image's own size is read from its data
+        m_picture.height = parameter;
+        return true;
     default:
         return false;
     }
@@ -763,8 +929,12 @@ void RtfReader::controlSymbol(char symbol)
     default:
         break;
     }
-    if (s.destination != Destination::Body)
+    if (s.destination != Destination::Body && s.destination != Destination::Footnote)
         return;
+    if (s.destination == Destination::Footnote && (symbol == '\n' || symbol == '\r')) {
+        appendCharacter(u' ');
+        return;
+    }
     switch (symbol) {
     case '~':
         appendCharacter(QChar::Nbsp);
@@ -792,6 +962,7 @@ void RtfReader::text(QByteArrayView data)
     RtfState &s = state();
     switch (s.destination) {
     case Destination::Body:
+    case Destination::Footnote:
     case Destination::FontTable:
     case Destination::ColorTable:
     case Destination::FieldInstruction:
@@ -812,6 +983,7 @@ void RtfReader::byte(unsigned char value)
     RtfState &s = state();
     switch (s.destination) {
     case Destination::Body:
+    case Destination::Footnote:
         if (value == '\t') {
             finishCharacter();
             appendTab();
@@ -875,7 +1047,7 @@ void RtfReader::finishCharacter()
     if (m_decoded.isEmpty())
         return;
     const RtfState &s = state();
-    if (s.destination == Destination::Body) {
+    if (s.destination == Destination::Body || s.destination == Destination::Footnote) {
         for (QChar c : m_decoded)
             appendCharacter(c.unicode());
     } else if (s.destination == Destination::FontTable && m_font.name.size() < kMaxFontNameLength) {
@@ -890,7 +1062,7 @@ void RtfReader::unicode(int value)
         return;
     // Values above 32767 come as negative numbers.
     const char32_t code = value < 0 ? char32_t(value + 65536) : char32_t(value);
-    if (s.destination == Destination::Body) {
+    if (s.destination == Destination::Body || s.destination == Destination::Footnote) {
         if (value < -32768 || code > 0x10FFFF) {
             appendCharacter(kReplacement);
         } else if (code > 0xFFFF) {
@@ -950,11 +1122,65 @@ void RtfReader::appendTab()
     state().character.underline = own;
 }
 
+void RtfReader::appendText(const QString &text)
+{
+    for (QChar c : text)
+        appendCharacter(c.unicode());
+}
+
+// A note's text is kept with its formats, to be shown after the document's.
+void RtfReader::appendToNote(char16_t c)
+{
+    Note &note = m_notes.back();
+    if (note.length >= kMaxNoteLength || (note.runs.empty() && c == u' '))
+        return;
+    ++note.length;
+    const RtfCharacterFormat &format = state().character;
+    if (note.runs.empty() || !(note.runs.back().first == format))
+        note.runs.emplace_back(format, QString());
+    note.runs.back().second.append(QChar(c));
+}
+
+// The notes after the text, numbered as their marks are.
+void RtfReader::insertNotes()
+{
+    if (m_notes.empty())
+        return;
+    m_cursor.movePosition(QTextCursor::End);
+    QTextBlockFormat block;
+    block.setLeftMargin(rtfPixels(360));
+    block.setTextIndent(-rtfPixels(360));
+    block.setTabPositions({QTextOption::Tab(rtfPixels(360), QTextOption::LeftTab)});
+    block.setTopMargin(rtfPixels(240)); // the first note keeps apart from the text
+    for (std::size_t i = 0; i < m_notes.size(); ++i) {
+        // The number in the note's own letters, on the line.
+        RtfCharacterFormat number;
+        if (!m_notes[i].runs.empty())
+            number = m_notes[i].runs.front().first;
+        number.position = RtfCharacterFormat::Position::Normal;
+        const QTextCharFormat plain = m_formatter.charFormat(number);
+        if (i == 0 && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()) {
+            m_cursor.setBlockFormat(block); // the empty paragraph the text ends with
+            m_cursor.setBlockCharFormat(plain);
+        } else {
+            m_cursor.insertBlock(block, plain);
+        }
+        block.setTopMargin(0);
+        m_cursor.insertText(QString::number(i + 1) + u'\t', plain);
+        for (const auto &[format, text] : m_notes[i].runs)
+            m_cursor.insertText(text, m_formatter.charFormat(format));
+    }
+}
+
 // Pairs surrogates; a lone half becomes U+FFFD, so the document holds valid text.
 void RtfReader::appendCharacter(char16_t c)
 {
     if (state().character.hidden)
         return;
+    if (state().destination == Destination::Footnote) {
+        appendToNote(c);
+        return;
+    }
     if (m_highSurrogate) {
         const char16_t high = m_highSurrogate;
         m_highSurrogate = 0;
@@ -1070,10 +1296,19 @@ void RtfReader::insertPicture()
     const RtfPicture picture = std::exchange(m_picture, RtfPicture());
     if (state().character.hidden)
         return; // not decoded: it would not be shown
-    const QImage image = picture.decode(m_pixelBudget);
-    if (image.isNull())
-        return;
-    const QSizeF size = picture.displaySize(image.size());
+    QImage image = picture.decode(m_pixelBudget);
+    QSizeF size;
+    if (!image.isNull()) {
+        size = picture.displaySize(image.size());
+    } else {
+        // Where it would be, as large as the document says.
+        size = picture.statedSize();
+        if (size.isEmpty())
+            return;
+        image = RtfPicture::placeholder(size, m_pixelBudget);
+        if (image.isNull())
+            return;
+    }
     m_pixelBudget -= qint64(image.width()) * image.height();
     // The text before it comes first.
     if (m_highSurrogate) {
@@ -1096,8 +1331,16 @@ void RtfReader::insertPicture()
 // follows, or into a new paragraph where a cell's paragraph ended.
 void RtfReader::placeContent()
 {
-    const bool inTable = state().paragraph.inTable || m_cellEnding;
-    const bool moved = inTable ? m_table.enter() : m_table.leave();
+    const RtfParagraphFormat &p = state().paragraph;
+    const bool inTable = p.inTable || m_cellEnding;
+    bool moved = false;
+    if (inTable && (m_cellEnding ? m_nestedCellEnding : p.nestLevel >= 2)) {
+        moved = m_table.enter();
+        moved = m_nested.enter() || moved;
+    } else {
+        moved = m_nested.leave();
+        moved = (inTable ? m_table.enter() : m_table.leave()) || moved;
+    }
     if (moved) {
         m_blockFormat = m_cursor.blockFormat();
         m_blockCharFormat = m_cursor.blockCharFormat();

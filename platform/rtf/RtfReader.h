@@ -67,11 +67,22 @@ private:
     void openGroup();
     void closeGroup();
     void controlWord(const RtfToken &token);
+    bool fontTableWord(RtfKeyword keyword, int parameter);
+    bool colorTableWord(RtfKeyword keyword, int parameter);
     bool destinationWord(RtfKeyword keyword);
     bool documentWord(RtfKeyword keyword, int parameter);
     bool characterWord(RtfKeyword keyword, bool hasParameter, int parameter);
+    bool underlineWord(RtfKeyword keyword, bool on);
+    bool positionWord(RtfKeyword keyword, bool hasParameter, int parameter);
     bool paragraphWord(RtfKeyword keyword, int parameter);
+    bool tabWord(RtfKeyword keyword, int parameter);
+    bool paragraphBorderWord(RtfKeyword keyword, int parameter);
     bool tableWord(RtfKeyword keyword, int parameter);
+    bool cellWord(RtfKeyword keyword);
+    bool borderWord(RtfKeyword keyword, int parameter);
+    void endTableCell(bool nested);
+    // The table a row definition word is for: the inner one in {\*\nesttableprops}.
+    RtfTable &definedTable() { return state().nestedRow ? m_nested : m_table; }
     bool pictureWord(RtfKeyword keyword, int parameter);
     void controlSymbol(char symbol);
     void text(QByteArrayView data);
@@ -82,6 +93,11 @@ private:
 
     void appendTab();
     void appendCharacter(char16_t c);
+    void appendText(const QString &text);
+    void appendToNote(char16_t c);
+    void insertNotes();
+    bool noteWord(RtfKeyword keyword);
+    void startNote();
     void appendUnit(char16_t c);
     void flushRun();
     void endParagraph();
@@ -115,13 +131,16 @@ private:
 
     RtfFormatter m_formatter;
     RtfTable m_table{m_cursor, m_formatter};
+    RtfTable m_nested{m_cursor, m_formatter, true}; // a table inside one of m_table's cells
     bool m_cellEnding = false;
+    bool m_nestedCellEnding = false;
     bool m_paragraphPending = false; // a cell's paragraph ended: the next one starts on content
     enum class BorderTarget
     {
         None,
         Cell,
-        Paragraph
+        Paragraph,
+        ParagraphBottom
     } m_borderTarget = BorderTarget::None;
     int m_defaultTab = 720; // twips between the default tab stops
     int m_fontEntry = -1;
@@ -148,6 +167,16 @@ private:
 
     QByteArray m_fieldInstruction;
     int m_fieldInstructionDepth = -1;
+
+    // Footnotes and endnotes, shown after the text.
+    static constexpr std::size_t kMaxNotes = 1000;
+    static constexpr int kMaxNoteLength = 10000;
+    struct Note
+    {
+        std::vector<std::pair<RtfCharacterFormat, QString>> runs;
+        int length = 0;
+    };
+    std::vector<Note> m_notes;
 
     RtfPicture m_picture;
     int m_pictureDepth = -1;

@@ -16,6 +16,7 @@ struct RtfState
         Picture,          // picture data in hex or \bin
         FieldInstruction, // a field's code, read to tell hyperlinks
         Object,           // an embedded object: only its \result is shown
+        Footnote,         // a note's text, shown after the document's
     };
 
     Destination destination = Destination::Body;
@@ -26,4 +27,6 @@ struct RtfState
     bool fieldIsHyperlink = false;     // set on the \field group itself
     bool ignorableDestination = false; // just after \*
     bool documentGroup = false;        // the outermost {\rtf ...} group
+    bool unicodePair = false;          // in \upr: its groups are the ANSI form but for {\*\ud}
+    bool nestedRow = false;            // in {\*\nesttableprops}: words for the inner table's row
 };

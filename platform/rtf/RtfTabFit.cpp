@@ -1,5 +1,7 @@
 #include "platform/rtf/RtfTabFit.h"
 
+#include "platform/rtf/RtfTableFit.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -43,6 +45,7 @@ void RtfTabFit::fit(QTextDocument *document, qreal width)
     if (fitted.isValid() && fitted.toReal() == width)
         return;
     document->setProperty(kFittedWidthProperty, width);
+    RtfTableFit::fit(document, width);
     const qreal textWidth =
         width > 0 ? width - 2 * document->documentMargin() : std::numeric_limits<qreal>::max();
     QTextCursor cursor(document);

@@ -8,6 +8,7 @@ class QTextDocument;
 // past its right edge: the text after such a tab would go to the next line, and every
 // line of a table of contents would break in two. Such stops are put at the edge; the
 // stops as the document states them are kept, to fit them again to another width.
+// The tables' columns are fitted with them (RtfTableFit).
 class RtfTabFit
 {
 public:

@@ -1,5 +1,6 @@
 #include "SiftInvariant.h"
 
+#include "platform/fs/NumberedName.h"
 #include "platform/fs/VisibleName.h"
 #include "sift/SiftLog.h"
 #include "sift/SiftPaths.h"
@@ -233,13 +234,15 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         return actual.sliced(agreed, line.size()) == line;
     };
     const SiftRequest &request = m_request;
-    const auto toLog = [](const QByteArray &bytes) { return visibleName(bytes); };
-
+    // The window's message, or the command-line tool's line.
+    static const QRegularExpression noFilesLine(
+        QStringLiteral("^ordwick-sift: .*: no files match the mask \\("));
     if (request.names.isEmpty()) {
         if (record.outcome != SiftOutcome::NoFiles)
             problems << QStringLiteral("a run without files did not end as such");
         if (record.messages.size() != 1 ||
-            !record.messages.value(0).startsWith(QStringLiteral("No files match the mask (")))
+            !(record.messages.value(0).startsWith(QStringLiteral("No files match the mask (")) ||
+              noFilesLine.match(record.messages.value(0)).hasMatch()))
             problems << QStringLiteral("expected the one message for an empty list, got: ") +
                             record.messages.join(QStringLiteral(" | "));
     }
@@ -268,7 +271,7 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const bool folderMade = !folderWasThere && folderIsThere;
         if (folderMade) {
             madeFolders.insert(placement.letterFolderPath);
-            log.logFolderCreated(toLog(placement.probe));
+            log.logFolderCreated(placement.probe);
             ++tally.foldersCreated;
             TreeEntry folder;
             folder.kind = TreeEntry::Kind::Folder;
@@ -289,15 +292,81 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const bool targetKept = sameFileThere || unchanged(targetBefore, targetNow);
         const bool occupied = targetBefore != nullptr;
 
+        // Settled by a choice of the request: left out as holding the bytes of the file of
+        // its name (or of a numbered one), or kept beside it under the first numbered name
+        // free, as the log says.
+        const auto settledByChoice = [&] {
+            const QByteArray letterFolder = resolved(placement.letterFolderPath);
+            for (int n = 0; n <= 100; ++n) {
+                const QByteArray name =
+                    n == 0 ? placement.name : NumberedName::numbered(placement.name, n);
+                const QByteArray path =
+                    n == 0 ? placement.target : treeKey(SiftPaths::joinPath(letterFolder, name));
+                const QByteArray shown =
+                    n == 0 ? placement.letterFolder : placement.letterFolder + name;
+                const TreeEntry *standing = find(expected, path);
+                const TreeEntry *standingNow = find(now, path);
+                const bool removes = request.move && request.removeIdentical;
+                if (standing && request.skipIdentical && standing->kind == TreeEntry::Kind::File &&
+                    sourceBefore->kind == TreeEntry::Kind::File &&
+                    standing->content == sourceBefore->content &&
+                    !sameFile(*standing, *sourceBefore) && unchanged(standing, standingNow) &&
+                    (removes ? sourceNow == nullptr : sourceKept)) {
+                    // Unless it came after the run looked: then the run went on past it.
+                    StringLog line;
+                    SiftLog(line).logIdentical(placement.logSource, shown, removes);
+                    if (logGoesOnWith(line.text())) {
+                        log.logIdentical(placement.logSource, shown, removes);
+                        ++tally.skipped;
+                        log.logCaretToEnd();
+                        if (removes) {
+                            expected.erase(placement.source);
+                            touched.insert(placement.source);
+                        }
+                        return true;
+                    }
+                }
+                if (!request.renameOnConflict)
+                    return false;
+                if (standing)
+                    continue;
+                StringLog line;
+                SiftLog(line).logRenamed(placement.logSource, shown);
+                if (!standingNow || !carries(*standingNow, *sourceBefore, request.move) ||
+                    !(request.move ? sourceNow == nullptr : sourceKept) ||
+                    !logGoesOnWith(line.text()))
+                    return false;
+                expected[path] = *standingNow;
+                touched.insert(path);
+                touched.insert(placement.source);
+                placedTargets.insert(path);
+                if (request.move) {
+                    expected.erase(placement.source);
+                    ++tally.moved;
+                } else {
+                    ++tally.copied;
+                }
+                log.logRenamed(placement.logSource, shown);
+                log.logCaretToEnd();
+                return true;
+            }
+            return false;
+        };
+        if (occupied && !sameFileThere && !wasSavedAnew && sourceBefore &&
+            (request.renameOnConflict || request.skipIdentical) && settledByChoice())
+            continue;
+
         if (sourceKept && targetKept) {
             // Left alone: a skip the log tells, or the file the run stopped at. A file
             // listed but gone before the run (a stale list) can only end up here.
             const bool mayBeSkipped = occupied && (!request.overwrite || sameFileThere ||
                                                    placedTargets.contains(placement.target));
             StringLog skipLine;
-            SiftLog(skipLine).logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+            SiftLog(skipLine).logSkipped(placement.logSource, placement.letterFolder);
             if (mayBeSkipped && logGoesOnWith(skipLine.text())) {
-                log.logSkipped(toLog(placement.logSource), toLog(placement.letterFolder));
+                if (wasSavedAnew)
+                    expected[placement.source] = *sourceNow; // the new version stays
+                log.logSkipped(placement.logSource, placement.letterFolder);
                 ++tally.skipped;
                 log.logCaretToEnd();
                 continue;
@@ -330,11 +399,9 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         const auto loggedAsPlaced = [&] {
             StringLog placedLine;
             if (occupied)
-                SiftLog(placedLine)
-                    .logOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
+                SiftLog(placedLine).logOverwritten(placement.logSource, placement.letterFolder);
             else
-                SiftLog(placedLine)
-                    .logPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
+                SiftLog(placedLine).logPlaced(placement.logSource, placement.letterFolder);
             return logGoesOnWith(placedLine.text());
         };
         if (request.move && placedComplete && !sourceNow && !wasSavedAnew &&
@@ -381,10 +448,10 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
         touched.insert(placement.target);
         placedTargets.insert(placement.target);
         if (occupied) {
-            log.logOverwritten(toLog(placement.logSource), toLog(placement.letterFolder));
+            log.logOverwritten(placement.logSource, placement.letterFolder);
             ++tally.overwritten;
         } else {
-            log.logPlaced(toLog(placement.logSource), toLog(placement.letterFolder));
+            log.logPlaced(placement.logSource, placement.letterFolder);
         }
         log.logCaretToEnd();
     }
@@ -400,8 +467,10 @@ QString SiftInvariant::afterRun(const RunRecord &record) const
                 problems << QStringLiteral("file %1 was left alone without a reason, yet the "
                                            "run did not fail")
                                 .arg(QString::fromLatin1(printable(request.names[failedAt])));
+            // The window's message, or the command-line tool's line.
             static const QRegularExpression failure(
-                QStringLiteral("^Error \\d+\\.  Please help me fix bugs\\.  E-mail me at "));
+                QStringLiteral("^Error \\d+\\.  Please help me fix bugs\\.  E-mail me at |"
+                               "^ordwick-sift: .* \\(error \\d+\\)$"));
             if (record.messages.size() != 1 || !failure.match(record.messages.value(0)).hasMatch())
                 problems << QStringLiteral("expected one failure message, got: ") +
                                 record.messages.join(QStringLiteral(" | "));
@@ -502,6 +571,34 @@ QString SiftInvariant::afterCrash(QList<QByteArray> *leftovers) const
     for (const auto &[path, entry] : m_before) {
         if (!accounted.contains(path) && !now.count(path))
             problems << QStringLiteral("lost: %1").arg(describe(path, &entry));
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+QString SiftInvariant::afterUndo(const QSet<QByteArray> &leftAlone,
+                                 QList<QByteArray> *leftovers) const
+{
+    const FileTree now = after();
+    QStringList problems;
+    for (const auto &[path, entry] : m_before) {
+        if (leftAlone.contains(path))
+            continue;
+        const TreeEntry *standing = find(now, path);
+        if (!standing)
+            problems << QStringLiteral("not put back: %1").arg(describe(path, &entry));
+        else if (!sameContent(entry, *standing))
+            problems << QStringLiteral("not as it was: %1, now %2")
+                            .arg(describe(path, &entry), describe(path, standing));
+    }
+    for (const auto &[path, entry] : now) {
+        if (find(m_before, path) || leftAlone.contains(path))
+            continue;
+        if (isTemporaryName(path) && entry.kind == TreeEntry::Kind::File) {
+            if (leftovers)
+                leftovers->append(path);
+        } else {
+            problems << QStringLiteral("left by the run: %1").arg(describe(path, &entry));
+        }
     }
     return problems.join(QLatin1Char('\n'));
 }

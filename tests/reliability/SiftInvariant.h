@@ -5,6 +5,7 @@
 #include "sift/SiftRun.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 // What a run left to be checked: how it ended, the log text it wrote (this run's
@@ -40,6 +41,13 @@ public:
     // After a run was killed: every file stands at least once, complete, and nothing
     // but our own temporary files (listed in leftovers) stands beside them.
     QString afterCrash(QList<QByteArray> *leftovers = nullptr) const;
+    // After the run was undone: every entry stands as before the run (its kind, bytes,
+    // mode and time; a file moved back across volumes is a new inode), and nothing else
+    // stands but our own temporary files (listed in leftovers) and the paths in
+    // leftAlone, which the case changed itself or expects undo to refuse: those are not
+    // compared.
+    QString afterUndo(const QSet<QByteArray> &leftAlone = {},
+                      QList<QByteArray> *leftovers = nullptr) const;
 
     // Another program put something at path while the run lasted (a test's intruder):
     // from now on it counts as having been there, and the run must treat it so.

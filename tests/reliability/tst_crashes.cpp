@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QSet>
 #include <QTest>
 
@@ -60,6 +61,15 @@ enum class Trigger
     // Held at the first source deletion of the batch the n-th copy belongs to: its copies
     // placed and their letter folders synced, no source deleted yet.
     Deleting,
+};
+
+// Whether the run keeps a journal (and backups) and is undone from it once it is cut
+// short, and whether the first undo is killed too, and undone again.
+enum class Undoing
+{
+    No,
+    Undone,
+    UndoKilled,
 };
 
 // Whether the kill falls while the driver is held at an open or a deletion.
@@ -166,6 +176,16 @@ void makeCrashTree(const QByteArray &source, const QByteArray &destination, int 
     }
 }
 
+// The driver's standard output (Unix lines, a line feed at the end) in the log's own
+// form: CR LF, and no line break after the summary's last line. Names in it never hold
+// a line break: the log shows those as escapes.
+QByteArray logFormOf(QByteArray out)
+{
+    if (out.contains("\n--[Ordwick Summary]--\n") && out.endsWith('\n'))
+        out.chop(1);
+    return out.replace("\n", "\r\n");
+}
+
 // The headless driver as a child of the test. Its output goes to files, so that
 // neither a kill nor a long log leaves anything waiting on a pipe.
 class Driver
@@ -189,6 +209,8 @@ public:
         if (m_pid > 0)
             kill();
     }
+    // More options for the run, given before it starts.
+    void addArguments(const QList<QByteArray> &arguments) { m_arguments << arguments; }
     Driver(const Driver &) = delete;
     Driver &operator=(const Driver &) = delete;
 
@@ -280,7 +302,7 @@ public:
     QByteArray output() const
     {
         QFile out(QString::fromLocal8Bit(m_outPath));
-        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+        return out.open(QIODevice::ReadOnly) ? logFormOf(out.readAll()) : QByteArray();
     }
 
     RunRecord record() const
@@ -289,7 +311,7 @@ public:
         QFile out(QString::fromLocal8Bit(m_outPath));
         QFile err(QString::fromLocal8Bit(m_errPath));
         if (out.open(QIODevice::ReadOnly))
-            record.log = QString::fromUtf8(out.readAll());
+            record.log = QString::fromUtf8(logFormOf(out.readAll()));
         if (err.open(QIODevice::ReadOnly)) {
             for (const QByteArray &line : err.readAll().split('\n'))
                 if (!line.isEmpty())
@@ -300,8 +322,7 @@ public:
         } else if (WIFEXITED(m_status) && WEXITSTATUS(m_status) > 128) {
             record.outcome = SiftOutcome::Interrupted;
             record.interruption = WEXITSTATUS(m_status) - 128;
-        } else if (record.messages.value(0).startsWith(
-                       QStringLiteral("No files match the mask ("))) {
+        } else if (WIFEXITED(m_status) && WEXITSTATUS(m_status) == 3) {
             record.outcome = SiftOutcome::NoFiles;
         } else {
             record.outcome = SiftOutcome::Failed;
@@ -747,6 +768,7 @@ Progress progressOnDisk(const SiftInvariant &invariant, const SiftRequest &reque
 } // namespace
 
 Q_DECLARE_METATYPE(Trigger)
+Q_DECLARE_METATYPE(Undoing)
 
 class TestCrashes : public QObject
 {
@@ -762,6 +784,10 @@ private slots:
 private:
     // Runs the driver to its end on a fresh tree and checks it; keeps how long it took.
     void runToEnd(bool move, bool overwrite);
+    // Undoes the run that wrote journal through the driver, twice, and checks that the
+    // disk is as before the run; with killFirst, an undo killed on its way comes first.
+    void checkUndone(const SiftInvariant &invariant, const QByteArray &journal,
+                     const QByteArray &destination, bool killFirst);
 
     // Nanoseconds of a complete run, by mode.
     QHash<QString, qint64> m_completeRunNs;
@@ -812,15 +838,36 @@ void TestCrashes::killedRunKeepsEveryFile_data()
     QTest::addColumn<int>("at");
     // SIGKILL, or a signal the run ends by cleanly: SIGINT, SIGTERM, SIGHUP.
     QTest::addColumn<int>("signalNumber");
+    // The run keeps a journal (and backups), and the cut-short run is undone from it.
+    QTest::addColumn<Undoing>("undo");
 
     const auto add = [](bool move, bool overwrite, Trigger trigger, int at,
-                        int signalNumber = SIGKILL) {
+                        int signalNumber = SIGKILL, Undoing undo = Undoing::No) {
         const QByteArray signalName = signalNumber == SIGKILL
                                           ? QByteArray()
                                           : ", SIG" + QByteArray(::sigabbrev_np(signalNumber));
-        QTest::addRow("%s, %s %d%s", qPrintable(modeName(move, overwrite)), triggerName(trigger),
-                      at, signalName.constData())
-            << move << overwrite << trigger << at << signalNumber;
+        QTest::addRow("%s, %s %d%s%s", qPrintable(modeName(move, overwrite)), triggerName(trigger),
+                      at, signalName.constData(),
+                      undo == Undoing::No       ? ""
+                      : undo == Undoing::Undone ? ", undone"
+                                                : ", undo killed, undone")
+            << move << overwrite << trigger << at << signalNumber << undo;
+    };
+    // Undone after the kill, at the points of a run across devices where a file stands
+    // in both places, an old file is being replaced, or a copy is being made.
+    const auto addUndone = [&add](int spread) {
+        add(true, false, Trigger::Placed, 5000 + spread, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Synced, 4000 + spread, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Replacing, 300 + spread / 10, SIGKILL, Undoing::Undone);
+        add(true, false, Trigger::Batched, 3000 + spread, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Deleting, 5000 + spread, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Opened, 6 + spread / 1000, SIGKILL, Undoing::Undone);
+        add(false, true, Trigger::Placed, 6000 + spread, SIGKILL, Undoing::Undone);
+        add(false, false, Trigger::Opened, 2 + spread / 1000, SIGKILL, Undoing::Undone);
+        add(true, true, Trigger::Placed, 3000 + spread, SIGINT, Undoing::Undone);
+        add(true, true, Trigger::Synced, 2000 + spread, SIGKILL, Undoing::UndoKilled);
+        add(false, true, Trigger::Placed, 5000 + spread, SIGKILL, Undoing::UndoKilled);
+        add(true, false, Trigger::Deleting, 7000 + spread, SIGKILL, Undoing::UndoKilled);
     };
     // Signals at points of a run across devices: in the middle of a batch of moves, held
     // at its folder sync or at the open of a copy, inside the copy of a big file, while
@@ -846,6 +893,7 @@ void TestCrashes::killedRunKeepsEveryFile_data()
         add(true, false, Trigger::Batched, 3000);
         add(true, true, Trigger::Deleting, 5000);
         addSignals(0);
+        addUndone(0);
         return;
     }
     for (const bool move : {true, false}) {
@@ -870,8 +918,10 @@ void TestCrashes::killedRunKeepsEveryFile_data()
             }
         }
     }
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         addSignals(k * 1000 + 333);
+        addUndone(k * 1000 + 333);
+    }
 }
 
 void TestCrashes::killedRunKeepsEveryFile()
@@ -881,6 +931,7 @@ void TestCrashes::killedRunKeepsEveryFile()
     QFETCH(Trigger, trigger);
     QFETCH(int, at);
     QFETCH(int, signalNumber);
+    QFETCH(Undoing, undo);
     // The seccomp gate holds a deletion it cannot hand back: no run ends by itself there.
     QVERIFY(signalNumber == SIGKILL || trigger != Trigger::Deleting);
 
@@ -935,6 +986,16 @@ void TestCrashes::killedRunKeepsEveryFile()
     // A log file that does not exist yet, so that standard output holds the same text.
     const QByteArray logFile = folders.dir.path() + "/run.log";
     Driver driver(folders.dir.path(), source, destination, move, overwrite, logFile);
+    // The journal on a volume of its own, outside the folders checked.
+    std::optional<TmpfsMount> journalVolume;
+    const QByteArray journal = folders.dir.filePath("journal") + "/journal";
+    if (undo != Undoing::No) {
+        journalVolume.emplace(folders.dir.filePath("journal"));
+        REQUIRE_MOUNTED(*journalVolume);
+        // A backup is kept only of a file an overwrite replaces.
+        driver.addArguments(overwrite ? QList<QByteArray>{"--journal", journal, "--backup"}
+                                      : QList<QByteArray>{"--journal", journal});
+    }
     // Gone before the driver is reaped, so that nothing stays held.
     std::optional<OpenGate> gate;
     if (isHeld(trigger)) {
@@ -1026,6 +1087,10 @@ void TestCrashes::killedRunKeepsEveryFile()
         // The log tells every file placed and ends with the interrupted line, the disk
         // agrees, nothing stands in both places, no temporary file is left.
         const RunRecord record = driver.record();
+        if (undo != Undoing::No) {
+            checkUndone(invariant, journal, destination, undo == Undoing::UndoKilled);
+            return;
+        }
         VERIFY_KEPT(invariant.afterRun(record));
         const QByteArray output = driver.output();
         const QByteArray line =
@@ -1082,6 +1147,10 @@ void TestCrashes::killedRunKeepsEveryFile()
             QVERIFY2(name.endsWith(QStringLiteral(".part")), qPrintable(name));
     }
 
+    if (undo != Undoing::No) {
+        checkUndone(invariant, journal, destination, undo == Undoing::UndoKilled);
+        return;
+    }
     QList<QByteArray> leftovers;
     VERIFY_KEPT(invariant.afterCrash(&leftovers));
     const QString left = describeLeftovers(leftovers, invariant.before(), destination);
@@ -1135,6 +1204,80 @@ void TestCrashes::killedRunKeepsEveryFile()
           ended ? "ended before the kill" : "killed", killedAtMs, qPrintable(point),
           progress.placed, progress.twice, qint64(leftovers.size()), left.isEmpty() ? "" : ": ",
           qPrintable(left));
+}
+
+// After undo every file stands as before the run. Only our own temporary files may be
+// left (a copy a kill cut short, the second name of a file being replaced), and a letter
+// folder the run made only where it holds nothing else and undo says why it stays.
+void TestCrashes::checkUndone(const SiftInvariant &invariant, const QByteArray &journal,
+                              const QByteArray &destination, bool killFirst)
+{
+    if (killFirst) {
+        // Killed once it has told of a few dozen files (its output reaches the pipe in
+        // blocks), in the middle of its work.
+        QProcess killed;
+        killed.start(qEnvironmentVariable("ORDWICK_SIFT"),
+                     {QStringLiteral("--undo"), QFile::decodeName(journal)});
+        QVERIFY(killed.waitForStarted());
+        QByteArray told;
+        while (told.size() < 4096 && killed.state() == QProcess::Running) {
+            killed.waitForReadyRead(100);
+            told += killed.readAllStandardOutput();
+        }
+        killed.kill();
+        killed.waitForFinished();
+        qInfo("undo killed after %lld bytes of its lines", qint64(told.size()));
+    }
+    const auto undoOnce = [&](QStringList &lines) {
+        QProcess driver;
+        driver.start(qEnvironmentVariable("ORDWICK_SIFT"),
+                     {QStringLiteral("--undo"), QFile::decodeName(journal)});
+        const bool ended = driver.waitForFinished(300'000);
+        lines = QString::fromUtf8(driver.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const QString errors = QString::fromUtf8(driver.readAllStandardError());
+        return ended && errors.isEmpty() ? driver.exitCode() : -1;
+    };
+    QStringList lines;
+    const int status = undoOnce(lines);
+    QVERIFY2(status == 0 || status == 1, "the undo failed or did not end");
+    QSet<QByteArray> leftAlone;
+    QStringList folderLines;
+    for (const auto &[path, entry] : snapshotTree({destination})) {
+        if (entry.kind != TreeEntry::Kind::Folder || invariant.before().count(path) ||
+            path == destination)
+            continue;
+        const QString shown = QString::fromUtf8(path);
+        const bool told = std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
+            return line.startsWith(QStringLiteral("Kept: ") + shown + u':') ||
+                   line.startsWith(QStringLiteral("Refused: ") + shown + u':');
+        });
+        QVERIFY2(told, qPrintable(QStringLiteral("%1 stays, untold").arg(shown)));
+        leftAlone << path;
+    }
+    QList<QByteArray> leftovers;
+    VERIFY_KEPT(invariant.afterUndo(leftAlone, &leftovers));
+    // Only folders are refused, each one the run made whose intent is all the journal
+    // holds of it.
+    int refused = 0;
+    for (const QString &line : lines) {
+        if (!line.startsWith(QStringLiteral("Refused: ")))
+            continue;
+        ++refused;
+        QVERIFY2(line.endsWith(QStringLiteral("the journal does not show that the run made it")),
+                 qPrintable(line));
+    }
+    QCOMPARE(status, refused == 0 ? 0 : 1);
+    QVERIFY2(lines.value(lines.size() - 1).endsWith(QStringLiteral("refused: %1").arg(refused)),
+             qPrintable(lines.value(lines.size() - 1)));
+
+    // Undone again, nothing changes.
+    QStringList again;
+    QCOMPARE(undoOnce(again), status);
+    QVERIFY2(again.value(again.size() - 1).startsWith(QStringLiteral("Undone: 0;")),
+             qPrintable(again.join(u'\n')));
+    VERIFY_KEPT(invariant.afterUndo(leftAlone));
+    qInfo("undone: %s; %lld temporary files left", qPrintable(lines.value(lines.size() - 1)),
+          qint64(leftovers.size()));
 }
 
 void TestCrashes::countsPastSixteenBits_data()

@@ -4,6 +4,7 @@
 #include "ByteNamedTempDir.h"
 #include "LoopVolume.h"
 #include "ReliabilityRun.h"
+#include "SwappingFileSystem.h"
 #include "TmpfsMount.h"
 
 #include "platform/fs/PosixFileSystem.h"
@@ -28,92 +29,6 @@ private slots:
     void obstacles_data();
     void obstacles();
 };
-
-namespace {
-
-// The real service, but once, just before a file is placed (after every look the run
-// made), the owner of the letter folder renames it away and puts a link of theirs in
-// its place. With linkLate that happens as a file bound for the letter folder is placed,
-// and the link comes only once the service has opened the letter folder, as a user who
-// flips it between a folder and a link may time it.
-class SwappingFileSystem : public PosixFileSystem
-{
-public:
-    SwappingFileSystem(SiftInvariant &invariant, const QByteArray &letterFolder,
-                       const QByteArray &linkTarget, bool linkLate = false)
-        : m_invariant(invariant), m_letterFolder(letterFolder), m_linkTarget(linkTarget),
-          m_linkLate(linkLate)
-    {
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        swap(folder);
-        return PosixFileSystem::moveFile(source, folder, replace);
-    }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
-                                           ListedKind listed) override
-    {
-        swap(folder);
-        return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
-    }
-    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        swap(folder);
-        return PosixFileSystem::copyFile(source, folder, replace);
-    }
-
-    // The user's flip goes on whether the run opened the folder or not.
-    void finishFlip()
-    {
-        if (m_linkPending) {
-            m_linkPending = false;
-            putLink();
-        }
-    }
-
-protected:
-    void folderOpened(const QByteArray &folder) override
-    {
-        if (m_linkPending && folder == m_letterFolder + '/') {
-            m_linkPending = false;
-            putLink();
-        }
-    }
-
-private:
-    void swap(const QByteArray &folder)
-    {
-        // The late link waits for a file bound for the letter folder, which the run then
-        // found standing.
-        if (m_swapped || (m_linkLate && folder != m_letterFolder + '/'))
-            return;
-        m_swapped = true;
-        const QByteArray away = m_letterFolder + ".away";
-        if (::rename(m_letterFolder.constData(), away.constData()) != 0)
-            qFatal("cannot swap the letter folder");
-        m_invariant.appeared(away);
-        if (m_linkLate)
-            m_linkPending = true;
-        else
-            putLink();
-    }
-    void putLink()
-    {
-        if (::symlink(m_linkTarget.constData(), m_letterFolder.constData()) != 0 ||
-            ::lchown(m_letterFolder.constData(), 1000, 1000) != 0)
-            qFatal("cannot put the link in the letter folder's place");
-        m_invariant.appeared(m_letterFolder);
-    }
-
-    SiftInvariant &m_invariant;
-    QByteArray m_letterFolder;
-    QByteArray m_linkTarget;
-    bool m_linkLate = false;
-    bool m_swapped = false;
-    bool m_linkPending = false;
-};
-
-} // namespace
 
 void TestFolderLayouts::sourceIsItsOwnDestination_data()
 {
@@ -395,7 +310,8 @@ void TestFolderLayouts::obstacles()
     SiftInvariant invariant(request, {elsewhere});
     PosixFileSystem plain;
     const bool linksLate = obstacle.contains("their link there as it places");
-    SwappingFileSystem swapping(invariant, letterFolder, elsewhere, linksLate);
+    SwappingFileSystem swapping([&invariant](const QByteArray &path) { invariant.appeared(path); },
+                                letterFolder, elsewhere, linksLate);
     const bool swaps = obstacle.contains("swapped") || linksLate;
     const RunRecord record = runSift(swaps ? swapping : plain, request);
     swapping.finishFlip();

@@ -306,6 +306,16 @@ bool finishesInTime(const std::function<void()> &work, const std::function<void(
     return false;
 }
 
+// The driver's standard output (Unix lines, a line feed at the end) in the log's own
+// form: CR LF, and no line break after the summary's last line. Names in it never hold
+// a line break: the log shows those as escapes.
+QByteArray logFormOf(QByteArray out)
+{
+    if (out.contains("\n--[Ordwick Summary]--\n") && out.endsWith('\n'))
+        out.chop(1);
+    return out.replace("\n", "\r\n");
+}
+
 // The headless driver's run, recorded as the in-process run is.
 RunRecord runDriver(const QStringList &arguments, const QString &workingFolder,
                     const QProcessEnvironment &environment, QString *failure)
@@ -327,7 +337,7 @@ RunRecord runDriver(const QStringList &arguments, const QString &workingFolder,
         return record;
     }
     // The driver writes the log text as UTF-8, names that are not UTF-8 shown as U+FFFD.
-    record.log = QString::fromUtf8(process.readAllStandardOutput());
+    record.log = QString::fromUtf8(logFormOf(process.readAllStandardOutput()));
     record.messages = QString::fromUtf8(process.readAllStandardError())
                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (process.exitStatus() != QProcess::NormalExit) {
@@ -336,8 +346,7 @@ RunRecord runDriver(const QStringList &arguments, const QString &workingFolder,
     }
     if (process.exitCode() == 0)
         record.outcome = SiftOutcome::Completed;
-    else if (record.log.isEmpty() &&
-             record.messages.value(0).startsWith(QStringLiteral("No files match")))
+    else if (process.exitCode() == 3)
         record.outcome = SiftOutcome::NoFiles;
     else
         record.outcome = SiftOutcome::Failed;
@@ -664,11 +673,10 @@ private slots:
         RunRecord record = runDriver(arguments, QString::fromLocal8Bit(workDir.path()),
                                      QProcessEnvironment::systemEnvironment(), &failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        // Standard output shows the earlier text first, as the log file holds it.
+        // Standard output shows this run's lines only, not the earlier text of the file,
+        // which holds them after that text.
         const QString shownEarlier =
             earlier.isEmpty() ? QString() : QString::fromUtf8(earlier + "\r\n\r\n");
-        QVERIFY2(record.log.startsWith(shownEarlier), qPrintable(record.log.left(200)));
-        record.log.remove(0, shownEarlier.size());
 
         if (fullVolume) {
             // The sift itself completes; only its log cannot be saved, and says so.
@@ -681,11 +689,11 @@ private slots:
         }
         if (!placedAs.isEmpty()) {
             // The file placed stays, complete; the log is not saved over it, and says so.
-            QCOMPARE(
-                record.messages,
-                QStringList{
-                    QStringLiteral("ordwick-sift: ") + QString::fromLocal8Bit(logPath) +
-                    QStringLiteral(": cannot save the log: another file stands under its name")});
+            QCOMPARE(record.messages,
+                     QStringList{
+                         QStringLiteral("ordwick-sift: ") + QString::fromLocal8Bit(logPath) +
+                         QStringLiteral(": cannot save the log: another file stands under its name "
+                                        "(error 58)")});
             record.messages.clear();
             QCOMPARE(record.outcome, SiftOutcome::Failed);
             record.outcome = SiftOutcome::Completed;

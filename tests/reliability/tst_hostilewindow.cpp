@@ -6,6 +6,7 @@
 #include "ReliabilityRun.h"
 #include "RunningWindowTesting.h"
 #include "SiftTesting.h"
+#include "SorterControls.h"
 #include "TmpfsMount.h"
 
 #include "platform/controls/DriveList.h"
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -90,7 +92,7 @@ QList<QByteArray> sorted(QList<QByteArray> names)
     return names;
 }
 
-// A folder, or the one that stands there already.
+// A folder, or the one that exists there already.
 void keepFolder(const QByteArray &path)
 {
     QVERIFY2(::mkdir(path.constData(), 0755) == 0 || errno == EEXIST, path.constData());
@@ -177,7 +179,7 @@ bool isOneLine(const QString &text)
 
 } // namespace
 
-class TestHostileWindow : public QObject
+class TestHostileWindow : public QObject, private SorterControls
 {
     Q_OBJECT
 
@@ -192,11 +194,7 @@ class TestHostileWindow : public QObject
             qFatal("no control %s", name);
         return found;
     }
-    FolderList *dir(int n) const { return control<FolderList>(n == 1 ? "Dir1" : "Dir2"); }
-    DriveList *drive(int n) const { return control<DriveList>(n == 1 ? "Drive1" : "Drive2"); }
-    FileList *file1() const { return control<FileList>("File1"); }
-    QLineEdit *text1() const { return control<QLineEdit>("Text1"); }
-    LogBox *text2() const { return control<LogBox>("Text2"); }
+    QObject *sorterWindow() const override { return m_sorter; }
 
     void openWindow()
     {
@@ -207,20 +205,20 @@ class TestHostileWindow : public QObject
 
     void chooseMode(bool move, bool overwrite)
     {
-        control<QRadioButton>(move ? "Option1" : "Option2")->setChecked(true);
-        control<QCheckBox>("Check1")->setChecked(overwrite);
+        (move ? moveChoice() : copyChoice())->setChecked(true);
+        overwriteChoice()->setChecked(overwrite);
     }
 
     // What Sift will be asked to do, read from the controls as the user sees them.
     SiftRequest windowRequest() const
     {
         SiftRequest request;
-        request.names = file1()->names();
-        request.sourceFolder = file1()->folder();
-        request.destinationFolder = dir(2)->path();
-        request.move = control<QRadioButton>("Option1")->isChecked();
-        request.overwrite = control<QCheckBox>("Check1")->isChecked();
-        request.maskText = text1()->text();
+        request.names = sourceFiles()->names();
+        request.sourceFolder = sourceFiles()->folder();
+        request.destinationFolder = destinationFolders()->path();
+        request.move = moveChoice()->isChecked();
+        request.overwrite = overwriteChoice()->isChecked();
+        request.maskText = maskEdit()->text();
         return request;
     }
 
@@ -228,11 +226,13 @@ class TestHostileWindow : public QObject
     // messages it showed.
     void siftThroughMenu(RunRecord *record)
     {
-        const QString before = text2()->text();
+        const QString before = runLog()->text();
         m_messages.clear();
-        control<QAction>("mnuSiftSift")->trigger();
+        QSignalSpy ended(m_sorter.data(), &Sorter::runEnded);
+        siftCommand()->trigger();
+        QVERIFY(ended.wait(120000));
         QVERIFY(!m_sorter->isRunning());
-        QString log = text2()->text();
+        QString log = runLog()->text();
         QVERIFY2(log.startsWith(before), "a run changed the log it found");
         log.remove(0, before.size());
         if (!before.isEmpty() && !log.isEmpty()) {
@@ -250,7 +250,7 @@ class TestHostileWindow : public QObject
             record->outcome = SiftOutcome::Failed;
     }
 
-    // Sifts what the window shows and checks the disk and what the run told.
+    // Sifts what the window shows and checks the disk and what the run reported.
     void siftAndCheck(const QList<QByteArray> &roots)
     {
         SiftInvariant invariant(windowRequest(), roots);
@@ -263,25 +263,25 @@ class TestHostileWindow : public QObject
 
     // Empty when File1 shows just the regular files of a folder it can read that match
     // its pattern, each once. Outside the test's own folder other programs come and go,
-    // so there only what still stands is checked.
+    // so there only what still exists is checked.
     QString listProblems(const QByteArray &root) const
     {
-        const QByteArray folder = file1()->folder();
+        const QByteArray folder = sourceFiles()->folder();
         DIR *dir = ::opendir(folder.constData());
         if (!dir)
             return QStringLiteral("the list shows a folder it cannot read: ") +
                    QString::fromLatin1(printable(folder));
         ::closedir(dir);
-        const QList<QByteArray> shown = sorted(file1()->names());
+        const QList<QByteArray> shown = sorted(sourceFiles()->names());
         for (qsizetype i = 1; i < shown.size(); ++i) {
             if (shown[i] == shown[i - 1])
                 return QStringLiteral("listed twice: ") + QString::fromLatin1(printable(shown[i]));
         }
         if (isAtOrUnder(folder, root)) {
-            const QList<QByteArray> wanted = regularFilesOf(folder, file1()->pattern());
+            const QList<QByteArray> wanted = regularFilesOf(folder, sourceFiles()->pattern());
             if (shown != wanted)
                 return QStringLiteral("%1 with \"%2\" lists %3 names, not %4")
-                    .arg(QString::fromLatin1(printable(folder)), file1()->pattern())
+                    .arg(QString::fromLatin1(printable(folder)), sourceFiles()->pattern())
                     .arg(shown.size())
                     .arg(wanted.size());
             return QString();
@@ -300,19 +300,19 @@ class TestHostileWindow : public QObject
     void enterMask(const QString &mask, bool typed, const QByteArray &root)
     {
         QStringList problems;
-        const auto watch = connect(text1(), &QLineEdit::textChanged, this, [&] {
+        const auto watch = connect(maskEdit(), &QLineEdit::textChanged, this, [&] {
             ++m_masksTried;
             const QString problem = listProblems(root);
             if (!problem.isEmpty() && problems.size() < 5)
-                problems << text1()->text().left(40) + QStringLiteral(": ") + problem;
+                problems << maskEdit()->text().left(40) + QStringLiteral(": ") + problem;
         });
-        text1()->setFocus();
-        text1()->selectAll();
+        maskEdit()->setFocus();
+        maskEdit()->selectAll();
         if (typed) {
-            typeText(text1(), mask);
+            typeText(maskEdit(), mask);
         } else {
             QApplication::clipboard()->setText(mask);
-            QTest::keySequence(text1(), QKeySequence::Paste);
+            QTest::keySequence(maskEdit(), QKeySequence::Paste);
         }
         disconnect(watch);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
@@ -364,7 +364,7 @@ class TestHostileWindow : public QObject
     };
     ListState listState() const
     {
-        return {file1()->folder(), file1()->pattern(), file1()->names()};
+        return {sourceFiles()->folder(), sourceFiles()->pattern(), sourceFiles()->names()};
     }
 
 private slots:
@@ -493,7 +493,7 @@ void TestHostileWindow::hostileMask_data()
          {"\xc3\x9cn\xc3\xaf"
           "code.txt"});
     both("subfolder", "sub/*", src + "/sub", {"inner.txt"});
-    // Typed, "su" is the pattern only while it stands: "sub" names the folder.
+    // Typed, "su" is the pattern only while it is the whole text: "sub" names the folder.
     both("subfolder alone", "sub", src + "/sub", {"inner.txt"});
     both("link to a folder", "link-dir/*.txt", src + "/link-dir", {"inner.txt"});
     both("link to a file", "link-*", src, {"link-file"});
@@ -571,24 +571,24 @@ void TestHostileWindow::hostileMask()
     const QByteArray listedFolder = listed.startsWith('/') ? listed : joined(tree.root, listed);
 
     openWindow();
-    dir(1)->setPath(tree.src);
-    dir(2)->setPath(tree.dst);
-    QCOMPARE(file1()->folder(), tree.src);
+    sourceFolders()->setPath(tree.src);
+    destinationFolders()->setPath(tree.dst);
+    QCOMPARE(sourceFiles()->folder(), tree.src);
     // Typed runs move without overwriting, pasted ones copy over what is there.
     chooseMode(typed, !typed);
 
     enterMask(mask, typed, tree.root);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(file1()->folder(), listedFolder);
+    QCOMPARE(sourceFiles()->folder(), listedFolder);
     const QByteArrayList wanted =
         names == QByteArrayList{all} ? regularFilesOf(listedFolder, QStringLiteral("*")) : names;
     if (names != QByteArrayList{any})
-        QCOMPARE(sorted(file1()->names()), sorted(wanted));
-    QCOMPARE(dir(1)->path(), tree.src);
+        QCOMPARE(sorted(sourceFiles()->names()), sorted(wanted));
+    QCOMPARE(sourceFolders()->path(), tree.src);
 
     // The machine's own folders are listed, never sifted.
-    if (!isAtOrUnder(file1()->folder(), tree.root))
+    if (!isAtOrUnder(sourceFiles()->folder(), tree.root))
         return;
     siftAndCheck({tree.root});
     if (QTest::currentTestFailed())
@@ -604,8 +604,8 @@ void TestHostileWindow::randomMasks()
     HostileTree tree;
     QVERIFY(tree.tmp.isValid());
     openWindow();
-    dir(1)->setPath(tree.src);
-    dir(2)->setPath(tree.dst);
+    sourceFolders()->setPath(tree.src);
+    destinationFolders()->setPath(tree.dst);
     const QStringList pieces = {
         "*", "?", "[", "]",   "{",   "}",    "\\",     "/",    ";",   ".",         "..",    "~",
         "$", "%", "&", "|",   "<",   ">",    "\"",     "'",    "`",   " ",         "-",     "a",
@@ -614,11 +614,11 @@ void TestHostileWindow::randomMasks()
     const int count = longRun() ? 2000 : 12;
     int sifted = 0;
     QStringList problems;
-    const auto watch = connect(text1(), &QLineEdit::textChanged, this, [&] {
+    const auto watch = connect(maskEdit(), &QLineEdit::textChanged, this, [&] {
         ++m_masksTried;
         const QString problem = listProblems(tree.root);
         if (!problem.isEmpty() && problems.size() < 5)
-            problems << text1()->text().left(40) + QStringLiteral(": ") + problem;
+            problems << maskEdit()->text().left(40) + QStringLiteral(": ") + problem;
     });
     const auto unwatch = qScopeGuard([&] { disconnect(watch); });
     const auto piece = [&] { return pieces[random.bounded(int(pieces.size()))]; };
@@ -628,37 +628,37 @@ void TestHostileWindow::randomMasks()
         if (i % 20 == 0)
             makeHostileSource(tree.src);
         // Back to the source first, so that relative masks start from it.
-        dir(1)->setPath(tree.a);
-        dir(1)->setPath(tree.src);
+        sourceFolders()->setPath(tree.a);
+        sourceFolders()->setPath(tree.src);
         chooseMode(random.bounded(2) == 0, random.bounded(2) == 0);
-        text1()->setFocus();
+        maskEdit()->setFocus();
         // A few edits anywhere in the text: typing, deleting, pasting, replacing it all.
         for (int edits = 1 + random.bounded(5); edits > 0; --edits) {
-            text1()->setCursorPosition(random.bounded(int(text1()->text().size()) + 1));
+            maskEdit()->setCursorPosition(random.bounded(int(maskEdit()->text().size()) + 1));
             switch (random.bounded(4)) {
             case 0:
-                typeText(text1(), piece() + piece());
+                typeText(maskEdit(), piece() + piece());
                 break;
             case 1:
                 for (int keys = 1 + random.bounded(3); keys > 0; --keys)
-                    QTest::keyClick(text1(), Qt::Key_Backspace);
+                    QTest::keyClick(maskEdit(), Qt::Key_Backspace);
                 break;
             case 2:
                 QApplication::clipboard()->setText(piece() + piece() + piece());
-                QTest::keySequence(text1(), QKeySequence::Paste);
+                QTest::keySequence(maskEdit(), QKeySequence::Paste);
                 break;
             default:
-                text1()->selectAll();
-                typeText(text1(), piece());
+                maskEdit()->selectAll();
+                typeText(maskEdit(), piece());
                 break;
             }
         }
-        const QString mask = text1()->text();
+        const QString mask = maskEdit()->text();
         QVERIFY2(problems.isEmpty(), qPrintable(mask + '\n' + problems.join(QLatin1Char('\n'))));
         QVERIFY2(m_messages.isEmpty(),
                  qPrintable(mask + '\n' + m_messages.join(QLatin1Char('\n'))));
-        QCOMPARE(dir(1)->path(), tree.src);
-        if (!isAtOrUnder(file1()->folder(), tree.root))
+        QCOMPARE(sourceFolders()->path(), tree.src);
+        if (!isAtOrUnder(sourceFiles()->folder(), tree.root))
             continue;
         siftAndCheck({tree.root});
         if (QTest::currentTestFailed()) {
@@ -709,18 +709,19 @@ void TestHostileWindow::hostileFolderNames()
     writeFile(dst + "/A/apple.txt", "old apple");
 
     openWindow();
-    dir(1)->setPath(name.contains('/') ? src.left(src.lastIndexOf('/')) : parent);
-    dir(2)->setPath(name.contains('/') ? dst.left(dst.lastIndexOf('/')) : root + "/to");
-    QVERIFY(openEntry(dir(1), src));
-    QVERIFY(openEntry(dir(2), dst));
-    QCOMPARE(dir(1)->path(), src);
-    QCOMPARE(dir(2)->path(), dst);
-    QCOMPARE(file1()->folder(), src);
-    QCOMPARE(file1()->names().size(), 2);
+    sourceFolders()->setPath(name.contains('/') ? src.left(src.lastIndexOf('/')) : parent);
+    destinationFolders()->setPath(name.contains('/') ? dst.left(dst.lastIndexOf('/'))
+                                                     : root + "/to");
+    QVERIFY(openEntry(sourceFolders(), src));
+    QVERIFY(openEntry(destinationFolders(), dst));
+    QCOMPARE(sourceFolders()->path(), src);
+    QCOMPARE(destinationFolders()->path(), dst);
+    QCOMPARE(sourceFiles()->folder(), src);
+    QCOMPARE(sourceFiles()->names().size(), 2);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     // Each entry of the three lists is one line, the name shown with its escapes.
     const QString shown = visibleName(name.mid(name.lastIndexOf('/') + 1));
-    for (FolderList *list : {dir(1), dir(2)}) {
+    for (FolderList *list : {sourceFolders(), destinationFolders()}) {
         QStringList texts;
         for (int i = 0; i < list->count(); ++i)
             texts << list->item(i)->text();
@@ -729,8 +730,8 @@ void TestHostileWindow::hostileFolderNames()
             QVERIFY2(isOneLine(text), qPrintable(text));
     }
     QStringList files;
-    for (int row = 0; row < file1()->model()->rowCount(); ++row)
-        files << file1()->model()->index(row, 0).data().toString();
+    for (int row = 0; row < sourceFiles()->model()->rowCount(); ++row)
+        files << sourceFiles()->model()->index(row, 0).data().toString();
     QVERIFY2(files.contains(shown + QStringLiteral(".txt")), qPrintable(files.join(u'|')));
     for (const QString &text : files)
         QVERIFY2(isOneLine(text), qPrintable(text));
@@ -738,7 +739,7 @@ void TestHostileWindow::hostileFolderNames()
     chooseMode(true, true);
     siftAndCheck({root});
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
-    QCOMPARE(file1()->names(), QByteArrayList());
+    QCOMPARE(sourceFiles()->names(), QByteArrayList());
 }
 
 namespace {
@@ -828,12 +829,12 @@ void TestHostileWindow::vanishedFolder()
     VanishTree tree;
     QVERIFY(tree.tmp.isValid());
     openWindow();
-    dir(1)->setPath(tree.src);
-    dir(2)->setPath(tree.dst);
+    sourceFolders()->setPath(tree.src);
+    destinationFolders()->setPath(tree.dst);
     chooseMode(move, false);
     if (what == QLatin1String("listed")) {
         enterMask(QStringLiteral("../other/*.txt"), true, tree.root);
-        QCOMPARE(file1()->folder(), tree.other);
+        QCOMPARE(sourceFiles()->folder(), tree.other);
     }
     const QByteArray gone = what == QLatin1String("source")   ? tree.src
                             : what == QLatin1String("listed") ? tree.other
@@ -847,10 +848,10 @@ void TestHostileWindow::vanishedFolder()
     // left it, on the folder that went: never on the source folder's files, which the
     // mask did not ask for.
     const ListState before = listState();
-    text1()->setFocus();
-    text1()->end(false);
-    QTest::keyClick(text1(), Qt::Key_X);
-    QTest::keyClick(text1(), Qt::Key_Backspace);
+    maskEdit()->setFocus();
+    maskEdit()->end(false);
+    QTest::keyClick(maskEdit(), Qt::Key_X);
+    QTest::keyClick(maskEdit(), Qt::Key_Backspace);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     if (what != QLatin1String("destination"))
         QVERIFY(listState() == before);
@@ -870,20 +871,20 @@ void TestHostileWindow::vanishedFolder()
     // the path stays.
     m_messages.clear();
     const int group = what == QLatin1String("destination") ? 2 : 1;
-    const QByteArray shown = dir(group)->path();
+    const QByteArray shown = folders(group)->path();
     if (gone == shown) {
         const QByteArray staleChild = group == 1 ? tree.src + "/sub" : tree.dst + "/B";
-        QTRY_VERIFY_WITH_TIMEOUT(!hasEntry(dir(group), staleChild), 10000);
-        QCOMPARE(dir(group)->path(), shown);
+        QTRY_VERIFY_WITH_TIMEOUT(!hasEntry(folders(group), staleChild), 10000);
+        QCOMPARE(folders(group)->path(), shown);
     }
 
     // A drive that cannot be opened is refused with a message; every list stays.
     m_messages.clear();
     const ListState beforePick = listState();
-    drive(group)->setVolumes({{"/", QString()}, {tree.root + "/unplugged", "GONE"}});
-    drive(group)->setCurrentIndex(1);
-    QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
-    QCOMPARE(dir(group)->path(), shown);
+    drives(group)->setVolumes({{"/", QString()}, {tree.root + "/unplugged", "GONE"}});
+    drives(group)->setCurrentIndex(1);
+    QCOMPARE(drives(group)->drive(), QByteArrayLiteral("/"));
+    QCOMPARE(folders(group)->path(), shown);
     QVERIFY(listState() == beforePick);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
@@ -891,19 +892,19 @@ void TestHostileWindow::vanishedFolder()
     m_messages.clear();
 
     // On to a folder that is there.
-    dir(group)->setPath(tree.root);
-    QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
+    folders(group)->setPath(tree.root);
+    QCOMPARE(drives(group)->drive(), QByteArrayLiteral("/"));
     if (group == 1)
-        QCOMPARE(file1()->folder(), tree.root);
+        QCOMPARE(sourceFiles()->folder(), tree.root);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
 
     // The window goes on working with folders that are there.
-    text1()->selectAll();
-    QTest::keyClicks(text1(), QStringLiteral("*.*"));
-    dir(1)->setPath(tree.fresh);
-    dir(2)->setPath(tree.freshDst);
-    QCOMPARE(file1()->folder(), tree.fresh);
-    QCOMPARE(sorted(file1()->names()), QByteArrayList({"fig.txt", "grape.txt"}));
+    maskEdit()->selectAll();
+    QTest::keyClicks(maskEdit(), QStringLiteral("*.*"));
+    sourceFolders()->setPath(tree.fresh);
+    destinationFolders()->setPath(tree.freshDst);
+    QCOMPARE(sourceFiles()->folder(), tree.fresh);
+    QCOMPARE(sorted(sourceFiles()->names()), QByteArrayList({"fig.txt", "grape.txt"}));
     siftAndCheck({tree.root});
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/F/fig.txt")));
@@ -926,18 +927,21 @@ void TestHostileWindow::vanishedDuringARun()
     VanishTree tree;
     QVERIFY(tree.tmp.isValid());
     openWindow();
-    dir(1)->setPath(tree.src);
-    dir(2)->setPath(tree.dst);
+    sourceFolders()->setPath(tree.src);
+    destinationFolders()->setPath(tree.dst);
     chooseMode(false, false);
-    QCOMPARE(file1()->names(), QByteArrayList({"apple.txt", "banana.txt"}));
+    QCOMPARE(sourceFiles()->names(), QByteArrayList({"apple.txt", "banana.txt"}));
     const QByteArray gone = what == QLatin1String("source") ? tree.src : tree.dst;
     const QByteArray renamed = gone + "-renamed";
     bool vanished = false;
-    SiftWorker::setFileHook([&](qsizetype index) {
+    m_sorter->setFileHook([&](qsizetype index) {
         if (index == 1 && !vanished)
             vanished = ::rename(gone.constData(), renamed.constData()) == 0;
     });
-    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+    const auto noHook = qScopeGuard([this] {
+        if (m_sorter)
+            m_sorter->setFileHook({});
+    });
 
     SiftInvariant invariant(windowRequest(), {tree.root});
     RunRecord record;
@@ -946,7 +950,7 @@ void TestHostileWindow::vanishedDuringARun()
     QCOMPARE(::rename(renamed.constData(), gone.constData()), 0);
     if (what == QLatin1String("source")) {
         // The run is over when its lists are refreshed; that failure is the window's to
-        // tell, naming the folder.
+        // report, naming the folder.
         QCOMPARE(record.outcome, SiftOutcome::Completed);
         QCOMPARE(record.messages.size(), 1);
         QVERIFY2(record.messages[0].startsWith(QStringLiteral("Run-time error '76':")) &&
@@ -960,7 +964,7 @@ void TestHostileWindow::vanishedDuringARun()
     QVERIFY(QFile::exists(QString::fromUtf8(tree.dst + "/A/apple.txt")));
 
     // The window goes on.
-    dir(1)->setPath(tree.fresh);
+    sourceFolders()->setPath(tree.fresh);
     siftAndCheck({tree.root});
 }
 
@@ -997,15 +1001,15 @@ void TestHostileWindow::detachedVolume()
     // Opening a folder on another volume selects that drive, which opens at its root.
     openWindow();
     const int group = source ? 1 : 2;
-    const qsizetype volumeIndex = volumeIndexForPath(drive(group)->volumes(), volume);
+    const qsizetype volumeIndex = volumeIndexForPath(drives(group)->volumes(), volume);
     QVERIFY(volumeIndex > 0);
-    QCOMPARE(drive(group)->volumes()[volumeIndex].mountPoint, volume);
-    dir(1)->setPath(source ? volume : tree.src);
-    dir(2)->setPath(source ? tree.dst : volume);
-    QCOMPARE(drive(group)->drive(), volume);
-    QCOMPARE(dir(group)->path(), volume);
+    QCOMPARE(drives(group)->volumes()[volumeIndex].mountPoint, volume);
+    sourceFolders()->setPath(source ? volume : tree.src);
+    destinationFolders()->setPath(source ? tree.dst : volume);
+    QCOMPARE(drives(group)->drive(), volume);
+    QCOMPARE(folders(group)->path(), volume);
     if (source)
-        QCOMPARE(file1()->names(), QByteArrayList({"banana.txt", "kiwi.txt"}));
+        QCOMPARE(sourceFiles()->names(), QByteArrayList({"banana.txt", "kiwi.txt"}));
     QVERIFY(m_messages.isEmpty());
 
     QCOMPARE(::umount2(volume.constData(), MNT_DETACH), 0);
@@ -1029,63 +1033,63 @@ void TestHostileWindow::detachedVolume()
     if (source) {
         m_messages.clear();
         const ListState before = listState();
-        text1()->setFocus();
-        text1()->end(false);
-        QTest::keyClick(text1(), Qt::Key_X);
-        QTest::keyClick(text1(), Qt::Key_Backspace);
+        maskEdit()->setFocus();
+        maskEdit()->end(false);
+        QTest::keyClick(maskEdit(), Qt::Key_X);
+        QTest::keyClick(maskEdit(), Qt::Key_Backspace);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         if (mountPointRemoved)
             QVERIFY(listState() == before);
         else
-            QCOMPARE(file1()->names(), QByteArrayList());
-        QCOMPARE(file1()->folder(), volume);
+            QCOMPARE(sourceFiles()->names(), QByteArrayList());
+        QCOMPARE(sourceFiles()->folder(), volume);
     }
 
     m_messages.clear();
     if (!mountPointRemoved) {
         // The volume's former place is a plain folder of the root volume now. Opened
         // again, it shows that volume as its drive, and the list the volumes mounted now.
-        QVERIFY(openEntry(dir(group), "/mnt"));
-        QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
-        QCOMPARE(dir(group)->path(), QByteArrayLiteral("/"));
-        dir(group)->setPath(volume);
-        QCOMPARE(dir(group)->path(), volume);
-        QCOMPARE(drive(group)->drive(), QByteArrayLiteral("/"));
-        QCOMPARE(drive(group)->volumes(), mountedVolumes());
-        QCOMPARE(drive(group)->currentText(), QStringLiteral("/"));
+        QVERIFY(openEntry(folders(group), "/mnt"));
+        QCOMPARE(drives(group)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(folders(group)->path(), QByteArrayLiteral("/"));
+        folders(group)->setPath(volume);
+        QCOMPARE(folders(group)->path(), volume);
+        QCOMPARE(drives(group)->drive(), QByteArrayLiteral("/"));
+        QCOMPARE(drives(group)->volumes(), mountedVolumes());
+        QCOMPARE(drives(group)->currentText(), QStringLiteral("/"));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     } else {
         // The other group's drive list follows the mount table: the volume is no longer
         // offered there, and the drive, folder and file lists stay. (A pick of a volume
         // gone before its list caught up is refused: pulledWhileTheDriveListIsOpen.)
         const int other = 3 - group;
-        const QByteArray driveBefore = drive(other)->drive();
-        const QByteArray folderBefore = dir(other)->path();
-        QTRY_COMPARE_WITH_TIMEOUT(drive(other)->volumes(), mountedVolumes(), 10000);
+        const QByteArray driveBefore = drives(other)->drive();
+        const QByteArray folderBefore = folders(other)->path();
+        QTRY_COMPARE_WITH_TIMEOUT(drives(other)->volumes(), mountedVolumes(), 10000);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         // Opening that list again shows the volumes mounted now; nothing else changes.
-        drive(other)->showPopup();
-        drive(other)->hidePopup();
-        QCOMPARE(drive(other)->volumes(), mountedVolumes());
-        QCOMPARE(drive(other)->drive(), driveBefore);
-        QCOMPARE(dir(other)->path(), folderBefore);
+        drives(other)->showPopup();
+        drives(other)->hidePopup();
+        QCOMPARE(drives(other)->volumes(), mountedVolumes());
+        QCOMPARE(drives(other)->drive(), driveBefore);
+        QCOMPARE(folders(other)->path(), folderBefore);
         // The group that was on the volume shows it as gone until the user picks another.
-        drive(group)->showPopup();
-        drive(group)->hidePopup();
-        QCOMPARE(drive(group)->drive(), volume);
-        QVERIFY(drive(group)->currentText().endsWith(QStringLiteral(" (gone)")));
-        QCOMPARE(dir(group)->path(), volume);
+        drives(group)->showPopup();
+        drives(group)->hidePopup();
+        QCOMPARE(drives(group)->drive(), volume);
+        QVERIFY(drives(group)->currentText().endsWith(QStringLiteral(" (gone)")));
+        QCOMPARE(folders(group)->path(), volume);
         // The group that was on the volume goes back to the root drive.
-        drive(group)->setCurrentIndex(0);
-        QCOMPARE(dir(group)->path(), QByteArrayLiteral("/"));
-        QCOMPARE(drive(group)->volumes(), mountedVolumes());
+        drives(group)->setCurrentIndex(0);
+        QCOMPARE(folders(group)->path(), QByteArrayLiteral("/"));
+        QCOMPARE(drives(group)->volumes(), mountedVolumes());
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     }
 
     // The window goes on with folders that are there.
-    dir(1)->setPath(tree.fresh);
-    dir(2)->setPath(tree.freshDst);
-    QCOMPARE(file1()->folder(), tree.fresh);
+    sourceFolders()->setPath(tree.fresh);
+    destinationFolders()->setPath(tree.freshDst);
+    QCOMPARE(sourceFiles()->folder(), tree.fresh);
     siftAndCheck({tree.root});
     QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/G/grape.txt")));
 }
@@ -1106,7 +1110,7 @@ void TestHostileWindow::goneWhileShown_data()
     }
 }
 
-// The folder shown, or the volume it lies on, goes while the window only stands there:
+// The folder shown, or the volume it lies on, goes while the window only shows it:
 // the lists follow without a word, and a Sift then takes nothing that is not there. A
 // file or folder that comes or goes inside a folder shown changes nothing.
 void TestHostileWindow::goneWhileShown()
@@ -1132,34 +1136,34 @@ void TestHostileWindow::goneWhileShown()
     const QByteArray dst = onVolume && !source ? volume : tree.dst;
 
     openWindow();
-    dir(1)->setPath(src);
-    dir(2)->setPath(dst);
+    sourceFolders()->setPath(src);
+    destinationFolders()->setPath(dst);
     chooseMode(true, false);
     if (what == QLatin1String("listed")) {
         enterMask(QStringLiteral("../other/*.txt"), true, tree.root);
-        QCOMPARE(file1()->folder(), tree.other);
+        QCOMPARE(sourceFiles()->folder(), tree.other);
     }
     const int group = source ? 1 : 2;
-    const QByteArray shownFolder = dir(group)->path();
-    const QByteArray listed = file1()->folder();
+    const QByteArray shownFolder = folders(group)->path();
+    const QByteArray listed = sourceFiles()->folder();
     const QByteArray gone = onVolume                          ? volume
                             : what == QLatin1String("listed") ? tree.other
                                                               : shownFolder;
     const QByteArray child = onVolume ? volume + "/sub"
                              : source ? tree.src + "/sub"
                                       : tree.dst + "/B";
-    QVERIFY(what == QLatin1String("listed") || hasEntry(dir(group), child));
-    QVERIFY(!source || !file1()->names().isEmpty());
+    QVERIFY(what == QLatin1String("listed") || hasEntry(folders(group), child));
+    QVERIFY(!source || !sourceFiles()->names().isEmpty());
     QVERIFY(m_messages.isEmpty());
 
     // What comes and goes inside the folders shown is left for the user to see later.
     const ListState listBefore = listState();
-    const int folderRows = dir(group)->count();
+    const int folderRows = folders(group)->count();
     writeFile(listed + "/new.txt", "new");
     makeFolder(shownFolder + "/new-folder");
     QTest::qWait(300);
     QVERIFY(listState() == listBefore);
-    QCOMPARE(dir(group)->count(), folderRows);
+    QCOMPARE(folders(group)->count(), folderRows);
 
     if (onVolume) {
         QCOMPARE(::umount2(volume.constData(), MNT_DETACH), 0);
@@ -1174,14 +1178,14 @@ void TestHostileWindow::goneWhileShown()
     // The lists follow: no file of what went is listed, no subfolder of it offered, the
     // folders stay where the user left them, and the drive of a volume shows it gone.
     if (source)
-        QTRY_VERIFY_WITH_TIMEOUT(file1()->names().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sourceFiles()->names().isEmpty(), 10000);
     if (gone == shownFolder)
-        QTRY_VERIFY_WITH_TIMEOUT(!hasEntry(dir(group), child), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hasEntry(folders(group), child), 10000);
     if (onVolume)
-        QTRY_VERIFY_WITH_TIMEOUT(drive(group)->currentText().endsWith(QStringLiteral(" (gone)")),
+        QTRY_VERIFY_WITH_TIMEOUT(drives(group)->currentText().endsWith(QStringLiteral(" (gone)")),
                                  10000);
-    QCOMPARE(dir(group)->path(), shownFolder);
-    QCOMPARE(file1()->folder(), listed);
+    QCOMPARE(folders(group)->path(), shownFolder);
+    QCOMPARE(sourceFiles()->folder(), listed);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
 
     // A Sift: with no source files it only says so; into a destination that went it
@@ -1198,14 +1202,14 @@ void TestHostileWindow::goneWhileShown()
     // root drive first.
     m_messages.clear();
     if (onVolume)
-        drive(group)->setCurrentIndex(0);
-    dir(1)->setPath(tree.fresh);
-    dir(2)->setPath(tree.freshDst);
-    text1()->selectAll();
-    QTest::keyClicks(text1(), QStringLiteral("*.*"));
-    QCOMPARE(file1()->folder(), tree.fresh);
-    QCOMPARE(sorted(file1()->names()), QByteArrayList({"fig.txt", "grape.txt"}));
-    QCOMPARE(dir(2)->path(), tree.freshDst);
+        drives(group)->setCurrentIndex(0);
+    sourceFolders()->setPath(tree.fresh);
+    destinationFolders()->setPath(tree.freshDst);
+    maskEdit()->selectAll();
+    QTest::keyClicks(maskEdit(), QStringLiteral("*.*"));
+    QCOMPARE(sourceFiles()->folder(), tree.fresh);
+    QCOMPARE(sorted(sourceFiles()->names()), QByteArrayList({"fig.txt", "grape.txt"}));
+    QCOMPARE(destinationFolders()->path(), tree.freshDst);
     siftAndCheck({tree.root});
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(QString::fromUtf8(tree.freshDst + "/G/grape.txt")));
@@ -1218,7 +1222,7 @@ void TestHostileWindow::pulledWhileTheDriveListIsOpen_data()
     QTest::newRow("destination") << QStringLiteral("destination");
 }
 
-// A card mounted where removable media go is pulled while its group's drive list stands
+// A card mounted where removable media go is pulled while its group's drive list is
 // open, and then picked there: its mount point is left behind, a plain empty folder of
 // "/".
 void TestHostileWindow::pulledWhileTheDriveListIsOpen()
@@ -1234,28 +1238,28 @@ void TestHostileWindow::pulledWhileTheDriveListIsOpen()
     REQUIRE_MOUNTED(mount);
     writeFile(volume + "/kiwi.txt", "kiwi");
     openWindow();
-    dir(1)->setPath(tree.src);
-    dir(2)->setPath(tree.dst);
+    sourceFolders()->setPath(tree.src);
+    destinationFolders()->setPath(tree.dst);
     const int group = where == QLatin1String("source") ? 1 : 2;
-    const int index = int(volumeIndexForPath(drive(group)->volumes(), volume));
+    const int index = int(volumeIndexForPath(drives(group)->volumes(), volume));
     QVERIFY(index > 0);
-    QTRY_COMPARE(drive(group)->readiness(volume), DriveList::Readiness::Ready);
-    const QByteArray driveBefore = drive(group)->drive();
+    QTRY_COMPARE(drives(group)->readiness(volume), DriveList::Readiness::Ready);
+    const QByteArray driveBefore = drives(group)->drive();
     const ListState before = listState();
 
-    drive(group)->showPopup();
+    drives(group)->showPopup();
     QVERIFY(mount.unmount());
-    drive(group)->setCurrentIndex(index);
-    drive(group)->hidePopup();
+    drives(group)->setCurrentIndex(index);
+    drives(group)->hidePopup();
 
     // Refused as a detached volume is; every list stays, so a Sift stays in the test's
     // folders (it is never tried where the lists moved).
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages[0].startsWith(QStringLiteral("Run-time error '68':")),
              qPrintable(m_messages[0]));
-    QCOMPARE(drive(group)->drive(), driveBefore);
-    QCOMPARE(dir(1)->path(), tree.src);
-    QCOMPARE(dir(2)->path(), tree.dst);
+    QCOMPARE(drives(group)->drive(), driveBefore);
+    QCOMPARE(sourceFolders()->path(), tree.src);
+    QCOMPARE(destinationFolders()->path(), tree.dst);
     QVERIFY(listState() == before);
     m_messages.clear();
     chooseMode(true, false);
@@ -1323,18 +1327,21 @@ void TestHostileWindow::stalledDestination()
     const qsizetype shownUpTo = move && !inTheCopy ? stalledAt - 1 : stalledAt;
 
     openWindow();
-    dir(1)->setPath(src);
-    dir(2)->setPath(dst);
+    sourceFolders()->setPath(src);
+    destinationFolders()->setPath(dst);
     chooseMode(move, overwrite);
-    QCOMPARE(file1()->names(), names);
+    QCOMPARE(sourceFiles()->names(), names);
 
     if (!inTheCopy) {
-        SiftWorker::setFileHook([&](qsizetype index) {
+        m_sorter->setFileHook([&](qsizetype index) {
             if (index == stalledAt)
                 ::close(::open(stall.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
         });
     }
-    const auto noHook = qScopeGuard([] { SiftWorker::setFileHook({}); });
+    const auto noHook = qScopeGuard([this] {
+        if (m_sorter)
+            m_sorter->setFileHook({});
+    });
 
     // Once the file system holds a call (it names it in the stall file), the window is
     // looked at; then the volume comes back.
@@ -1355,7 +1362,7 @@ void TestHostileWindow::stalledDestination()
         // A close request waits for the run, as during any run.
         QVERIFY(!m_sorter->close());
         QVERIFY(m_sorter->isVisible());
-        // A while later it still paints, and nobody has been told anything.
+        // A while later it still paints, and no message has been shown.
         QTest::qWait(1500);
         QVERIFY(m_sorter->isRunning());
         verifyRunningWindowPaintsAndRefusesInput(m_sorter);
@@ -1363,11 +1370,11 @@ void TestHostileWindow::stalledDestination()
             return;
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         // The log shows every file done before it, and nothing of the rest. Moving, the
-        // files of the last batch wait with it, their sources standing, for the sync of
+        // files of the last batch wait with it, their sources still there, for the sync of
         // their letter folder that only the volume can answer: done is a move whose
         // source is gone.
-        QTRY_VERIFY(text2()->text().contains(QString::fromUtf8(src + '/' + names[shownUpTo - 1])));
-        shownWhileStalled = text2()->text();
+        QTRY_VERIFY(runLog()->text().contains(QString::fromUtf8(src + '/' + names[shownUpTo - 1])));
+        shownWhileStalled = runLog()->text();
         for (qsizetype i = 0; i < names.size(); ++i) {
             const bool shown = shownWhileStalled.contains(QString::fromUtf8(src + '/' + names[i]));
             QVERIFY2(shown == (i < shownUpTo), names[i].constData());
@@ -1375,9 +1382,9 @@ void TestHostileWindow::stalledDestination()
                 QVERIFY2(::access((src + '/' + names[i]).constData(), F_OK) == (shown ? -1 : 0),
                          names[i].constData());
         }
-        // The bar stands within cherry.txt's share of the bytes (within a file it moves
+        // The bar is within cherry.txt's share of the bytes (within a file it moves
         // on as each chunk of the copy returns; the first is still being written).
-        const auto *bar = control<QProgressBar>("ProgressBar1");
+        const auto *bar = runProgress();
         const int atCherry = int(bar->maximum() * bytesBefore / bytesInAll);
         const int afterCherry = int(bar->maximum() * (bytesBefore + bytesOfCherry) / bytesInAll);
         QTRY_VERIFY2(bar->value() >= atCherry && bar->value() < afterCherry,
@@ -1420,7 +1427,7 @@ void TestHostileWindow::stalledDestination()
     poll.stop();
     QVERIFY2(!endWatchdog(), "the window froze while the volume did not answer");
     QVERIFY(checked);
-    QVERIFY(text2()->text().startsWith(shownWhileStalled));
+    QVERIFY(runLog()->text().startsWith(shownWhileStalled));
 
     // Back, the volume takes the rest of the run: every file kept, the log exact.
     QCOMPARE(record.outcome, SiftOutcome::Completed);
@@ -1433,7 +1440,7 @@ void TestHostileWindow::destinationGoneForGood_data()
 }
 
 // The destination stops answering in the middle of a copy and never comes back: its
-// daemon ends. The run stops there with one numbered failure; every file stands
+// daemon ends. The run stops there with one numbered failure; every file exists
 // whole in its letter folder, as the backing folder shows, or at the source.
 void TestHostileWindow::destinationGoneForGood()
 {
@@ -1460,10 +1467,10 @@ void TestHostileWindow::destinationGoneForGood()
         writeFile(src + '/' + name, contents[name]);
 
     openWindow();
-    dir(1)->setPath(src);
-    dir(2)->setPath(mount.path() + "/dst");
+    sourceFolders()->setPath(src);
+    destinationFolders()->setPath(mount.path() + "/dst");
     chooseMode(move, overwrite);
-    QCOMPARE(file1()->names(), names);
+    QCOMPARE(sourceFiles()->names(), names);
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         const QByteArray held = readFile(stall);
@@ -1492,7 +1499,7 @@ void TestHostileWindow::destinationGoneForGood()
         QCOMPARE(atSource, !move || name != "apple.txt");
         QCOMPARE(inLetterFolder, name == "apple.txt");
     }
-    // Of the copy the volume lost mid-way, only its unfinished temporary file can stand,
+    // Of the copy the volume lost mid-way, only its unfinished temporary file can be left,
     // which nobody could remove from a volume gone.
     const QStringList left = QDir(QString::fromUtf8(backing + "/dst/B"))
                                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -1533,9 +1540,9 @@ void TestHostileWindow::folderTimeSetBack()
     const timespec times[2] = {status.st_atim, status.st_mtim};
 
     openWindow();
-    dir(1)->setPath(src);
-    dir(2)->setPath(dst);
-    QCOMPARE(file1()->names(), (QByteArrayList{"apple.txt", "banana.txt"}));
+    sourceFolders()->setPath(src);
+    destinationFolders()->setPath(dst);
+    QCOMPARE(sourceFiles()->names(), (QByteArrayList{"apple.txt", "banana.txt"}));
     if (change == "a file arrived")
         writeFile(src + "/cherry.txt", "cherry");
     else if (change == "a file removed")
@@ -1548,11 +1555,11 @@ void TestHostileWindow::folderTimeSetBack()
     enterMask(QStringLiteral("*.txt"), false, root);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(sorted(file1()->names()), sorted(regularFilesOf(src, QStringLiteral("*.txt"))));
+    QCOMPARE(sorted(sourceFiles()->names()), sorted(regularFilesOf(src, QStringLiteral("*.txt"))));
     chooseMode(true, false);
     siftAndCheck({root});
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
-    QCOMPARE(file1()->names(), QByteArrayList());
+    QCOMPARE(sourceFiles()->names(), QByteArrayList());
 }
 
 QTEST_MAIN(TestHostileWindow)

@@ -34,6 +34,8 @@ private slots:
     void faultInABatch();
     void sourceGoneForGood_data();
     void sourceGoneForGood();
+    void identicalSourceChangedIsKept_data();
+    void identicalSourceChangedIsKept();
 };
 
 namespace {
@@ -393,6 +395,54 @@ void TestInjectedFaults::sourceGoneForGood()
     QVERIFY(again.isMounted());
     invariant.remounted(source.path());
     VERIFY_KEPT(invariant.afterRun(record));
+}
+
+void TestInjectedFaults::identicalSourceChangedIsKept_data()
+{
+    QTest::addColumn<QByteArrayList>("sourceOptions");
+    QTest::addColumn<QByteArray>("newBytes");
+    QTest::newRow("saved anew once compared")
+        << QByteArrayList{"--save-anew", "cherry.txt"} << QByteArray(savedAnewBytes);
+    QTest::newRow("rewritten in place once compared, in the same second, whole seconds")
+        << QByteArrayList{"--whole-seconds", "--rewrite-in-place", "cherry.txt"}
+        << QByteArray(6, '#');
+}
+
+// A move that deletes identical sources: a source that another program changes once the
+// run has compared it is no longer known to be identical, and stays, its new bytes
+// whole; it is skipped as a file that only shares a name.
+void TestInjectedFaults::identicalSourceChangedIsKept()
+{
+    QFETCH(QByteArrayList, sourceOptions);
+    QFETCH(QByteArray, newBytes);
+    ByteNamedTempDir dir;
+    const QByteArray armed = dir.filePath("armed");
+    FaultFsMount source(dir.filePath("source-files"), dir.filePath("src"),
+                        sourceOptions + QByteArrayList{"--armed-by", armed});
+    REQUIRE_FAULTFS(source);
+    const QByteArray destination = dir.filePath("dest");
+    makeFolder(destination);
+    makeFolder(destination + "/C");
+    writeFile(destination + "/C/cherry.txt", "cherry");
+    writeFile(destination + "/C/cress.txt", "cress");
+    writeFile(source.path() + "/cherry.txt", "cherry", 0644, std::time(nullptr));
+    writeFile(source.path() + "/cress.txt", "cress");
+
+    SiftRequest request = listedRequest(source.path(), destination, true, false);
+    request.skipIdentical = true;
+    request.removeIdentical = true;
+    SiftInvariant invariant(request);
+    invariant.savedAnew(source.path() + "/cherry.txt", newBytes);
+    writeFile(armed, "");
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    QCOMPARE(::unlink(armed.constData()), 0);
+    VERIFY_KEPT(invariant.afterRun(record));
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    QCOMPARE(readFile(source.path() + "/cherry.txt"), newBytes);
+    QVERIFY(record.log.contains(QStringLiteral("/cherry.txt exists => ")));
+    QVERIFY(record.log.contains(QStringLiteral("/cress.txt exists => ")));
+    QVERIFY(record.log.contains(QStringLiteral("(identical, source deleted)")));
 }
 
 QTEST_GUILESS_MAIN(TestInjectedFaults)

@@ -4,9 +4,13 @@
 #include "BindMount.h"
 #include "ByteNamedTempDir.h"
 #include "DestinationFolder.h"
+#include "IntrudingFileSystem.h"
 #include "LoopVolume.h"
+#include "MeddlingFileSystem.h"
 #include "ReliabilityRun.h"
+#include "ReplacingFileSystem.h"
 
+#include "platform/fs/MoveSession.h"
 #include "platform/fs/PosixFileSystem.h"
 
 #include <QDir>
@@ -44,6 +48,8 @@ private slots:
     void takeBackLeavesOthersFiles();
     void listedFileGoneWhereItsNameIsTaken_data();
     void listedFileGoneWhereItsNameIsTaken();
+    void keepingBothNeverClobbers_data();
+    void keepingBothNeverClobbers();
 };
 
 namespace {
@@ -156,206 +162,6 @@ bool filtersWork()
         if (!filtersWork())                                                                        \
             QSKIP("this machine cannot filter system calls (seccomp)");                            \
     } while (false)
-
-// The real service, but just before a chosen file is placed, another program puts
-// something at its target: after every check the run made, before the placement.
-class IntrudingFileSystem : public PosixFileSystem
-{
-public:
-    IntrudingFileSystem(SiftInvariant &invariant, const QByteArray &name, const QByteArray &kind,
-                        const QByteArray &victim)
-        : m_invariant(invariant), m_name(name), m_kind(kind), m_victim(victim)
-    {
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        intrude(source, folder);
-        return PosixFileSystem::moveFile(source, folder, replace);
-    }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
-                                           ListedKind listed) override
-    {
-        intrude(source, folder);
-        return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
-    }
-    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        intrude(source, folder);
-        return PosixFileSystem::copyFile(source, folder, replace);
-    }
-    void createFolder(const QByteArray &path) override
-    {
-        if (m_kind == "letter folder" && !m_done) {
-            m_done = true;
-            ::mkdir(path.constData(), 0700);
-            m_invariant.appeared(path);
-        }
-        PosixFileSystem::createFolder(path);
-    }
-
-    bool intruded() const { return m_done; }
-
-private:
-    void intrude(const QByteArray &source, const QByteArray &folder)
-    {
-        if (m_done || !source.endsWith('/' + m_name) || m_kind == "letter folder")
-            return;
-        m_done = true;
-        const QByteArray at = folder + m_name;
-        if (m_kind == "file")
-            writeFile(at, "the intruder's own bytes");
-        else if (m_kind == "folder")
-            ::mkdir(at.constData(), 0755);
-        else if (m_kind == "link to a file elsewhere")
-            ::symlink(m_victim.constData(), at.constData());
-        else if (m_kind == "dangling link")
-            ::symlink("nowhere", at.constData());
-        m_invariant.appeared(at);
-    }
-
-    SiftInvariant &m_invariant;
-    QByteArray m_name;
-    QByteArray m_kind;
-    QByteArray m_victim;
-    bool m_done = false;
-};
-
-// The real service, but just before the listed file of that name is placed, another
-// program puts something else under its name: the list still says it is a regular
-// file, as a list read a while ago does.
-class ReplacingFileSystem : public PosixFileSystem
-{
-public:
-    ReplacingFileSystem(SiftInvariant &invariant, const QByteArray &name, const QByteArray &kind,
-                        const QByteArray &elsewhere)
-        : m_invariant(invariant), m_name(name), m_kind(kind), m_elsewhere(elsewhere)
-    {
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        take(source);
-        return PosixFileSystem::moveFile(source, folder, replace);
-    }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
-                                           ListedKind listed) override
-    {
-        take(source);
-        return PosixFileSystem::moveFileIfAbsent(source, folder, listed);
-    }
-    FileId copyFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        take(source);
-        return PosixFileSystem::copyFile(source, folder, replace);
-    }
-
-    bool replaced() const { return m_done; }
-
-private:
-    void take(const QByteArray &source)
-    {
-        if (m_done || !source.endsWith('/' + m_name))
-            return;
-        m_done = true;
-        if (m_kind == "empty folder") {
-            ::mkdir(source.constData(), 0755);
-        } else if (m_kind == "folder with a file") {
-            ::mkdir(source.constData(), 0755);
-            writeFile(source + "/inside.txt", "a file inside the folder");
-        } else if (m_kind == "FIFO") {
-            ::mkfifo(source.constData(), 0644);
-        } else if (m_kind == "link to a file elsewhere") {
-            ::symlink((m_elsewhere + "/victim").constData(), source.constData());
-        } else if (m_kind == "link to a folder") {
-            ::symlink(m_elsewhere.constData(), source.constData());
-        } else if (m_kind == "device node") {
-            ::mknod(source.constData(), S_IFCHR | 0666, makedev(1, 3)); // as /dev/null
-        } else if (m_kind == "socket") {
-            ::mknod(source.constData(), S_IFSOCK | 0644, 0);
-        }
-        m_invariant.appeared(source);
-    }
-
-    SiftInvariant &m_invariant;
-    QByteArray m_name;
-    QByteArray m_kind;
-    QByteArray m_elsewhere;
-    bool m_done = false;
-};
-
-// What another program does at the destination while a move waits in its batch, its
-// copy in place and its source standing.
-enum class Meddling
-{
-    NameTaken,     // another run renames its own copy over the name
-    FolderRenamed, // the letter folder renamed away, a new one made with a file of the name
-    FolderLinked,  // the letter folder renamed away, a link to another folder in its place
-};
-
-// The real service, but before the moves waiting in a batch finish, another program
-// meddles with the destination, and the source's read-only view makes every unlink
-// of a source fail (EROFS): the waiting moves are taken back.
-class MeddlingFileSystem : public PosixFileSystem
-{
-public:
-    MeddlingFileSystem(Meddling meddling, const QByteArray &destination, const QByteArray &source,
-                       const QByteArray &others)
-        : m_meddling(meddling), m_destination(destination), m_source(source), m_others(others)
-    {
-    }
-    FileId moveFile(const QByteArray &source, const QByteArray &folder, bool replace) override
-    {
-        const FileId id = PosixFileSystem::moveFile(source, folder, replace);
-        m_moved = true;
-        return id;
-    }
-    std::optional<FileId> moveFileIfAbsent(const QByteArray &source, const QByteArray &folder,
-                                           ListedKind listed) override
-    {
-        const std::optional<FileId> id = PosixFileSystem::moveFileIfAbsent(source, folder, listed);
-        m_moved = true;
-        return id;
-    }
-    void finishMoves(bool dueOnly) override
-    {
-        if (m_moved && !m_done) {
-            m_done = true;
-            m_meddled = meddle();
-        }
-        PosixFileSystem::finishMoves(dueOnly);
-    }
-
-    bool meddled() const { return m_meddled; }
-
-private:
-    bool meddle()
-    {
-        const QByteArray folder = m_destination + "/A";
-        bool done = true;
-        if (m_meddling == Meddling::NameTaken) {
-            writeFile(folder + "/.another-run", m_others);
-            done = ::rename((folder + "/.another-run").constData(),
-                            (folder + "/avocado.txt").constData()) == 0;
-        } else {
-            done = ::rename(folder.constData(), (folder + "-away").constData()) == 0;
-            if (m_meddling == Meddling::FolderRenamed) {
-                makeFolder(folder);
-                writeFile(folder + "/avocado.txt", m_others);
-            } else {
-                done = done && ::symlink("elsewhere", folder.constData()) == 0;
-            }
-        }
-        return done && ::mount(nullptr, m_source.constData(), nullptr,
-                               MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-    Meddling m_meddling;
-    QByteArray m_destination;
-    QByteArray m_source;
-    QByteArray m_others;
-    bool m_moved = false;
-    bool m_done = false;
-    bool m_meddled = false;
-};
 
 } // namespace
 
@@ -490,7 +296,9 @@ void TestRaceFaults::neverClobbers()
     const SiftRequest request = listedRequest(sourceFolder, destination, move, overwrite);
     SiftInvariant invariant(request, {elsewhere});
     const QByteArray said = inRefusingChild(refusals, [&] {
-        IntrudingFileSystem fileSystem(invariant, "blueberry.txt", intruder, elsewhere + "/victim");
+        IntrudingFileSystem fileSystem(
+            [&invariant](const QByteArray &path) { invariant.appeared(path); }, "blueberry.txt",
+            intruder, elsewhere + "/victim");
         const RunRecord record = runSift(fileSystem, request);
         QByteArray problems = invariant.afterRun(record).toUtf8();
         if (intruder != "nothing" && !fileSystem.intruded())
@@ -563,7 +371,9 @@ void TestRaceFaults::listedFileReplaced()
     QVERIFY(::unlink((source + "/blueberry.txt").constData()) == 0);
     SiftInvariant invariant(request, {elsewhere});
     const QByteArray said = inRefusingChild(refusals, [&] {
-        ReplacingFileSystem fileSystem(invariant, "blueberry.txt", replacement, elsewhere);
+        ReplacingFileSystem fileSystem(
+            [&invariant](const QByteArray &path) { invariant.appeared(path); }, "blueberry.txt",
+            replacement, elsewhere);
         const RunRecord record = runSift(fileSystem, request);
         QByteArray problems = invariant.afterRun(record).toUtf8();
         if (!fileSystem.replaced())
@@ -705,6 +515,160 @@ void TestRaceFaults::listedFileGoneWhereItsNameIsTaken()
         QCOMPARE(record.outcome, SiftOutcome::Completed);
         QVERIFY(record.log.contains(QStringLiteral("blueberry.txt exists => ")));
     }
+}
+
+namespace {
+
+// The real service, but once the run has chosen a numbered name for the file of that
+// name, another program puts something under that very name just before it is placed.
+class NumberedNameIntruder : public PosixFileSystem
+{
+public:
+    NumberedNameIntruder(SiftInvariant &invariant, const QByteArray &name, const QByteArray &kind,
+                         const QByteArray &victim)
+        : m_invariant(invariant), m_name(name), m_kind(kind), m_victim(victim)
+    {
+    }
+    std::optional<FileId> placeFileAs(const QByteArray &source, const QByteArray &folder,
+                                      const QByteArray &name, bool move) override
+    {
+        if (!m_done && source.endsWith('/' + m_name)) {
+            m_done = true;
+            m_taken = folder + name;
+            if (m_kind == "file")
+                writeFile(m_taken, "the intruder's own bytes");
+            else if (m_kind == "identical file")
+                writeFile(m_taken, "new bytes of " + m_name);
+            else if (m_kind == "folder")
+                ::mkdir(m_taken.constData(), 0755);
+            else if (m_kind == "link to a file elsewhere")
+                ::symlink(m_victim.constData(), m_taken.constData());
+            else if (m_kind == "dangling link")
+                ::symlink("nowhere", m_taken.constData());
+            m_invariant.appeared(m_taken);
+        }
+        return PosixFileSystem::placeFileAs(source, folder, name, move);
+    }
+
+    // The numbered name taken, empty until then.
+    const QByteArray &taken() const { return m_taken; }
+
+private:
+    SiftInvariant &m_invariant;
+    QByteArray m_name;
+    QByteArray m_kind;
+    QByteArray m_victim;
+    QByteArray m_taken;
+    bool m_done = false;
+};
+
+} // namespace
+
+void TestRaceFaults::keepingBothNeverClobbers_data()
+{
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<bool>("otherDevice");
+    QTest::addColumn<QByteArray>("intruder");
+    QTest::addColumn<bool>("onVolume");
+    QTest::addColumn<LoopVolume::Kind>("kind");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("identical");
+    const struct
+    {
+        const char *name;
+        int refusals;
+    } fileSystems[] = {
+        {"every call", 0},
+        {"no rename flags", NoRenameFlags},
+        {"no rename flags, links or unnamed files", NoRenameFlags | NoHardLinks | NoUnnamedFiles},
+    };
+    const char *intruders[] = {"file", "identical file", "folder", "link to a file elsewhere",
+                               "dangling link"};
+    for (const auto &fileSystem : fileSystems) {
+        for (const bool otherDevice : {false, true}) {
+            for (const char *intruder : intruders) {
+                for (const bool move : {true, false}) {
+                    for (const bool identical : {false, true})
+                        QTest::addRow("%s, %s, %s intrudes, %s%s", fileSystem.name,
+                                      otherDevice ? "another device" : "same device", intruder,
+                                      move ? "move" : "copy", identical ? ", identical" : "")
+                            << fileSystem.refusals << otherDevice << QByteArray(intruder) << false
+                            << LoopVolume::Kind::Xfs << move << identical;
+                }
+            }
+        }
+    }
+    for (const bool otherDevice : {false, true}) {
+        for (const char *intruder : {"file", "identical file", "folder"}) {
+            for (const bool move : {true, false})
+                QTest::addRow("on exFAT, %s, %s intrudes, %s",
+                              otherDevice ? "from the disk" : "within", intruder,
+                              move ? "move" : "copy")
+                    << 0 << otherDevice << QByteArray(intruder) << true << LoopVolume::Kind::Exfat
+                    << move << false;
+        }
+    }
+}
+
+// Keeping both, the numbered name is placed without replacing anything: whatever takes it
+// between the choice and the placement stays as it is (a link is never written through),
+// and the file goes under the next number free. An identical file that came meanwhile is
+// not taken for one that was there: the look before the choice did not see it.
+void TestRaceFaults::keepingBothNeverClobbers()
+{
+    QFETCH(int, refusals);
+    QFETCH(bool, otherDevice);
+    QFETCH(QByteArray, intruder);
+    QFETCH(bool, onVolume);
+    QFETCH(LoopVolume::Kind, kind);
+    QFETCH(bool, move);
+    QFETCH(bool, identical);
+    REQUIRE_FILTERS();
+    ByteNamedTempDir dir;
+    const QByteArray source = dir.filePath("src");
+    const QByteArray elsewhere = dir.filePath("elsewhere");
+    ::mkdir(source.constData(), 0755);
+    ::mkdir(elsewhere.constData(), 0755);
+    std::optional<DestinationFolder> folder;
+    if (onVolume)
+        folder.emplace(kind);
+    else
+        folder.emplace(dir.filePath("dest"), otherDevice);
+    REQUIRE_VOLUME(*folder);
+    const QByteArray &destination = folder->path();
+    const bool sourceOnVolume = onVolume && !otherDevice;
+    const QByteArray sourceFolder =
+        sourceOnVolume ? folder->volumeFolder()->filePath("src") : source;
+    if (sourceOnVolume)
+        makeFolder(sourceFolder);
+    ::mkdir((destination + "/B").constData(), 0755);
+    writeFile(destination + "/B/banana.txt", "the old banana");
+    writeFile(destination + "/B/blueberry.txt", "the old blueberry");
+    writeFile(elsewhere + "/victim", "a file elsewhere, never to be written through a link");
+    for (const char *name : {"apple.txt", "banana.txt", "blueberry.txt", "cherry.txt"})
+        writeFile(sourceFolder + '/' + name, QByteArray("new bytes of ") + name);
+
+    SiftRequest request = listedRequest(sourceFolder, destination, move, false);
+    request.renameOnConflict = true;
+    request.skipIdentical = identical;
+    request.removeIdentical = identical;
+    SiftInvariant invariant(request, {elsewhere});
+    const QByteArray said = inRefusingChild(refusals, [&] {
+        NumberedNameIntruder fileSystem(invariant, "blueberry.txt", intruder,
+                                        elsewhere + "/victim");
+        const RunRecord record = runSift(fileSystem, request);
+        QByteArray problems = invariant.afterRun(record).toUtf8();
+        if (fileSystem.taken() != destination + "/B/blueberry (1).txt")
+            problems += "\nthe intruder did not take the first numbered name";
+        if (record.outcome != SiftOutcome::Completed)
+            problems += "\nthe run did not complete";
+        if (!record.log.contains(QStringLiteral("/B/blueberry (2).txt (renamed)")))
+            problems += "\nthe file was not kept under the next number";
+        return problems;
+    });
+    QVERIFY2(said.isEmpty(), said.constData());
+    QCOMPARE(readFile(elsewhere + "/victim"),
+             QByteArray("a file elsewhere, never to be written through a link"));
 }
 
 QTEST_GUILESS_MAIN(TestRaceFaults)

@@ -33,6 +33,8 @@ private slots:
     void keepsApartWhatTheVolumeKeepsApart();
     void foldsByTheVolumesOwnTable_data();
     void foldsByTheVolumesOwnTable();
+    void choicesWhereCaseIsIgnored_data();
+    void choicesWhereCaseIsIgnored();
 };
 
 namespace {
@@ -394,6 +396,100 @@ void TestRealVolumes::foldsByTheVolumesOwnTable()
     const CheckedRun run = siftAndCheck(source, destination, move, overwrite);
     VERIFY_KEPT(run.problems);
     QCOMPARE(run.record.outcome, SiftOutcome::Completed);
+}
+
+void TestRealVolumes::choicesWhereCaseIsIgnored_data()
+{
+    QTest::addColumn<LoopVolume::Kind>("kind");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<bool>("identical");
+    const struct
+    {
+        const char *name;
+        bool overwrite;
+        bool rename;
+        bool identical;
+    } choices[] = {
+        {"overwrite", true, false, false},
+        {"keep both", false, true, false},
+        {"identical", false, false, true},
+        {"keep both, identical", false, true, true},
+    };
+    for (const LoopVolume::Kind kind :
+         {LoopVolume::Kind::Exfat, LoopVolume::Kind::NtfsIgnoreCase}) {
+        for (const bool move : {true, false}) {
+            for (const auto &choice : choices)
+                QTest::addRow("%s, %s, %s", LoopVolume::name(kind), move ? "move" : "copy",
+                              choice.name)
+                    << kind << move << choice.overwrite << choice.rename << choice.identical;
+        }
+    }
+}
+
+// Names that clash only ignoring case, from the disk (which holds each spelling) onto a
+// volume that finds them as one: a numbered name is taken where its folded name is free,
+// the file of another spelling that this run placed counts as holding the name, and the
+// preview, asked first, changes nothing and foresees every line.
+void TestRealVolumes::choicesWhereCaseIsIgnored()
+{
+    QFETCH(LoopVolume::Kind, kind);
+    QFETCH(bool, move);
+    QFETCH(bool, overwrite);
+    QFETCH(bool, rename);
+    QFETCH(bool, identical);
+    LoopVolume &onVolume = LoopVolume::shared(kind);
+    if (!onVolume.isMounted())
+        QSKIP(qPrintable(onVolume.skipReason()));
+    ByteNamedTempDir diskDir;
+    ByteNamedTempDir volumeDir(onVolume.caseTemplate());
+    QVERIFY(diskDir.isValid() && volumeDir.isValid());
+    const QByteArray source = makeFolderIn(diskDir.path(), "src");
+    const QByteArray destination = makeFolderIn(volumeDir.path(), "dest");
+    writeFile(source + "/Apple.txt", "the first apple", 0644, 1'200'000'000);
+    writeFile(source + "/apple.txt", "the second apple", 0644, 1'200'000'000);
+    writeFile(source + "/berry.txt", "the same berry", 0644, 1'200'000'000);
+    writeFile(source + "/Cherry.txt", "one cherry", 0644, 1'200'000'000);
+    writeFile(source + "/cherry.txt", "one cherry", 0644, 1'200'000'000);
+    makeFolderIn(destination, "A");
+    writeFile(destination + "/A/APPLE.TXT", "an older apple", 0644, 1'100'000'000);
+    makeFolderIn(destination, "B");
+    writeFile(destination + "/B/BERRY.TXT", "the same berry", 0644, 1'100'000'000);
+
+    SiftRequest request = listedRequest(source, destination, move, overwrite);
+    request.renameOnConflict = rename;
+    request.skipIdentical = identical;
+    request.removeIdentical = identical;
+    const auto shown = [&] {
+        QByteArrayList entries;
+        for (const auto &[path, entry] : snapshotTree({diskDir.path(), volumeDir.path()}))
+            entries << path + ' ' + QByteArray::number(qulonglong(entry.inode)) + ' ' +
+                           entry.content;
+        return entries;
+    };
+    const QByteArrayList before = shown();
+    request.dryRun = true;
+    PosixFileSystem fileSystem;
+    const RunRecord preview = runSift(fileSystem, request);
+    QCOMPARE(preview.outcome, SiftOutcome::Completed);
+    QCOMPARE(shown(), before);
+
+    request.dryRun = false;
+    const CheckedRun run = siftAndCheck(request);
+    VERIFY_KEPT(run.problems);
+    QCOMPARE(run.record.outcome, SiftOutcome::Completed);
+    QCOMPARE(run.record.log.split(QStringLiteral("\r\n")),
+             preview.log.split(QStringLiteral("\r\n")));
+    if (rename) {
+        QVERIFY(run.record.log.contains(QStringLiteral("/A/Apple (1).txt (renamed)")));
+        QVERIFY(run.record.log.contains(QStringLiteral("/A/apple (2).txt (renamed)")));
+        QCOMPARE(readFile(destination + "/A/APPLE.TXT"), QByteArray("an older apple"));
+    }
+    if (identical) {
+        QVERIFY(run.record.log.contains(QStringLiteral("/berry.txt exists => ")));
+        QVERIFY(run.record.log.contains(QStringLiteral("(identical, source deleted)")) == move);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRealVolumes)

@@ -19,6 +19,8 @@ private slots:
     void holdsForAnHonestRun();
     void seesEveryBetrayal_data();
     void seesEveryBetrayal();
+    void seesEveryBetrayalOfTheChoices_data();
+    void seesEveryBetrayalOfTheChoices();
 };
 
 namespace {
@@ -136,6 +138,57 @@ void TestSiftInvariant::seesEveryBetrayal()
     const QString problems = invariant.afterRun(record);
     QVERIFY2(problems.contains(expected), qPrintable(problems));
     QCOMPARE(!invariant.afterCrash().isEmpty(), crashSeesIt);
+}
+
+// A move that keeps both files and deletes identical sources, honest first (the check
+// finds nothing), then spoilt on disk afterwards.
+void TestSiftInvariant::seesEveryBetrayalOfTheChoices_data()
+{
+    QTest::addColumn<QByteArray>("betrayal");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the file kept beside lost")
+        << QByteArray("rm dest/B/banana (1).jpg") << QStringLiteral("neither");
+    QTest::newRow("the file kept beside cut short")
+        << QByteArray("write dest/B/banana (1).jpg=ban") << QStringLiteral("neither");
+    QTest::newRow("the old file replaced all the same")
+        << QByteArray("write dest/B/banana.jpg=banana") << QStringLiteral("changed");
+    QTest::newRow("the identical file changed")
+        << QByteArray("write dest/C/cherry.jpg=cherri") << QStringLiteral("changed");
+    QTest::newRow("a deleted source back")
+        << QByteArray("write src/cherry.jpg=cherry") << QStringLiteral("the log does not tell");
+}
+
+void TestSiftInvariant::seesEveryBetrayalOfTheChoices()
+{
+    QFETCH(QByteArray, betrayal);
+    QFETCH(QString, expected);
+    Fixture fixture;
+    ::mkdir((fixture.destination + "/C").constData(), 0755);
+    writeFile(fixture.destination + "/C/cherry.jpg", "cherry");
+    SiftRequest request = listedRequest(fixture.source, fixture.destination, true, false);
+    request.renameOnConflict = true;
+    request.skipIdentical = true;
+    request.removeIdentical = true;
+    SiftInvariant invariant(request);
+    PosixFileSystem fileSystem;
+    const RunRecord record = runSift(fileSystem, request);
+    QCOMPARE(record.outcome, SiftOutcome::Completed);
+    QVERIFY(record.log.contains(QStringLiteral("banana (1).jpg (renamed)")));
+    QVERIFY(record.log.contains(QStringLiteral("(identical, source deleted)")));
+    VERIFY_KEPT(invariant.afterRun(record));
+
+    const QByteArray argument = betrayal.mid(betrayal.indexOf(' ') + 1);
+    if (betrayal.startsWith("rm ")) {
+        QCOMPARE(::unlink(fixture.dir.filePath(argument).constData()), 0);
+    } else {
+        const qsizetype equals = argument.indexOf('=');
+        const QByteArray path = fixture.dir.filePath(argument.left(equals));
+        struct stat status;
+        const bool existed = ::stat(path.constData(), &status) == 0;
+        writeFile(path, argument.mid(equals + 1), existed ? status.st_mode & 07777 : 0644);
+    }
+    const QString problems = invariant.afterRun(record);
+    QVERIFY2(problems.contains(expected), qPrintable(problems));
 }
 
 QTEST_GUILESS_MAIN(TestSiftInvariant)

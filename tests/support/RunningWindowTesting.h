@@ -2,6 +2,7 @@
 
 // What the tests of the main window ask of it while a run goes on.
 
+#include "SorterControls.h"
 #include "platform/window/TitleBar.h"
 
 #include <QAbstractScrollArea>
@@ -48,10 +49,9 @@ inline void dragTitleBar(QWidget *bar, QPoint offset)
 // asked to repaint, do. A drag on the title bar still moves the window.
 inline void verifyRunningWindowPaintsAndRefusesInput(QWidget *sorter)
 {
-    auto *mask = sorter->findChild<QLineEdit *>(QStringLiteral("Text1"));
-    auto *copy = sorter->findChild<QRadioButton *>(QStringLiteral("Option2"));
-    auto *log = sorter->findChild<QAbstractScrollArea *>(QStringLiteral("Text2"));
-    QVERIFY(mask && copy && log);
+    auto *mask = sorterControl<QLineEdit>(sorter, SorterRole::Mask);
+    auto *copy = sorterControl<QRadioButton>(sorter, SorterRole::CopyChoice);
+    auto *log = sorterControl<QAbstractScrollArea>(sorter, SorterRole::RunLog);
     const QString maskBefore = mask->text();
     const bool copyBefore = copy->isChecked();
 

@@ -3,7 +3,9 @@
 #include "platform/fs/FsError.h"
 #include "platform/fs/UniqueFd.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <fcntl.h>
@@ -87,4 +89,10 @@ int failureNumber(const std::function<void()> &call)
         return error.number();
     }
     return 0;
+}
+
+void placeFile(const QString &path, const QByteArray &content)
+{
+    QVERIFY2(QDir().mkpath(QFileInfo(path).path()), qPrintable(path));
+    writeFile(path, content);
 }

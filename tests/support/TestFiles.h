@@ -17,6 +17,8 @@ void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode = 
                time_t modified = 1'000'000'000);
 void writeFile(const QByteArray &path, const QByteArray &content, mode_t mode, timespec modified);
 void writeFile(const QString &path, const QByteArray &content);
+// A file with the folders it goes in, "x" unless the case needs other bytes.
+void placeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("x"));
 // An empty file where nothing exists yet.
 void makeFile(const QByteArray &path);
 // One folder, mode 0755, where nothing exists yet.

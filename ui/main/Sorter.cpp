@@ -8,6 +8,7 @@
 #include "platform/controls/MountTableWatch.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/fs/AppInfo.h"
+#include "platform/fs/BytePath.h"
 #include "platform/fs/FsError.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -17,15 +18,16 @@
 #include "platform/window/WindowDecoration.h"
 #include "platform/window/WindowFonts.h"
 #include "sift/SiftWorker.h"
+#include "ui/Application.h"
 #include "ui/SecondaryWindows.h"
+#include "ui/main/RunInputFilter.h"
 #include "ui/main/SorterLayout.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,7 +37,6 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QWindow>
 
 #include <utility>
 
@@ -43,44 +44,6 @@ namespace {
 
 // The bar's range: fine enough for bytes within one file of many.
 constexpr int progressSteps = 10000;
-
-bool isUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TabletMove:
-    case QEvent::InputMethod:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Whether target belongs to the message box a run is waiting on.
-bool inMessageBox(QObject *target)
-{
-    const QWidget *modal = QApplication::activeModalWidget();
-    if (!modal)
-        return false;
-    if (target->isWidgetType())
-        return static_cast<QWidget *>(target)->window() == modal;
-    return target->isWindowType() && target == static_cast<QObject *>(modal->windowHandle());
-}
 
 } // namespace
 
@@ -98,8 +61,18 @@ Sorter::Sorter(QWidget *parent) : QMainWindow(parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
 
+    SiftObserver &observer = *this;
+    m_worker = std::make_unique<SiftWorker>(*m_log, observer);
+    m_inputFilter = new RunInputFilter(this);
     connectHandlers();
     load();
+}
+
+Sorter::~Sorter() = default;
+
+void Sorter::setFileHook(std::function<void(qsizetype index)> hook)
+{
+    m_fileHook = std::move(hook);
 }
 
 QIcon Sorter::applicationIcon()
@@ -136,87 +109,120 @@ void Sorter::buildMenus()
 
 void Sorter::buildControls()
 {
-    const double dpi = logicalDpiX();
-    auto place = [dpi](QWidget *widget, const ControlPlace &where) {
-        widget->setObjectName(QLatin1String(where.name.data(), where.name.size()));
-        const QRect &twips = where.twips;
-        widget->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height(), dpi));
-    };
+    buildClientArea();
+    buildSourceControls();
+    buildDestinationControls();
+    buildProgressControls();
+    nameForScreenReaders();
+}
 
+void Sorter::place(QWidget *control, const ControlPlace &where)
+{
+    control->setObjectName(QLatin1String(where.name.data(), where.name.size()));
+    const QRect &twips = where.twips;
+    control->setGeometry(
+        twipsRect(twips.x(), twips.y(), twips.width(), twips.height(), logicalDpiX()));
+}
+
+QPalette Sorter::framePalette() const
+{
+    QPalette frames = palette();
+    // Named explicitly, so that the frames do not take the client's colour.
+    frames.setColor(QPalette::Window, frames.color(QPalette::Window));
+    return frames;
+}
+
+void Sorter::buildClientArea()
+{
     // The window's colour is the system highlight, seen in the margins around the frames;
     // the frames keep the ordinary window colour.
-    QPalette framePalette = palette();
-    // Named explicitly, so that the frames do not take the client's colour.
-    framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Window));
+    const double dpi = logicalDpiX();
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("SorterClient"));
     m_client->setFixedSize(twipsToPixels(SorterLayout::clientTwips.width(), dpi),
                            twipsToPixels(SorterLayout::clientTwips.height(), dpi));
-    QPalette clientPalette = framePalette;
-    clientPalette.setColor(QPalette::Window, framePalette.color(QPalette::Highlight));
+    QPalette clientPalette = framePalette();
+    clientPalette.setColor(QPalette::Window, clientPalette.color(QPalette::Highlight));
     m_client->setPalette(clientPalette);
     m_client->setAutoFillBackground(true);
     setCentralWidget(m_client);
+}
 
-    auto frame = [&](const ControlPlace &where, const QString &caption) {
-        auto *box = new QGroupBox(caption, m_client);
-        place(box, where);
-        box->setPalette(framePalette);
-        box->setAutoFillBackground(true);
-        box->setFont(windowFont(true));
-        return box;
-    };
+QGroupBox *Sorter::addFrame(const ControlPlace &where, const QString &caption)
+{
+    auto *box = new QGroupBox(caption, m_client);
+    place(box, where);
+    box->setPalette(framePalette());
+    box->setAutoFillBackground(true);
+    box->setFont(windowFont(true));
+    return box;
+}
+
+void Sorter::placeInFrame(QWidget *control, const ControlPlace &where, const QString &toolTip)
+{
+    place(control, where);
+    control->setToolTip(toolTip);
+    // Lists do not offer their tooltip to a screen reader on their own.
+    control->setAccessibleDescription(toolTip);
     // Inside the bold-captioned frames the controls use the window's regular font.
-    auto inFrame = [&](QWidget *widget, const ControlPlace &where, const QString &toolTip) {
-        place(widget, where);
-        widget->setToolTip(toolTip);
-        // Lists do not offer their tooltip to a screen reader on their own.
-        widget->setAccessibleDescription(toolTip);
-        widget->setFont(windowFont());
-    };
+    control->setFont(windowFont());
+}
 
-    m_sourceFrame = frame(SorterLayout::control("Frame1"), tr("Source"));
+void Sorter::buildSourceControls()
+{
+    m_sourceFrame = addFrame(SorterLayout::control("Frame1"), tr("Source"));
     m_sourceFolders = new FolderList(m_sourceFrame);
-    inFrame(m_sourceFolders, SorterLayout::control("Dir1"), tr("Select a source folder"));
+    placeInFrame(m_sourceFolders, SorterLayout::control("Dir1"), tr("Select a source folder"));
     m_sourceDrives = new DriveList(m_sourceFrame);
-    inFrame(m_sourceDrives, SorterLayout::control("Drive1"), tr("Select source drive"));
+    placeInFrame(m_sourceDrives, SorterLayout::control("Drive1"), tr("Select source drive"));
     m_sourceFiles = new FileList(m_sourceFrame);
-    inFrame(m_sourceFiles, SorterLayout::control("File1"),
-            tr("File list, for visual confirmation of the mask setting"));
+    placeInFrame(m_sourceFiles, SorterLayout::control("File1"),
+                 tr("File list, for visual confirmation of the mask setting"));
     m_maskLabel = new QLabel(tr("Mask"), m_sourceFrame);
-    inFrame(m_maskLabel, SorterLayout::control("Label1"), QString());
+    placeInFrame(m_maskLabel, SorterLayout::control("Label1"), QString());
     m_mask = new QLineEdit(QStringLiteral("*.*"), m_sourceFrame);
-    inFrame(m_mask, SorterLayout::control("Text1"), tr("Enter a mask (example: *.jpg)"));
+    placeInFrame(m_mask, SorterLayout::control("Text1"), tr("Enter a mask (example: *.jpg)"));
+}
 
-    m_destinationFrame = frame(SorterLayout::control("Frame2"), tr("Destination"));
+void Sorter::buildDestinationControls()
+{
+    m_destinationFrame = addFrame(SorterLayout::control("Frame2"), tr("Destination"));
     m_destinationFolders = new FolderList(m_destinationFrame);
-    inFrame(m_destinationFolders, SorterLayout::control("Dir2"), tr("Select a destination folder"));
+    placeInFrame(m_destinationFolders, SorterLayout::control("Dir2"),
+                 tr("Select a destination folder"));
     m_destinationDrives = new DriveList(m_destinationFrame);
-    inFrame(m_destinationDrives, SorterLayout::control("Drive2"), tr("Select destination drive"));
+    placeInFrame(m_destinationDrives, SorterLayout::control("Drive2"),
+                 tr("Select destination drive"));
     m_moveChoice = new OptionButton(tr("Move files"), m_destinationFrame);
-    inFrame(m_moveChoice, SorterLayout::control("Option1"),
-            tr("Move files from source to destination"));
+    placeInFrame(m_moveChoice, SorterLayout::control("Option1"),
+                 tr("Move files from source to destination"));
     m_copyChoice = new OptionButton(tr("Copy files"), m_destinationFrame);
-    inFrame(m_copyChoice, SorterLayout::control("Option2"),
-            tr("Copy files from source to destination"));
+    placeInFrame(m_copyChoice, SorterLayout::control("Option2"),
+                 tr("Copy files from source to destination"));
     m_moveChoice->setChecked(true);
     m_overwriteChoice = new CheckBox(tr("Overwrite existing files"), m_destinationFrame);
-    inFrame(m_overwriteChoice, SorterLayout::control("Check1"), tr("Overwrite existing files"));
+    placeInFrame(m_overwriteChoice, SorterLayout::control("Check1"),
+                 tr("Overwrite existing files"));
+}
 
-    m_progressFrame = frame(SorterLayout::control("Frame3"), tr("Progress"));
+void Sorter::buildProgressControls()
+{
+    m_progressFrame = addFrame(SorterLayout::control("Frame3"), tr("Progress"));
     m_log = new LogBox(m_progressFrame);
     place(m_log, SorterLayout::control("Text2"));
     m_log->setToolTip(tr("Progress message box"));
     m_progress = new QProgressBar(m_progressFrame);
-    inFrame(m_progress, SorterLayout::control("ProgressBar1"), tr("Progress Bar"));
+    placeInFrame(m_progress, SorterLayout::control("ProgressBar1"), tr("Progress Bar"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_progress->setFocusPolicy(Qt::NoFocus);
+}
 
-    // The names a screen reader speaks. Without them the lists go nameless, the drive
-    // boxes are named after their drive, and the mask, the log and the bar take their
-    // frame's caption.
+void Sorter::nameForScreenReaders()
+{
+    // Without these names the lists go nameless, the drive boxes are named after their
+    // drive, and the mask, the log and the bar take their frame's caption.
     m_maskLabel->setBuddy(m_mask);
     m_sourceFolders->setAccessibleName(tr("Source folder"));
     m_sourceDrives->setAccessibleName(tr("Source drive"));
@@ -262,6 +268,9 @@ void Sorter::connectHandlers()
     connect(m_destinationFolders, &FolderList::folderGone, this,
             [this] { noteGone(DestinationFolderGone); });
     connect(m_siftAction, &QAction::triggered, this, &Sorter::run);
+    connect(m_worker.get(), &SiftWorker::finished, this, &Sorter::endRun);
+    if (auto *application = qobject_cast<Application *>(QCoreApplication::instance()))
+        connect(application, &Application::quitRequested, this, &Sorter::onQuitRequested);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_helpAction, &QAction::triggered, this, &showHelpWindow);
     connect(m_aboutAction, &QAction::triggered, this, &showAboutWindow);
@@ -276,14 +285,14 @@ void Sorter::load()
     m_sourceFolders->setPath(QByteArrayLiteral("\\"));
     m_destinationFolders->setPath(QByteArrayLiteral("\\"));
     // The lists read nothing before this point, so started in "/" no change would
-    // point the file list at the folder it stands in.
+    // point the file list at the folder it is in.
     m_sourceFiles->setFileName(folderText(m_sourceFolders->path()));
     m_overwriteChoice->setChecked(false);
 }
 
 void Sorter::onSourceDriveChanged()
 {
-    // A drive whose folder cannot be opened is refused: the user hears why, and the
+    // A drive whose folder cannot be opened is refused: the message says why, and the
     // drive list goes back to the drive of the folder the lists still show.
     try {
         m_sourceFolders->setPath(m_sourceDrives->drive());
@@ -302,9 +311,9 @@ void Sorter::onSourceDriveChanged()
 void Sorter::onSourceFolderChanged()
 {
     m_maskBase.reset();
-    // These fail only when the folder or its volume goes away meanwhile. The user hears
-    // of it, and the file list still follows the folder, so that it shows what a run
-    // would take.
+    // These fail only when the folder or its volume goes away meanwhile. A message says
+    // so, and the file list still follows the folder, so that it shows what a run would
+    // take.
     try {
         m_sourceDrives->setDrive(m_sourceFolders->path());
     } catch (const FsError &error) {
@@ -340,7 +349,7 @@ void Sorter::onMaskChanged()
 {
     // The whole text is read at every edit from the state before the edit began, so no
     // step of the typing leaves its mark: on the way to "src/sub", "src/su" is a
-    // pattern only while it stands. Relative folders are taken from the source folder.
+    // pattern only while it is the whole text. Relative folders are taken from the source folder.
     // A change the program makes is an edit of its own.
     const bool typed = std::exchange(m_maskTyped, false);
     if (!typed || !m_maskBase)
@@ -372,7 +381,7 @@ QByteArray Sorter::folderText(const QByteArray &folder)
 {
     // Without the closing "/", a folder that has gone would be read as its parent
     // folder and a pattern of its name.
-    return folder.endsWith('/') ? folder : folder + '/';
+    return BytePath::withSlash(folder);
 }
 
 void Sorter::run()
@@ -394,18 +403,23 @@ void Sorter::run()
     // input meanwhile (a message box the run waits on excepted), so nothing the run reads
     // can change under it.
     m_running = true;
-    qApp->installEventFilter(this);
-    const auto runOver = qScopeGuard([this] {
-        qApp->removeEventFilter(this);
-        m_running = false;
-    });
-    SiftWorker worker(*m_log, *this);
-    QEventLoop untilEnded;
-    connect(&worker, &SiftWorker::finished, &untilEnded, &QEventLoop::quit);
-    worker.start(std::move(request), std::make_unique<PosixFileSystem>());
-    untilEnded.exec();
+    m_inputFilter->start();
+    m_worker->start(std::move(request), std::make_unique<PosixFileSystem>(), m_fileHook);
+}
+
+void Sorter::endRun()
+{
+    m_inputFilter->stop();
     m_running = false;
     followGone();
+    emit runEnded();
+}
+
+void Sorter::onQuitRequested()
+{
+    // The window closes, and the application's loop ends, which stops the run at the
+    // file at hand (SiftWorker). Kept once asked: a quit ends the program.
+    m_quitting = true;
 }
 
 void Sorter::noteGone(int gone)
@@ -417,7 +431,7 @@ void Sorter::noteGone(int gone)
 void Sorter::followGone()
 {
     // A run's lists change only by the run; what went meanwhile is followed after it.
-    // Once at a time: a read lets the event loop run, and more may be told meanwhile.
+    // Once at a time: a read lets the event loop run, and more may be noted meanwhile.
     if (m_running || m_following)
         return;
     m_following = true;
@@ -491,18 +505,10 @@ void Sorter::runFinished()
     }
 }
 
-bool Sorter::eventFilter(QObject *watched, QEvent *event)
-{
-    // The window may still be moved by its title bar during a run.
-    if (m_running && isUserInput(event->type()) && !inMessageBox(watched) &&
-        !TitleBar::isFor(watched, event))
-        return true;
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void Sorter::closeEvent(QCloseEvent *event)
 {
-    if (m_running) {
+    // A close request waits for the run, unless the application quits.
+    if (m_running && !m_quitting) {
         event->ignore();
         return;
     }

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class DriveList;
@@ -21,6 +23,9 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QRadioButton;
+class RunInputFilter;
+class SiftWorker;
+struct ControlPlace;
 
 // The main window: source and destination lists, the move/copy and overwrite choices,
 // the run log and progress, and the Sift and Help menus.
@@ -31,18 +36,38 @@ public:
     // Builds the window and loads it (load()); throws FsError when a start-up
     // step fails.
     explicit Sorter(QWidget *parent = nullptr);
+    // Abandons a run still going: it stops at the file at hand.
+    ~Sorter() override;
 
     static QIcon applicationIcon();
     // The message for a failure no handler expects: its number, the path and why.
     static QString untrappedText(const FsError &error);
     bool isRunning() const { return m_running; }
+    // Lets tests act at a chosen point of the runs started after it: called on the run's
+    // thread with each file's index before the file is sifted. Empty: none.
+    void setFileHook(std::function<void(qsizetype index)> hook);
+
+signals:
+    // A run has ended and the window takes input again.
+    void runEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
+    void buildClientArea();
+    void buildSourceControls();
+    void buildDestinationControls();
+    void buildProgressControls();
+    void nameForScreenReaders();
+    // A bold-captioned frame on the client area, and a control inside one, at their place
+    // in the layout table.
+    QGroupBox *addFrame(const ControlPlace &where, const QString &caption);
+    void placeInFrame(QWidget *control, const ControlPlace &where, const QString &toolTip);
+    void place(QWidget *control, const ControlPlace &where);
+    // The frames' palette: the ordinary window colour, not the client area's.
+    QPalette framePalette() const;
     void buildMenus();
     void buildTabOrder();
     void connectHandlers();
@@ -58,7 +83,7 @@ private:
 
     // A folder path as the file list is to take it: naming that folder and nothing else.
     static QByteArray folderText(const QByteArray &folder);
-    // Shows whether the file list refused the mask as it stands.
+    // Shows whether the file list refused the mask as it is now.
     void showMaskRefused(bool refused);
 
     // What went while the window showed it, followed once no run is going.
@@ -74,8 +99,12 @@ private:
     // read: a Sift then takes no file that is not there.
     void followGone();
 
-    // Sifts the listed source files into the destination with the chosen options.
+    // Starts the sift of the listed source files into the destination with the chosen
+    // options, and returns; endRun follows the run's end.
     void run();
+    void endRun();
+    // The application is asked to quit: a run going on does not hold the window open.
+    void onQuitRequested();
     // A failure no handler expects: say what failed and carry on with the lists as
     // they are.
     void reportUntrapped(const FsError &error);
@@ -119,6 +148,10 @@ private:
     bool m_maskTyped = false;
 
     bool m_running = false;
+    bool m_quitting = false; // the application is asked to quit
+    std::unique_ptr<SiftWorker> m_worker;
+    RunInputFilter *m_inputFilter = nullptr;
+    std::function<void(qsizetype index)> m_fileHook;
 
     MountTableWatch *m_mounts = nullptr;
     int m_gone = 0;           // what went and is not followed yet (Gone)
