@@ -3,9 +3,11 @@
 // non-ASCII letters and dots, with a mix of extensions. With CLASH, every name is also
 // made (empty) in its letter folder under CLASH, so that a sift into CLASH meets a file
 // of the same name each time. SIZE may be a range MIN-MAX: each file then gets its own
-// size in it, spread evenly by the file's number.
+// size in it, spread evenly by the file's number. With --names MIN-MAX each name is
+// padded (before its extension) to a length in bytes in that range, spread the same way,
+// as the long names of real photo and document folders are.
 //
-// usage: bench-data FOLDER COUNT SIZE[-MAX] [CLASH]
+// usage: bench-data [--names MIN-MAX] FOLDER COUNT SIZE[-MAX] [CLASH]
 
 #include "Floor.h"
 
@@ -14,6 +16,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 static QList<QByteArray> firstCharacters()
 {
@@ -45,19 +48,32 @@ static void makeFile(int folder, const std::string &name, std::string_view conte
         floorFail("close", name);
 }
 
+// A range "MIN-MAX" (or one number) of the command line.
+static std::pair<long, long> range(const char *text)
+{
+    char *end = nullptr;
+    const long smallest = std::strtol(text, &end, 10);
+    return {smallest, *end == '-' ? std::atol(end + 1) : smallest};
+}
+
 int main(int argc, char **argv)
 {
+    std::pair<long, long> nameBytes{0, 0};
+    if (argc > 2 && std::strcmp(argv[1], "--names") == 0) {
+        nameBytes = range(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: bench-data FOLDER COUNT SIZE[-MAX] [CLASH]\n");
+        std::fprintf(stderr,
+                     "usage: bench-data [--names MIN-MAX] FOLDER COUNT SIZE[-MAX] [CLASH]\n");
         return 2;
     }
     if (mkdir(argv[1], 0777) != 0 && errno != EEXIST)
         floorFail("mkdir", argv[1]);
     const int folder = openFolder(argv[1]);
     const long count = std::atol(argv[2]);
-    char *rangeEnd = nullptr;
-    const long smallest = std::strtol(argv[3], &rangeEnd, 10);
-    const long largest = *rangeEnd == '-' ? std::atol(rangeEnd + 1) : smallest;
+    const auto [smallest, largest] = range(argv[3]);
     std::string content(largest, 0);
     for (std::size_t i = 0; i < content.size(); ++i)
         content[i] = char('a' + i % 26);
@@ -72,7 +88,16 @@ int main(int argc, char **argv)
         // A multiplicative hash spreads neighbouring numbers over the pools.
         const unsigned long mixed = static_cast<unsigned long>(i) * 2654435761UL;
         std::string name = firsts[mixed % firsts.size()].toStdString();
-        name += "name " + std::to_string(i) + extensions[(mixed >> 8) % 10];
+        name += "name " + std::to_string(i);
+        const std::string extension = extensions[(mixed >> 8) % 10];
+        if (nameBytes.second > 0) {
+            const long wanted =
+                nameBytes.first + long(mixed % (nameBytes.second - nameBytes.first + 1));
+            const std::string_view words = " holiday by the sea in late summer light";
+            for (std::size_t k = 0; long(name.size() + extension.size()) < wanted; ++k)
+                name += words[k % words.size()];
+        }
+        name += extension;
         const unsigned long spread = largest > smallest ? mixed % (largest - smallest + 1) : 0;
         makeFile(folder, name, std::string_view(content).substr(0, smallest + spread));
         if (clash)

@@ -4,8 +4,10 @@
 // renamed in case-blind name order, as a run that logs them in that order must, rather
 // than in the order readdir gave them: the same calls, in the order the driver makes them.
 // With --safe a replacing move first looks at both names (fstatat of the target, for a
-// folder in its place, and of the source, so a file is never renamed over itself): the
-// least a replacing move that keeps every file can do.
+// folder in its place, and of the source, so a file is never renamed over itself), and
+// after the rename at the name it placed (a run places only files and links: a source
+// swapped for a folder, FIFO or device meanwhile is taken back): the least a replacing
+// move that keeps every file, and places only what it listed, can do.
 //
 // usage: floor-move SOURCE DESTINATION [--replace] [--sorted] [--safe]
 
@@ -52,6 +54,11 @@ int main(int argc, char **argv)
         if (renameat2(source, name.c_str(), folder, name.c_str(), replace ? 0 : RENAME_NOREPLACE) !=
             0)
             floorFail("rename", name);
+        struct stat placed;
+        if (safe && replace &&
+            (fstatat(folder, name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 ||
+             !(S_ISREG(placed.st_mode) || S_ISLNK(placed.st_mode))))
+            floorFail("placed", name);
     }
     return 0;
 }

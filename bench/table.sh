@@ -62,9 +62,11 @@ rows_move() { # FS N
     compare "$1" "overwrite $k, all clashing: ordwick-sift --overwrite" "$1.over$2.sift" \
         "floor (rename over)" "$1.over$2.floor" ""
     compare "$1" "overwrite $k, all clashing: ordwick-sift --overwrite" "$1.over$2.sift" \
-        "safe floor (two looks, a rename)" "$1.over$2.safe" 1.1
+        "safe floor (two looks, a rename, a look at the placed name)" "$1.over$2.safe" 1.1
     compare "$1" "overwrite $k, all clashing: Python os.replace loop" "$1.over$2.osreplace" \
-        "safe floor (two looks, a rename)" "$1.over$2.safe" ""
+        "safe floor (two looks, a rename, a look at the placed name)" "$1.over$2.safe" ""
+    compare "$1" "overwrite $k, all clashing: ordwick-sift --overwrite" "$1.over$2.sift" \
+        "Python os.replace loop (guards nothing)" "$1.over$2.osreplace" ""
 }
 
 rows_copy() { # FS N
@@ -238,7 +240,9 @@ rows_syscalls() { # FS
     echo
     echo "Medians of $RUNS runs after a warm-up; $MACHINE."
     echo "File systems: ${FS_LIST[*]}: $WHERE."
-    echo "Peers (Python, rsync, shell loops) run $REFERENCE_RUNS times, no warm-up; shell loops at $(short "$SMALLEST") files and on the photos only."
+    loops="at $(short "$SMALLEST") files and on the photos only"
+    [ "$SMALLEST" -le 10000 ] || loops="on the photos only"
+    echo "Peers (Python, rsync, shell loops) run $REFERENCE_RUNS times, no warm-up; shell loops $loops."
     echo
     line "file system" row median against median ratio goal verdict
     line --- --- --- --- --- --- --- ---

@@ -246,7 +246,7 @@ bool SiftJob::mustKeep(const QByteArray &source, const SiftPaths &paths, const Q
         return false;
     if (m_placed.count(*targetId) > 0 || m_fileSystem.fileId(source) == targetId)
         return true;
-    return m_placedNames.contains(placedName(paths, name)) && folderIgnoresCase(paths, name);
+    return folderIgnoresCase(paths, name) && m_placedNames.contains(placedName(paths, name));
 }
 
 void SiftJob::place(const QByteArray &source, const SiftPaths &paths, const QByteArray &name,
@@ -268,7 +268,10 @@ void SiftJob::remember(const FileId &id, const SiftPaths &paths, const QByteArra
     if (!m_request.overwrite)
         return;
     m_placed.insert(id);
-    m_placedNames.insert(placedName(paths, name));
+    // Only where case is ignored can a later name meet a placed one spelt otherwise;
+    // where that cannot be told yet, the name is kept.
+    if (ignoresCase(paths, name).value_or(true))
+        m_placedNames.insert(placedName(paths, name));
 }
 
 QByteArray SiftJob::placedName(const SiftPaths &paths, const QByteArray &name)
@@ -282,6 +285,11 @@ QByteArray SiftJob::placedName(const SiftPaths &paths, const QByteArray &name)
 
 bool SiftJob::folderIgnoresCase(const SiftPaths &paths, const QByteArray &name)
 {
+    return ignoresCase(paths, name).value_or(false);
+}
+
+std::optional<bool> SiftJob::ignoresCase(const SiftPaths &paths, const QByteArray &name)
+{
     if (const auto known = m_ignoringCase.constFind(paths.letterFolderPath);
         known != m_ignoringCase.cend())
         return *known;
@@ -291,7 +299,7 @@ bool SiftJob::folderIgnoresCase(const SiftPaths &paths, const QByteArray &name)
         answer = m_fileSystem.ignoresCase(paths.letterFolder, name);
     if (answer)
         m_ignoringCase.insert(paths.letterFolderPath, *answer);
-    return answer.value_or(false);
+    return answer;
 }
 
 bool SiftJob::isSourceFolder(const QByteArray &letterFolderPath)

@@ -110,6 +110,8 @@ private:
     static bool isVanishedFolder(const FsError &error, const SiftPaths &paths);
     void remember(const FileId &id, const SiftPaths &paths, const QByteArray &name);
     bool folderIgnoresCase(const SiftPaths &paths, const QByteArray &name);
+    // Whether the letter folder ignores case, where the folder's name or name tells.
+    std::optional<bool> ignoresCase(const SiftPaths &paths, const QByteArray &name);
     QByteArray placedName(const SiftPaths &paths, const QByteArray &name);
     bool isSourceFolder(const QByteArray &letterFolderPath);
 
@@ -132,7 +134,8 @@ private:
     // overwrite can replace anything, so only then are they kept.
     std::unordered_set<FileId> m_placed;
     // A volume that ignores case may give each spelling of a name its own inode number:
-    // there the names placed count too, case-folded, with their letter folder.
+    // there the names placed count too, case-folded, with their letter folder (kept only
+    // for letter folders that ignore case, or may).
     QSet<QByteArray> m_placedNames;
     // Whether a letter folder ignores case, asked once of the folder's own name in the
     // destination, else of a name standing in it.

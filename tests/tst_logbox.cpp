@@ -84,6 +84,30 @@ private slots:
             << QStringList{"aabc\r\ndef\r\n", "f", "aghi", "c7", "f"} << QStringLiteral("abc\r\nd");
         QTest::newRow("chop more than there is")
             << QStringList{"aabc", "f", "c10", "f"} << QString();
+
+        // The text is kept in blocks of 4096 characters and read in pieces of 65536.
+        const QString x4095(4095, u'x');
+        const QString wide = QString(3000, QChar(0x0436)) + QStringLiteral("\r\n");
+        const QString pair = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("CR LF across a block's end")
+            << QStringList{"a" + x4095 + "\r", "f", "a\n" + x4095 + "\r\n", "f"}
+            << x4095 + "\r\n" + x4095 + "\r\n";
+        QTest::newRow("a surrogate pair at a block's end")
+            << QStringList{"a" + x4095 + pair + "y", "f"} << x4095 + pair + "y";
+        QTest::newRow("a surrogate on its own, and a mark that reads as a byte order mark")
+            << QStringList{"a" + x4095 + "\r\n" + QChar(0xD800) + "y" + x4095 + QChar(0xFEFF) +
+                               x4095,
+                           "f"}
+            << x4095 + "\r\n" + QChar(0xD800) + "y" + x4095 + QChar(0xFEFF) + x4095;
+        QTest::newRow("lines beyond ASCII over several blocks, then chopped back across them")
+            << QStringList{"a" + wide + wide + wide, "f", "c5000", "f", "aend", "f"}
+            << (wide + wide + wide).chopped(5000) + "end";
+        QTest::newRow("a line longer than a piece read")
+            << QStringList{"a" + QString(70000, u'y') + "\r\nz", "f"}
+            << QString(70000, u'y') + "\r\nz";
+        QTest::newRow("CR LF across a piece read")
+            << QStringList{"a" + QString(65535, u'y') + "\r\nz", "f"}
+            << QString(65535, u'y') + "\r\nz";
     }
     void keepsTextAndViewInStep()
     {

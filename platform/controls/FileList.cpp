@@ -19,6 +19,9 @@ bool isFolderOnVolume(const QByteArray &path)
 // What filesOf gives for files kept: the watch stays.
 constexpr int noNewWatch = -2;
 
+// How many names ahead a pattern's pass asks for the bytes it will read.
+constexpr qsizetype prefetchDistance = 64;
+
 } // namespace
 
 FileList::FolderRead FileList::readFiles(const QByteArray &folder) const
@@ -131,7 +134,14 @@ void FileList::show(const QByteArray &folder, const FilePattern &pattern, const 
 {
     std::vector<quint32> rows;
     rows.reserve(size_t(files.names.size()));
-    for (qsizetype i = 0; i < files.names.size(); ++i) {
+    const qsizetype count = files.names.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        // The names lie in the order the folder was read, not in the list's: each one
+        // tried is a miss of the cache. Asked for well ahead, the misses overlap.
+        if (i + prefetchDistance < count) {
+            const QByteArrayView later = files.names.view(i + prefetchDistance);
+            __builtin_prefetch(later.data() + later.size() - 1);
+        }
         const QByteArrayView name = files.names.view(i);
         if (pattern.matches(QByteArray::fromRawData(name.data(), name.size())))
             rows.push_back(quint32(i));

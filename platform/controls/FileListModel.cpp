@@ -8,7 +8,10 @@ void FileListModel::show(const NameList &names, std::vector<quint32> rows)
 {
     beginResetModel();
     m_names = names;
-    m_rows = std::move(rows);
+    // Every name shown, as "*.*" shows them: the rows are the names' own indexes, and
+    // a million of them would cost 4 MB for nothing.
+    m_all = qsizetype(rows.size()) == names.size();
+    m_rows = m_all ? std::vector<quint32>() : std::move(rows);
     endResetModel();
 }
 
@@ -21,13 +24,13 @@ QByteArray FileListModel::name(qsizetype row) const
 {
     if (row < 0 || row >= count())
         return QByteArray();
-    return m_names[m_rows[size_t(row)]];
+    return m_names[m_all ? row : m_rows[size_t(row)]];
 }
 
 NameList FileListModel::names() const
 {
     // Rows are ascending indexes, each once: all of them are the names as they are.
-    if (count() == m_names.size())
+    if (m_all)
         return m_names;
     qsizetype bytes = 0;
     for (quint32 index : m_rows)

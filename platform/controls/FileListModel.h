@@ -20,7 +20,7 @@ public:
     void show(const NameList &names, std::vector<quint32> rows);
     void clear();
 
-    qsizetype count() const { return qsizetype(m_rows.size()); }
+    qsizetype count() const { return m_all ? m_names.size() : qsizetype(m_rows.size()); }
     QByteArray name(qsizetype row) const;
     // The names shown, in their order, with the kinds they were listed as.
     NameList names() const;
@@ -34,5 +34,7 @@ public:
 
 private:
     NameList m_names;
+    // Indexes into m_names of the rows shown; empty where every name is shown.
     std::vector<quint32> m_rows;
+    bool m_all = true;
 };

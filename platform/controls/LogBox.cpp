@@ -26,11 +26,14 @@ bool isBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
-bool isPairEnd(const QString &text, qsizetype index)
+bool isPairEnd(const LogText &text, qsizetype index)
 {
     return index > 0 && index < text.size() && text.at(index) == u'\n' &&
            text.at(index - 1) == u'\r';
 }
+
+// Characters of the log read at a time when its lines are found again.
+constexpr qsizetype scanUnits = 65536;
 
 QTextOption wrapOption()
 {
@@ -69,7 +72,7 @@ void LogBox::append(const QString &text)
     if (text.isEmpty())
         return;
     const qsizetype from = m_text.size();
-    m_text += text;
+    m_text.append(text);
     if (QAccessible::isActive()) {
         QAccessibleTextInsertEvent inserted(this, int(from), text);
         QAccessible::updateAccessibility(&inserted);
@@ -173,19 +176,34 @@ void LogBox::rescanFrom(qsizetype line)
     line = qBound(qsizetype(0), line, lineCount() - 1);
     m_lineStarts.resize(line + 1);
     m_rowStarts.resize(line + 1);
-    const QChar *text = m_text.constData();
     const qsizetype size = m_text.size();
-    for (qsizetype i = m_lineStarts.back(); i < size; ++i) {
-        if (!isBreak(text[i]))
-            continue;
-        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        m_lineStarts.push_back(i + 1);
-    }
-    for (qsizetype l = line; l < lineCount(); ++l) {
-        const qsizetype start = m_lineStarts[l];
-        m_rowStarts.push_back(m_rowStarts[l] +
-                              countRows(QStringView(m_text).mid(start, lineEnd(l) - start)));
+    // The text is read a piece at a time from the first line found again; a piece ends
+    // at its last whole line, and grows where one line fills it.
+    for (qsizetype units = scanUnits;;) {
+        const qsizetype start = m_lineStarts.back();
+        const QString piece = m_text.mid(start, units);
+        const bool last = start + piece.size() == size;
+        qsizetype lineStart = 0;
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            if (!isBreak(piece[i]))
+                continue;
+            const qsizetype lineEnd = i;
+            if (piece[i] == u'\r' && i + 1 == piece.size() && !last)
+                break; // its LF, if any, is in the next piece
+            if (piece[i] == u'\r' && i + 1 < piece.size() && piece[i + 1] == u'\n')
+                ++i;
+            m_rowStarts.push_back(m_rowStarts.back() + countRows(QStringView(piece).mid(
+                                                           lineStart, lineEnd - lineStart)));
+            m_lineStarts.push_back(start + i + 1);
+            lineStart = i + 1;
+        }
+        if (last) {
+            m_rowStarts.push_back(m_rowStarts.back() +
+                                  countRows(QStringView(piece).mid(lineStart)));
+            break;
+        }
+        if (lineStart == 0)
+            units *= 2;
     }
     updateScrollBars();
     viewport()->update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/LogText.h"
 #include "platform/fs/LogTarget.h"
 
 #include <QAbstractScrollArea>
@@ -12,9 +13,9 @@ class QTextLayout;
 
 // The run log box: read-only text with CR LF line breaks; a lone CR or LF breaks a line
 // too. Long lines wrap only at a far right margin, both scroll bars always show, text
-// can be selected with the mouse or the keyboard and copied. The text is kept as it is
+// can be selected with the mouse or the keyboard and copied. The text is kept in UTF-8
 // with where each line starts; a line is laid out only when it is shown, so appending
-// costs what is appended, and a hundred thousand lines cost little more than their text.
+// costs what is appended, and a million lines cost little more than their bytes.
 class LogBox : public QAbstractScrollArea, public LogTarget
 {
     Q_OBJECT
@@ -22,7 +23,12 @@ public:
     explicit LogBox(QWidget *parent = nullptr);
 
     // The whole log, line breaks as CR LF.
-    QString text() const { return m_text; }
+    QString text() const { return m_text.toString(); }
+    // Part of it: length characters from position.
+    QString text(qsizetype position, qsizetype length) const
+    {
+        return m_text.mid(position, length);
+    }
 
     qsizetype length() const override { return m_text.size(); }
     void append(const QString &text) override;
@@ -86,7 +92,7 @@ private:
     // While a selection is dragged past an edge, the text scrolls towards the pointer.
     void dragTowards(const QPoint &point);
 
-    QString m_text;
+    LogText m_text;
     std::vector<qsizetype> m_lineStarts{0};
     // Screen rows before each line; one more entry than lines, the last the total.
     std::vector<qsizetype> m_rowStarts{0, 1};

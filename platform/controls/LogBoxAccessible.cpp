@@ -84,7 +84,7 @@ void LogBoxAccessible::setCursorPosition(int position)
 
 QString LogBoxAccessible::text(int startOffset, int endOffset) const
 {
-    return box()->text().mid(startOffset, qMax(0, endOffset - startOffset));
+    return box()->text(startOffset, qMax(0, endOffset - startOffset));
 }
 
 int LogBoxAccessible::characterCount() const
