@@ -19,11 +19,13 @@
 
 namespace {
 
-// The listed names are sorted by index: each entry holds the first twelve bytes of
-// the name's sort key and the name's place in the list, sixteen bytes in all, which
-// settle most comparisons. A key is the case-folded name in UTF-8, whose byte order is
-// code point order; where two heads are equal the keys are compared on from the
-// names themselves.
+// The listed names are sorted as an array of their indexes, which becomes the list's
+// order, four bytes a name (entries holding a part of each key beside its index would
+// cost four times that, and the order built from them more). A key is the case-folded
+// name in UTF-8, whose byte order is code point order. The indexes are sorted by four
+// bytes of the key at a time, kept by index, and each run that ties is sorted on by
+// the next four; a run whose keys run out or that is still tied after 32 bytes, or that
+// is short, is sorted by the names themselves.
 class NameSorter
 {
 public:
@@ -31,32 +33,47 @@ public:
 
     void sort()
     {
-        std::vector<Entry> entries(size_t(m_names.size()));
-        for (qsizetype i = 0; i < m_names.size(); ++i)
-            entries[size_t(i)] = entryFor(quint32(i));
-        std::sort(entries.begin(), entries.end(), [this](const Entry &a, const Entry &b) {
-            if (a.high != b.high)
-                return a.high < b.high;
-            if (a.low != b.low)
-                return a.low < b.low;
-            return less(m_names.stored(a.index), m_names.stored(b.index));
-        });
-        QList<quint32> order;
-        order.reserve(m_names.size());
-        for (const Entry &entry : entries)
-            order.append(entry.index);
+        QList<quint32> order(m_names.size());
+        for (qsizetype i = 0; i < order.size(); ++i)
+            order[i] = quint32(i);
+        m_heads.resize(size_t(m_names.size()));
+        sortRun(order.data(), order.data() + order.size(), 0);
+        m_heads = {};
         m_names.arrange(std::move(order));
     }
 
 private:
-    static constexpr size_t HeadBytes = 12;
+    static constexpr size_t HeadBytes = 4;
+    static constexpr size_t DeepestHead = 8;
+    static constexpr std::ptrdiff_t ShortRun = 16;
 
-    struct Entry
+    void sortRun(quint32 *first, quint32 *last, size_t depth)
     {
-        quint64 high = 0;
-        quint32 low = 0;
-        quint32 index = 0;
-    };
+        if (last - first < 2)
+            return;
+        const auto byNames = [this](quint32 a, quint32 b) {
+            return less(m_names.stored(a), m_names.stored(b));
+        };
+        if (last - first <= ShortRun || depth == DeepestHead) {
+            std::sort(first, last, byNames);
+            return;
+        }
+        for (const quint32 *index = first; index < last; ++index)
+            m_heads[*index] = headOf(*index, depth * HeadBytes);
+        std::sort(first, last, [this](quint32 a, quint32 b) { return m_heads[a] < m_heads[b]; });
+        for (quint32 *tied = first; tied < last;) {
+            const quint32 head = m_heads[*tied];
+            quint32 *end = tied + 1;
+            while (end < last && m_heads[*end] == head)
+                ++end;
+            // A key never holds a zero byte, so one in the head is where the key ended.
+            if ((head & 0xff) == 0)
+                std::sort(tied, end, byNames);
+            else
+                sortRun(tied, end, depth + 1);
+            tied = end;
+        }
+    }
 
     static char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -73,20 +90,17 @@ private:
         }
     }
 
-    Entry entryFor(quint32 index)
+    // The key's bytes from offset on, four of them as one number in their order,
+    // zeros after the key's end.
+    quint32 headOf(quint32 index, size_t offset)
     {
         const QByteArrayView name = m_names.stored(index);
         m_key.clear();
-        appendKey(m_key, name.data(), name.data() + name.size(), HeadBytes);
-        unsigned char head[HeadBytes] = {};
-        std::memcpy(head, m_key.data(), std::min(m_key.size(), HeadBytes));
-        Entry entry;
-        for (size_t i = 0; i < 8; ++i)
-            entry.high = (entry.high << 8) | head[i];
-        for (size_t i = 8; i < HeadBytes; ++i)
-            entry.low = (entry.low << 8) | head[i];
-        entry.index = index;
-        return entry;
+        appendKey(m_key, name.data(), name.data() + name.size(), offset + HeadBytes);
+        quint32 head = 0;
+        for (size_t i = offset; i < offset + HeadBytes; ++i)
+            head = (head << 8) | (i < m_key.size() ? static_cast<unsigned char>(m_key[i]) : 0u);
+        return head;
     }
 
     // Key order, ties broken by bytes. ASCII folds on its own; from the first byte
@@ -121,6 +135,8 @@ private:
     }
 
     NameList &m_names;
+    // The head of each name in the run being sorted, by the name's index.
+    std::vector<quint32> m_heads;
     std::string m_key;
     std::string m_otherKey;
 };
@@ -209,7 +225,7 @@ NameList readFolder(const QByteArray &folder, Heartbeat *heartbeat, Accept accep
         if (!accept(dir, entry, length))
             continue;
         // The list counts its bytes in 32 bits: over 16 million names of 255 bytes.
-        if (names.byteCount() + qsizetype(length) > qsizetype(UINT32_MAX)) {
+        if (!names.hasRoomFor(qsizetype(length))) {
             closedir(dir);
             throw errnoError(ENOMEM, folder, PathKind::Folder);
         }
