@@ -23,8 +23,9 @@ namespace {
 // order, four bytes a name (entries holding a part of each key beside its index would
 // cost four times that, and the order built from them more). A key is the case-folded
 // name in UTF-8, whose byte order is code point order. The indexes are sorted by four
-// bytes of the key at a time, kept by index, and each run that ties is sorted on by
-// the next four; a run whose keys run out or that is still tied after 32 bytes, or that
+// bytes of the key at a time, taken for every name in the order the names lie in the
+// block (so read without a cache miss a name), and each run that ties is sorted on by
+// the next four; a run whose keys run out, that is still tied after 32 bytes, or that
 // is short, is sorted by the names themselves.
 class NameSorter
 {
@@ -33,46 +34,73 @@ public:
 
     void sort()
     {
-        QList<quint32> order(m_names.size());
-        for (qsizetype i = 0; i < order.size(); ++i)
+        const qsizetype count = m_names.size();
+        QList<quint32> order(count);
+        for (qsizetype i = 0; i < count; ++i)
             order[i] = quint32(i);
-        m_heads.resize(size_t(m_names.size()));
-        sortRun(order.data(), order.data() + order.size(), 0);
+        m_heads.resize(size_t(count));
+        // Where a run of names not yet told apart begins, and one past the last.
+        m_starts.assign(size_t(count) + 1, false);
+        m_starts[0] = true;
+        m_starts[size_t(count)] = true;
+        bool tied = count > 1;
+        for (size_t depth = 0; tied; ++depth) {
+            tied = false;
+            for (qsizetype i = 0; i < count; ++i)
+                m_heads[size_t(i)] = headOf(quint32(i), depth * HeadBytes);
+            for (qsizetype first = 0; first < count;) {
+                qsizetype last = first + 1;
+                while (!m_starts[size_t(last)])
+                    ++last;
+                if (last - first > 1)
+                    tied |= sortRun(order.data(), first, last, depth);
+                first = last;
+            }
+        }
         m_heads = {};
+        m_starts = {};
         m_names.arrange(std::move(order));
     }
 
 private:
     static constexpr size_t HeadBytes = 4;
     static constexpr size_t DeepestHead = 8;
-    static constexpr std::ptrdiff_t ShortRun = 16;
+    static constexpr qsizetype ShortRun = 16;
 
-    void sortRun(quint32 *first, quint32 *last, size_t depth)
+    // Sorts order[first, last), whose keys agree up to depth heads, by the heads now
+    // taken; whether runs are left that the next heads must tell apart.
+    bool sortRun(quint32 *order, qsizetype first, qsizetype last, size_t depth)
     {
-        if (last - first < 2)
-            return;
-        const auto byNames = [this](quint32 a, quint32 b) {
-            return less(m_names.stored(a), m_names.stored(b));
-        };
         if (last - first <= ShortRun || depth == DeepestHead) {
-            std::sort(first, last, byNames);
-            return;
+            sortByNames(order, first, last);
+            return false;
         }
-        for (const quint32 *index = first; index < last; ++index)
-            m_heads[*index] = headOf(*index, depth * HeadBytes);
-        std::sort(first, last, [this](quint32 a, quint32 b) { return m_heads[a] < m_heads[b]; });
-        for (quint32 *tied = first; tied < last;) {
-            const quint32 head = m_heads[*tied];
-            quint32 *end = tied + 1;
-            while (end < last && m_heads[*end] == head)
+        std::sort(order + first, order + last,
+                  [this](quint32 a, quint32 b) { return m_heads[a] < m_heads[b]; });
+        bool tied = false;
+        for (qsizetype run = first; run < last;) {
+            const quint32 head = m_heads[order[run]];
+            qsizetype end = run + 1;
+            while (end < last && m_heads[order[end]] == head)
                 ++end;
+            m_starts[size_t(run)] = true;
             // A key never holds a zero byte, so one in the head is where the key ended.
-            if ((head & 0xff) == 0)
-                std::sort(tied, end, byNames);
-            else
-                sortRun(tied, end, depth + 1);
-            tied = end;
+            if (end - run > 1 && (head & 0xff) == 0)
+                sortByNames(order, run, end);
+            else if (end - run > 1)
+                tied = true;
+            run = end;
         }
+        return tied;
+    }
+
+    void sortByNames(quint32 *order, qsizetype first, qsizetype last)
+    {
+        std::sort(order + first, order + last, [this](quint32 a, quint32 b) {
+            return less(m_names.stored(a), m_names.stored(b));
+        });
+        for (qsizetype i = first; i < last; ++i)
+            m_starts[size_t(i)] = true;
     }
 
     static char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -95,10 +123,23 @@ private:
     quint32 headOf(quint32 index, size_t offset)
     {
         const QByteArrayView name = m_names.stored(index);
-        m_key.clear();
-        appendKey(m_key, name.data(), name.data() + name.size(), offset + HeadBytes);
+        const size_t wanted = offset + HeadBytes;
+        const size_t size = size_t(name.size());
+        const char *text = name.data();
+        size_t ascii = 0;
+        while (ascii < std::min(size, wanted) && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
         quint32 head = 0;
-        for (size_t i = offset; i < offset + HeadBytes; ++i)
+        if (ascii == std::min(size, wanted)) {
+            // ASCII as far as needed: the key's bytes are the name's, lowered.
+            for (size_t i = offset; i < wanted; ++i)
+                head =
+                    (head << 8) | (i < size ? static_cast<unsigned char>(lowerAscii(text[i])) : 0u);
+            return head;
+        }
+        m_key.clear();
+        appendKey(m_key, text, text + size, wanted);
+        for (size_t i = offset; i < wanted; ++i)
             head = (head << 8) | (i < m_key.size() ? static_cast<unsigned char>(m_key[i]) : 0u);
         return head;
     }
@@ -135,8 +176,9 @@ private:
     }
 
     NameList &m_names;
-    // The head of each name in the run being sorted, by the name's index.
+    // The head of each name at the depth being sorted, by the name's index.
     std::vector<quint32> m_heads;
+    std::vector<bool> m_starts;
     std::string m_key;
     std::string m_otherKey;
 };
