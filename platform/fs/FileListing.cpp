@@ -19,11 +19,14 @@
 
 namespace {
 
-// The listed names are sorted by index: each entry holds the first twelve bytes of
-// the name's sort key and the name's place in the list, sixteen bytes in all, which
-// settle most comparisons. A key is the case-folded name in UTF-8, whose byte order is
-// code point order; where two heads are equal the keys are compared on from the
-// names themselves.
+// The listed names are sorted as an array of their indexes, which becomes the list's
+// order, four bytes a name (entries holding a part of each key beside its index would
+// cost four times that, and the order built from them more). A key is the case-folded
+// name in UTF-8, whose byte order is code point order. The indexes are sorted by four
+// bytes of the key at a time, taken for every name in the order the names lie in the
+// block (so read without a cache miss a name), and each run that ties is sorted on by
+// the next four; a run whose keys run out, that is still tied after 32 bytes, or that
+// is short, is sorted by the names themselves.
 class NameSorter
 {
 public:
@@ -31,32 +34,74 @@ public:
 
     void sort()
     {
-        std::vector<Entry> entries(size_t(m_names.size()));
-        for (qsizetype i = 0; i < m_names.size(); ++i)
-            entries[size_t(i)] = entryFor(quint32(i));
-        std::sort(entries.begin(), entries.end(), [this](const Entry &a, const Entry &b) {
-            if (a.high != b.high)
-                return a.high < b.high;
-            if (a.low != b.low)
-                return a.low < b.low;
-            return less(m_names.stored(a.index), m_names.stored(b.index));
-        });
-        QList<quint32> order;
-        order.reserve(m_names.size());
-        for (const Entry &entry : entries)
-            order.append(entry.index);
+        const qsizetype count = m_names.size();
+        QList<quint32> order(count);
+        for (qsizetype i = 0; i < count; ++i)
+            order[i] = quint32(i);
+        m_heads.resize(size_t(count));
+        // Where a run of names not yet told apart begins, and one past the last.
+        m_starts.assign(size_t(count) + 1, false);
+        m_starts[0] = true;
+        m_starts[size_t(count)] = true;
+        bool tied = count > 1;
+        for (size_t depth = 0; tied; ++depth) {
+            tied = false;
+            for (qsizetype i = 0; i < count; ++i)
+                m_heads[size_t(i)] = headOf(quint32(i), depth * HeadBytes);
+            for (qsizetype first = 0; first < count;) {
+                qsizetype last = first + 1;
+                while (!m_starts[size_t(last)])
+                    ++last;
+                if (last - first > 1)
+                    tied |= sortRun(order.data(), first, last, depth);
+                first = last;
+            }
+        }
+        m_heads = {};
+        m_starts = {};
         m_names.arrange(std::move(order));
     }
 
 private:
-    static constexpr size_t HeadBytes = 12;
+    static constexpr size_t HeadBytes = 4;
+    static constexpr size_t DeepestHead = 8;
+    static constexpr qsizetype ShortRun = 16;
 
-    struct Entry
+    // Sorts order[first, last), whose keys agree up to depth heads, by the heads now
+    // taken; whether runs are left that the next heads must tell apart.
+    bool sortRun(quint32 *order, qsizetype first, qsizetype last, size_t depth)
     {
-        quint64 high = 0;
-        quint32 low = 0;
-        quint32 index = 0;
-    };
+        if (last - first <= ShortRun || depth == DeepestHead) {
+            sortByNames(order, first, last);
+            return false;
+        }
+        std::sort(order + first, order + last,
+                  [this](quint32 a, quint32 b) { return m_heads[a] < m_heads[b]; });
+        bool tied = false;
+        for (qsizetype run = first; run < last;) {
+            const quint32 head = m_heads[order[run]];
+            qsizetype end = run + 1;
+            while (end < last && m_heads[order[end]] == head)
+                ++end;
+            m_starts[size_t(run)] = true;
+            // A key never holds a zero byte, so one in the head is where the key ended.
+            if (end - run > 1 && (head & 0xff) == 0)
+                sortByNames(order, run, end);
+            else if (end - run > 1)
+                tied = true;
+            run = end;
+        }
+        return tied;
+    }
+
+    void sortByNames(quint32 *order, qsizetype first, qsizetype last)
+    {
+        std::sort(order + first, order + last, [this](quint32 a, quint32 b) {
+            return less(m_names.stored(a), m_names.stored(b));
+        });
+        for (qsizetype i = first; i < last; ++i)
+            m_starts[size_t(i)] = true;
+    }
 
     static char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -73,20 +118,30 @@ private:
         }
     }
 
-    Entry entryFor(quint32 index)
+    // The key's bytes from offset on, four of them as one number in their order,
+    // zeros after the key's end.
+    quint32 headOf(quint32 index, size_t offset)
     {
         const QByteArrayView name = m_names.stored(index);
+        const size_t wanted = offset + HeadBytes;
+        const size_t size = size_t(name.size());
+        const char *text = name.data();
+        size_t ascii = 0;
+        while (ascii < std::min(size, wanted) && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        quint32 head = 0;
+        if (ascii == std::min(size, wanted)) {
+            // ASCII as far as needed: the key's bytes are the name's, lowered.
+            for (size_t i = offset; i < wanted; ++i)
+                head =
+                    (head << 8) | (i < size ? static_cast<unsigned char>(lowerAscii(text[i])) : 0u);
+            return head;
+        }
         m_key.clear();
-        appendKey(m_key, name.data(), name.data() + name.size(), HeadBytes);
-        unsigned char head[HeadBytes] = {};
-        std::memcpy(head, m_key.data(), std::min(m_key.size(), HeadBytes));
-        Entry entry;
-        for (size_t i = 0; i < 8; ++i)
-            entry.high = (entry.high << 8) | head[i];
-        for (size_t i = 8; i < HeadBytes; ++i)
-            entry.low = (entry.low << 8) | head[i];
-        entry.index = index;
-        return entry;
+        appendKey(m_key, text, text + size, wanted);
+        for (size_t i = offset; i < wanted; ++i)
+            head = (head << 8) | (i < m_key.size() ? static_cast<unsigned char>(m_key[i]) : 0u);
+        return head;
     }
 
     // Key order, ties broken by bytes. ASCII folds on its own; from the first byte
@@ -121,6 +176,9 @@ private:
     }
 
     NameList &m_names;
+    // The head of each name at the depth being sorted, by the name's index.
+    std::vector<quint32> m_heads;
+    std::vector<bool> m_starts;
     std::string m_key;
     std::string m_otherKey;
 };
@@ -209,7 +267,7 @@ NameList readFolder(const QByteArray &folder, Heartbeat *heartbeat, Accept accep
         if (!accept(dir, entry, length))
             continue;
         // The list counts its bytes in 32 bits: over 16 million names of 255 bytes.
-        if (names.byteCount() + qsizetype(length) > qsizetype(UINT32_MAX)) {
+        if (!names.hasRoomFor(qsizetype(length))) {
             closedir(dir);
             throw errnoError(ENOMEM, folder, PathKind::Folder);
         }

@@ -1,5 +1,7 @@
 #include "platform/fs/NameList.h"
 
+#include <cstdint>
+
 NameList::NameList(const QList<QByteArray> &names)
 {
     qsizetype bytes = 0;
@@ -16,14 +18,34 @@ void NameList::append(QByteArrayView name, ListedKind kind)
 {
     if (!m_order.isEmpty())
         m_order.append(quint32(m_ends.size()));
-    m_bytes.append(name);
-    m_ends.append(quint32(m_bytes.size()));
+    Q_ASSERT(name.size() <= ChunkBytes);
+    qsizetype start = byteCount();
+    if (!name.isEmpty() && (start >> ChunkShift) != ((start + name.size() - 1) >> ChunkShift))
+        start = ((start >> ChunkShift) + 1) << ChunkShift;
+    const qsizetype chunk = start >> ChunkShift;
+    if (chunk == m_chunks.size()) {
+        m_chunks.append(QByteArray());
+        // Only the first chunk grows as it fills, so a short list stays small.
+        if (chunk > 0)
+            m_chunks.last().reserve(ChunkBytes);
+    }
+    m_chunks[chunk].append(name);
+    m_ends.append(quint32(start + name.size()));
     m_kinds.append(char(kind));
+}
+
+bool NameList::hasRoomFor(qsizetype length) const
+{
+    // A name that begins a new chunk leaves fewer than its own length unused.
+    return byteCount() + 2 * length <= qsizetype(UINT32_MAX);
 }
 
 void NameList::reserve(qsizetype count, qsizetype bytes)
 {
-    m_bytes.reserve(m_bytes.size() + bytes);
+    if (m_chunks.isEmpty())
+        m_chunks.append(QByteArray());
+    QByteArray &last = m_chunks.last();
+    last.reserve(std::min(ChunkBytes, last.size() + bytes));
     m_ends.reserve(m_ends.size() + count);
     m_kinds.reserve(m_kinds.size() + count);
     if (!m_order.isEmpty())

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <algorithm>
 #include <initializer_list>
 
 // What the folder's listing said a name is, where it said so without a look of its own.
@@ -16,7 +17,10 @@ enum class ListedKind : char
 
 // File names kept in one block: their bytes one after another and where each ends,
 // with the kind each was listed as, and the order they are read in. A million names
-// cost their bytes and about nine bytes more each; copies share the block.
+// cost their bytes and about nine bytes more each; copies share the block. The block is
+// made of chunks of a mebibyte that are never copied as it grows (a growing buffer
+// that is copied holds both copies at once); a name that would cross into the next
+// chunk begins it instead.
 class NameList
 {
 public:
@@ -26,8 +30,10 @@ public:
 
     qsizetype size() const { return m_ends.size(); }
     bool isEmpty() const { return m_ends.isEmpty(); }
-    // The bytes of all names together.
-    qsizetype byteCount() const { return m_bytes.size(); }
+    // The bytes of all names together, with those left unused at the ends of chunks.
+    qsizetype byteCount() const { return m_ends.isEmpty() ? 0 : qsizetype(m_ends.last()); }
+    // Whether a name of that many bytes still fits the block's 32-bit offsets.
+    bool hasRoomFor(qsizetype length) const;
     // The bytes of the name at index; valid while this list lives unchanged.
     QByteArrayView view(qsizetype index) const { return stored(storedIndex(index)); }
     QByteArray at(qsizetype index) const { return view(index).toByteArray(); }
@@ -46,8 +52,14 @@ public:
     // The name appended as the storedIndex-th, whatever order the names are read in.
     QByteArrayView stored(qsizetype storedIndex) const
     {
-        const qsizetype start = storedIndex == 0 ? 0 : qsizetype(m_ends[storedIndex - 1]);
-        return QByteArrayView(m_bytes.constData() + start, qsizetype(m_ends[storedIndex]) - start);
+        const qsizetype end = qsizetype(m_ends[storedIndex]);
+        const qsizetype previousEnd = storedIndex == 0 ? 0 : qsizetype(m_ends[storedIndex - 1]);
+        if (end == previousEnd)
+            return QByteArrayView();
+        const qsizetype chunk = (end - 1) >> ChunkShift;
+        const qsizetype chunkStart = chunk << ChunkShift;
+        const qsizetype start = std::max(previousEnd, chunkStart);
+        return QByteArrayView(m_chunks.at(chunk).constData() + (start - chunkStart), end - start);
     }
     // From now on name i is the one appended as order[i]; order holds each index once.
     void arrange(QList<quint32> order);
@@ -79,14 +91,20 @@ public:
     friend bool operator==(const NameList &a, const NameList &b);
     friend bool operator==(const NameList &a, const QList<QByteArray> &b);
 
+    // The bytes of a chunk, and so the longest name the list holds.
+    static constexpr qsizetype ChunkBytes = qsizetype(1) << 20;
+
 private:
+    static constexpr int ChunkShift = 20;
+
     qsizetype storedIndex(qsizetype index) const
     {
         return m_order.isEmpty() ? index : qsizetype(m_order[index]);
     }
 
-    QByteArray m_bytes;
-    // Where each name's bytes end in m_bytes, in the order appended.
+    // Chunk i holds the bytes from i * ChunkBytes on.
+    QList<QByteArray> m_chunks;
+    // Where each name's bytes end in the chunks taken as one, in the order appended.
     QList<quint32> m_ends;
     QByteArray m_kinds;
     // Empty while the names are read in the order appended.
