@@ -147,6 +147,19 @@ private slots:
         QTest::newRow("very long names")
             << QList<QByteArray>{longest, cut, QByteArray(255, 'a'), "short"}
             << QList<QByteArray>{QByteArray(255, 'a'), "short", cut, longest};
+        // More than a megabyte of names, which the list keeps in several pieces, all tied
+        // well past the first bytes the sort compares at once, in pairs that differ in
+        // case alone.
+        QList<QByteArray> many;
+        QList<QByteArray> manySorted;
+        for (int i = 0; i < 6000; ++i) {
+            const QByteArray number = QByteArray::number(i).rightJustified(5, '0');
+            const QByteArray lower = QByteArray(110, 'n') + number + ".txt";
+            const QByteArray upper = QByteArray(110, 'N') + number + ".txt";
+            many << lower << upper;
+            manySorted << upper << lower;
+        }
+        QTest::newRow("names across the list's pieces") << many << manySorted;
     }
     void keepsEveryNameInOneBlock()
     {
