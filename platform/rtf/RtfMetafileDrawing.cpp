@@ -14,9 +14,6 @@ RtfMetafileDrawing::RtfMetafileDrawing(std::vector<RtfMetafile::Pending> picture
     // this object when it goes first.
     connect(this, &RtfMetafileDrawing::drawn, this, &RtfMetafileDrawing::show,
             Qt::QueuedConnection);
-    connect(
-        this, &RtfMetafileDrawing::allDrawn, this, [this] { m_finished = true; },
-        Qt::QueuedConnection);
     m_thread.reset(QThread::create([this, pictures = std::move(pictures)] {
         qint64 budgetMs = RtfReader::kMetafileBudgetMs;
         for (const RtfMetafile::Pending &picture : pictures) {
@@ -26,7 +23,6 @@ RtfMetafileDrawing::RtfMetafileDrawing(std::vector<RtfMetafile::Pending> picture
             if (!image.isNull() && !m_cancelled)
                 emit drawn(picture.name, image, picture.position);
         }
-        emit allDrawn();
     }));
     m_thread->start(QThread::LowPriority);
 }

@@ -24,18 +24,13 @@ public:
     // Waits for the picture being converted, at most its converter's time.
     ~RtfMetafileDrawing() override;
 
-    // Whether every picture has been drawn or given up.
-    bool finished() const { return m_finished; }
-
 signals:
     void drawn(const QString &name, const QImage &image, int position);
-    void allDrawn();
 
 private:
     void show(const QString &name, const QImage &image, int position);
 
     QPointer<QTextDocument> m_document;
     std::atomic<bool> m_cancelled{false};
-    bool m_finished = false;
     std::unique_ptr<QThread> m_thread;
 };
