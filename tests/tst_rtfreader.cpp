@@ -1,3 +1,4 @@
+#include "platform/controls/RichTextView.h"
 #include "platform/rtf/RtfMetafile.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfTable.h"
@@ -18,6 +19,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <algorithm>
 #include <csignal>
 
 #include <memory>
@@ -1111,6 +1113,61 @@ private slots:
         const QImage image =
             doc->resource(QTextDocument::ImageResource, QUrl(found[0].name())).value<QImage>();
         QCOMPARE(image.size(), QSize(100, 50));
+    }
+
+    // A view's document is whole before its metafiles are converted: frames of their
+    // size that the drawn pictures replace one by one; a view loaded again or gone
+    // meanwhile gets nothing from the conversions it left.
+    void viewsDrawMetafilesAfterTheirDocument()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile converter(dir.filePath("converter"));
+        QVERIFY(converter.open(QIODevice::WriteOnly));
+        converter.write("#!/bin/sh\ncat >/dev/null\nsleep 0.3\n"
+                        "echo '<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                        "height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>"
+                        "</svg>'\n");
+        converter.close();
+        QVERIFY(converter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QByteArray body;
+        for (int i = 0; i < 3; ++i)
+            body += picture("wmetafile8", "0100090000", "\\picwgoal150\\pichgoal150");
+        QFile file(dir.filePath("pictures.rtf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(document("a" + body + "b"));
+        file.close();
+        const QString before = RtfMetafile::converter();
+        RtfMetafile::setConverter(converter.fileName());
+        const auto red = [](const QTextDocument *doc, const QString &name) {
+            const QImage image =
+                doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+            return image.size() == QSize(10, 10) && image.pixel(5, 5) == qRgb(255, 0, 0);
+        };
+        auto view = std::make_unique<RichTextView>();
+        view->loadFile(file.fileName());
+        const QTextDocument *doc = view->document();
+        QCOMPARE(doc->toPlainText(), u"a\uFFFC\uFFFC\uFFFCb"_qs);
+        const QList<QTextImageFormat> found = images(*doc);
+        QCOMPARE(found.size(), 3);
+        for (const QTextImageFormat &image : found) {
+            QCOMPARE(doc->resource(QTextDocument::ImageResource, QUrl(image.name()))
+                         .value<QImage>()
+                         .size(),
+                     QSize(10, 10));
+            QVERIFY(!red(doc, image.name()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(found.begin(), found.end(),
+                        [&](const QTextImageFormat &image) { return red(doc, image.name()); }),
+            5000);
+        // Loaded again and closed while the first picture is converted.
+        view->loadFile(file.fileName());
+        view->loadFile(file.fileName());
+        QVERIFY(!red(view->document(), found[0].name()));
+        view.reset();
+        QTest::qWait(500);
+        RtfMetafile::setConverter(before);
     }
 
     void readingReplacesTheContent()

@@ -1,6 +1,7 @@
 #include "platform/controls/RichTextView.h"
 
 #include "platform/fs/FileContent.h"
+#include "platform/rtf/RtfMetafileDrawing.h"
 #include "platform/rtf/RtfReader.h"
 
 #include <QFile>
@@ -26,7 +27,10 @@ void RichTextView::loadFile(const QString &path)
     // at the end of the reading, before the event loop runs again.
     auto *next = new QTextDocument(this);
     next->setDefaultFont(font());
-    RtfReader::read(content, next);
+    // Its WMF and EMF pictures are frames until they are drawn beside the shown view.
+    std::vector<RtfMetafile::Pending> metafiles = RtfReader::readLeavingMetafiles(content, next);
+    if (!metafiles.empty())
+        new RtfMetafileDrawing(std::move(metafiles), next);
     // The view's first document goes with the view; the ones read here are ours.
     const QPointer<QTextDocument> previous = document();
     setDocument(next);

@@ -10,7 +10,8 @@ class RichTextView : public QTextEdit
 public:
     explicit RichTextView(QWidget *parent = nullptr);
 
-    // Shows the RTF file at path from its start. Throws FsError when the file cannot be
-    // read; the view then keeps what it showed.
+    // Shows the RTF file at path from its start, its WMF and EMF pictures as frames that
+    // they replace as they are drawn (RtfMetafileDrawing, a child of the document).
+    // Throws FsError when the file cannot be read; the view then keeps what it showed.
     void loadFile(const QString &path);
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
@@ -98,4 +99,15 @@ QImage RtfMetafile::render(const QByteArray &svg, const QSize &size)
     QPainter painter(&image);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
+}
+
+QImage RtfMetafile::draw(const Pending &picture, qint64 &budgetMs)
+{
+    if (budgetMs <= 0)
+        return {};
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray svg = toSvg(picture.data, int(std::min<qint64>(kTimeoutMs, budgetMs)));
+    budgetMs -= std::max<qint64>(1, timer.elapsed());
+    return render(svg, picture.pixels);
 }

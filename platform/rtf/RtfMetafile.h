@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <vector>
+
 // Draws WMF and EMF pictures. The data comes from a document, and the libraries
 // that read it are old C code, so the conversion to SVG runs in a child process
 // (ordwick-picture) with limits on its memory, processor time, wall-clock time and
@@ -29,4 +31,17 @@ public:
     static QByteArray toSvg(const QByteArray &data, int timeoutMs = kTimeoutMs);
     // The SVG drawn at size; null when it is not SVG Qt can draw.
     static QImage render(const QByteArray &svg, const QSize &size);
+
+    // A picture a document shows as a frame until it is drawn: the image resource
+    // named name, at position in the document.
+    struct Pending
+    {
+        QString name;
+        QByteArray data;
+        QSize pixels;
+        int position = 0;
+    };
+    // The picture drawn within budgetMs, which it lowers by the time taken; null when
+    // it cannot be converted or the budget is used.
+    static QImage draw(const Pending &picture, qint64 &budgetMs);
 };

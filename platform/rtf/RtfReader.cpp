@@ -44,11 +44,24 @@ bool isLowSurrogate(char32_t c)
 
 void RtfReader::read(const QByteArray &rtf, QTextDocument *document)
 {
+    qint64 budgetMs = kMetafileBudgetMs;
+    for (const RtfMetafile::Pending &picture : readLeavingMetafiles(rtf, document)) {
+        const QImage image = RtfMetafile::draw(picture, budgetMs);
+        if (!image.isNull())
+            document->addResource(QTextDocument::ImageResource, QUrl(picture.name),
+                                  QVariant(image));
+    }
+}
+
+std::vector<RtfMetafile::Pending> RtfReader::readLeavingMetafiles(const QByteArray &rtf,
+                                                                  QTextDocument *document)
+{
     if (!document)
-        return;
+        return {};
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->clear();
+    std::vector<RtfMetafile::Pending> metafiles;
     {
         RtfReader reader(document);
         QByteArrayView input(rtf);
@@ -56,10 +69,12 @@ void RtfReader::read(const QByteArray &rtf, QTextDocument *document)
             input = input.sliced(3);
         reader.m_cut = input.size() > kMaxInputBytes;
         reader.run(input.first(std::min(input.size(), kMaxInputBytes)));
+        metafiles = std::move(reader.m_metafiles);
     }
     document->setUndoRedoEnabled(undo);
     RtfTabFit::follow(document);
     RtfTabFit::fit(document, document->textWidth());
+    return metafiles;
 }
 
 namespace {
@@ -1300,16 +1315,17 @@ void RtfReader::insertPicture()
         return; // not decoded: it would not be shown
     QImage image = picture.decode(m_pixelBudget);
     QSizeF size;
+    bool metafile = false;
     if (!image.isNull()) {
         size = picture.displaySize(image.size());
     } else {
-        // Where it would be, as large as the document says.
+        // Where it would be, as large as the document says: a frame, which a drawn
+        // metafile replaces later.
         size = picture.statedSize();
         if (size.isEmpty())
             return;
-        image = drawMetafile(picture, size);
-        if (image.isNull())
-            image = RtfPicture::placeholder(size, m_pixelBudget);
+        metafile = drawable(picture, size.toSize());
+        image = RtfPicture::placeholder(size, m_pixelBudget);
         if (image.isNull())
             return;
     }
@@ -1323,6 +1339,8 @@ void RtfReader::insertPicture()
     placeContent();
     const QString name = QStringLiteral("rtfimage:%1").arg(++m_imageCount);
     m_document->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
+    if (metafile)
+        m_metafiles.push_back({name, picture.data(), size.toSize(), m_cursor.position()});
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(size.width());
@@ -1331,25 +1349,16 @@ void RtfReader::insertPicture()
     countInsertion();
 }
 
-// A WMF or EMF picture drawn at its stated size; null when it is of another kind,
-// cannot be converted, or the document's pictures have used their time or pixels.
-QImage RtfReader::drawMetafile(const RtfPicture &picture, const QSizeF &size)
+// Whether a picture is a WMF or EMF one that can be drawn at pixels within the
+// document's pixels.
+bool RtfReader::drawable(const RtfPicture &picture, const QSize &pixels) const
 {
-    const QSize pixels = size.toSize();
-    if (picture.kind != RtfPicture::Kind::Metafile || picture.data().isEmpty() ||
-        m_metafileBudgetMs <= 0 || pixels.isEmpty() ||
-        qint64(pixels.width()) * pixels.height() > std::min(m_pixelBudget, RtfPicture::kMaxPixels))
-        return {};
-    QElapsedTimer timer;
-    timer.start();
-    const QByteArray svg = RtfMetafile::toSvg(
-        picture.data(), int(std::min<qint64>(RtfMetafile::kTimeoutMs, m_metafileBudgetMs)));
-    m_metafileBudgetMs -= std::max<qint64>(1, timer.elapsed());
-    return RtfMetafile::render(svg, pixels);
+    return picture.kind == RtfPicture::Kind::Metafile && !picture.data().isEmpty() &&
+           !pixels.isEmpty() &&
+           qint64(pixels.width()) * pixels.height() <=
+               std::min(m_pixelBudget, RtfPicture::kMaxPixels);
 }
 
-// Content is about to go into the document: into its table cell, after a table it
-// follows, or into a new paragraph where a cell's paragraph ended.
 void RtfReader::placeContent()
 {
     const RtfParagraphFormat &p = state().paragraph;

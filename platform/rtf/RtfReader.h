@@ -3,6 +3,7 @@
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfFont.h"
 #include "platform/rtf/RtfFormatter.h"
+#include "platform/rtf/RtfMetafile.h"
 #include "platform/rtf/RtfPicture.h"
 #include "platform/rtf/RtfState.h"
 #include "platform/rtf/RtfTable.h"
@@ -56,6 +57,11 @@ public:
 
     // Replaces the document's content. A document not yet shown in a view reads fastest.
     static void read(const QByteArray &rtf, QTextDocument *document);
+    // Like read, but WMF and EMF pictures stay frames of their size: those to be drawn
+    // are returned, at most kMetafileBudgetMs of converting for them all
+    // (RtfMetafileDrawing draws them while the document is shown).
+    static std::vector<RtfMetafile::Pending> readLeavingMetafiles(const QByteArray &rtf,
+                                                                  QTextDocument *document);
     // Whether the document read gives text colours of its own, which are chosen for a
     // light page and may be hard to read on a dark one.
     static bool colorsText(const QTextDocument *document);
@@ -105,7 +111,7 @@ private:
     void endParagraph();
     void applyParagraphFormat(const RtfState &state);
     void insertPicture();
-    QImage drawMetafile(const RtfPicture &picture, const QSizeF &size);
+    bool drawable(const RtfPicture &picture, const QSize &pixels) const;
     void placeContent();
     void countInsertion();
     void countParagraph();
@@ -185,5 +191,5 @@ private:
     int m_pictureDepth = -1;
     int m_imageCount = 0;
     qint64 m_pixelBudget = kMaxPicturePixels;
-    qint64 m_metafileBudgetMs = kMetafileBudgetMs;
+    std::vector<RtfMetafile::Pending> m_metafiles;
 };
