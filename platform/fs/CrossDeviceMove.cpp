@@ -107,15 +107,10 @@ TemporaryName CrossDeviceMove::backup(bool &unkept)
     refuseOnlyAppending(m_placement, m_action);
     const int at = m_placement.descriptor(m_action);
     QByteArray name;
-    const int error = createUniqueName(
-        m_placement.path(),
-        [&](const char *path) {
-            return retryOnInterrupt([&] {
-                       return ::linkat(AT_FDCWD, m_target.constData(), at, nameOf(path).constData(),
-                                       0);
-                   }) == 0
-                       ? 0
-                       : errno;
+    const int error = createUniqueNameAt(
+        at, m_placement.path(),
+        [&](int folder, const char *made) {
+            return ::linkat(AT_FDCWD, m_target.constData(), folder, made, 0);
         },
         name, TemporaryName::Holds::Replaced);
     if (error == EPERM || error == EMLINK || isNotSupported(error)) {

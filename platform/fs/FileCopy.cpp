@@ -206,15 +206,9 @@ void writeTemporaryLink(const QByteArray &source, const struct stat &status,
     refuseOnlyAppending(folder, action);
     const int at = folder.descriptor(action);
     QByteArray name;
-    const int error = createUniqueName(
-        folder.path(),
-        [&](const char *path) {
-            return retryOnInterrupt([&] {
-                       return ::symlinkat(content.constData(), at, nameOf(path).constData());
-                   }) == 0
-                       ? 0
-                       : errno;
-        },
+    const int error = createUniqueNameAt(
+        at, folder.path(),
+        [&](int into, const char *made) { return ::symlinkat(content.constData(), into, made); },
         name);
     if (error != 0)
         throw errnoError(error, folder.path(), PathKind::Folder, action);

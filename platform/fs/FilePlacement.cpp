@@ -1,5 +1,6 @@
 #include "platform/fs/FilePlacement.h"
 
+#include "platform/fs/BytePath.h"
 #include "platform/fs/RetryOnInterrupt.h"
 #include "platform/fs/TemporaryName.h"
 #include "platform/fs/UniqueFd.h"
@@ -290,6 +291,20 @@ int createUniqueName(const QByteArray &folder, const std::function<int(const cha
         error = create(name.constData());
     }
     return error;
+}
+
+int createUniqueNameAt(int at, const QByteArray &folder,
+                       const std::function<int(int, const char *)> &create, QByteArray &name,
+                       TemporaryName::Holds holds)
+{
+    return createUniqueName(
+        folder,
+        [&](const char *path) {
+            const QByteArray inFolder = BytePath::nameOf(QByteArray(path));
+            return retryOnInterrupt([&] { return create(at, inFolder.constData()); }) == 0 ? 0
+                                                                                           : errno;
+        },
+        name, holds);
 }
 
 int createTemporaryFile(const QByteArray &folder, int access, UniqueFd &file, QByteArray &name)

@@ -68,6 +68,12 @@ int copyBytesUpTo(int in, int out, qint64 size, CopyStep &step,
 int createUniqueName(const QByteArray &folder, const std::function<int(const char *)> &create,
                      QByteArray &name,
                      TemporaryName::Holds holds = TemporaryName::Holds::Unfinished);
+// As createUniqueName, for a name made in the folder that the descriptor at holds (whose
+// path is folder): create(at, name) makes it, a system call returning -1 with errno,
+// called again where a signal cuts it short.
+int createUniqueNameAt(int at, const QByteArray &folder,
+                       const std::function<int(int, const char *)> &create, QByteArray &name,
+                       TemporaryName::Holds holds = TemporaryName::Holds::Unfinished);
 
 // Opens a new file of ours under a temporary name in folder, through no link and readable
 // by its owner only (0600), for access (O_WRONLY or O_RDWR). Returns 0 or an errno; on
